@@ -1,0 +1,17 @@
+#pragma once
+// Everything of the core library in one include.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentTypes.h"
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
