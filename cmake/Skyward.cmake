@@ -4,6 +4,11 @@
 function(skyward_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
+  if(NOT _src)
+    # A folder whose code is still to come builds as an empty library.
+    set(_src "${CMAKE_BINARY_DIR}/empty_${name}.cpp")
+    file(WRITE "${_src}" "// nothing here yet\n")
+  endif()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${SKYWARD_WARNINGS})

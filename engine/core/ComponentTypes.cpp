@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/Terrain.h"
+
 namespace sky::ComponentTypes
 {
 namespace
@@ -31,4 +33,9 @@ std::vector<std::string> Names()
         out.push_back(name);
     return out;
 }
+} // namespace sky::ComponentTypes
+
+namespace sky::ComponentTypes
+{
+void RegisterCoreTypes() { Register<Terrain>(); }
 } // namespace sky::ComponentTypes

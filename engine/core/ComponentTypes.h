@@ -17,6 +17,9 @@ bool Has(const std::string& name);
 std::unique_ptr<Component> Create(const std::string& name);
 std::vector<std::string> Names();
 
+// Registers the core's own component types (Terrain).
+void RegisterCoreTypes();
+
 template <class T> void Register()
 {
     Register(T::kTypeName, [] { return std::unique_ptr<Component>(new T()); });

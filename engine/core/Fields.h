@@ -6,8 +6,8 @@
 // The same declaration serves loading content files, writing them, copying live objects and
 // the error messages that name a bad field. Supported: bool, int, int64_t, float, double,
 // std::string, the math types, Color, enums with SKY_ENUM_NAMES, Ref<T> (a reference to an
-// object or component), structs with a member `void Visit(FieldVisitor&)`, and std::vector of
-// any of these.
+// object or component), structs with a member `void Visit(FieldVisitor&)` (or a free
+// `VisitFields(FieldVisitor&, T&)`), and std::vector of any of these.
 
 #include <cstdint>
 #include <span>
@@ -73,6 +73,9 @@ template <class T> Object* PickRef(GameObject* target);
 template <class T> bool AcceptsRef(Object* object) { return dynamic_cast<T*>(object) != nullptr; }
 
 template <class T> concept VisitableStruct = requires(T& t, FieldVisitor& v) { t.Visit(v); };
+// Plain data types of libraries that cannot know the visitor get a free function
+// `void VisitFields(FieldVisitor&, T&)` in namespace sky instead.
+template <class T> concept ExternallyVisitable = requires(T& t, FieldVisitor& v) { VisitFields(v, t); };
 
 template <class T> void Visit(FieldVisitor& v, const char* name, T& value)
 {
@@ -87,6 +90,14 @@ template <class T> void Visit(FieldVisitor& v, const char* name, T& value)
         if (v.BeginStruct(name))
         {
             value.Visit(v);
+            v.EndStruct();
+        }
+    }
+    else if constexpr (ExternallyVisitable<T>)
+    {
+        if (v.BeginStruct(name))
+        {
+            VisitFields(v, value);
             v.EndStruct();
         }
     }

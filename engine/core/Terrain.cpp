@@ -1,0 +1,52 @@
+#include "engine/core/Terrain.h"
+
+#include "engine/core/Transform.h"
+
+namespace sky
+{
+void VisitFields(FieldVisitor& v, FlatZone& z)
+{
+    SKY_FIELD_NAMED(v, "center", z.center);
+    SKY_FIELD_NAMED(v, "size", z.size);
+    SKY_FIELD_NAMED(v, "yaw", z.yaw);
+    SKY_FIELD_NAMED(v, "blend", z.blend);
+}
+
+void VisitFields(FieldVisitor& v, HeightFieldDesc& d)
+{
+    SKY_FIELD_NAMED(v, "sizeX", d.sizeX);
+    SKY_FIELD_NAMED(v, "sizeZ", d.sizeZ);
+    SKY_FIELD_NAMED(v, "resolution", d.resolution);
+    SKY_FIELD_NAMED(v, "baseHeight", d.baseHeight);
+    SKY_FIELD_NAMED(v, "hillHeight", d.hillHeight);
+    SKY_FIELD_NAMED(v, "featureSize", d.featureSize);
+    SKY_FIELD_NAMED(v, "octaves", d.octaves);
+    int seed = static_cast<int>(d.seed);
+    SKY_FIELD_NAMED(v, "seed", seed);
+    d.seed = static_cast<uint32_t>(seed);
+    SKY_FIELD_NAMED(v, "islandRadius", d.islandRadius);
+    SKY_FIELD_NAMED(v, "seaFloor", d.seaFloor);
+    SKY_FIELD_NAMED(v, "flatZones", d.flatZones);
+}
+
+void Terrain::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, desc);
+    if (v.Writes())
+        m_Field.reset();
+}
+
+std::shared_ptr<const HeightField> Terrain::GetHeightField()
+{
+    if (!m_Field)
+        m_Field = HeightField::Build(desc);
+    return m_Field;
+}
+
+float Terrain::SampleHeight(const Vector3& worldPosition)
+{
+    Vector3 local = transform()->InverseTransformPoint(worldPosition);
+    float h = GetHeightField()->HeightAt(local.x, local.z);
+    return transform()->TransformPoint({local.x, h, local.z}).y;
+}
+} // namespace sky

@@ -1,0 +1,64 @@
+#pragma once
+// The 2-D overlay the interface draws over the 3-D scene each frame. The UI builds one list
+// per frame in its Draw phase and hands it to Graphics::SubmitOverlay; the renderer draws
+// every submitted list, in order, after the scene, and then forgets them. Coordinates are
+// window pixels with (0, 0) at the top-left corner and y growing downwards.
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Texture.h"
+
+namespace sky
+{
+struct Rect
+{
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct Vertex2D
+{
+    Vector2 position; // window pixels
+    Vector2 uv;
+    Color color;
+};
+
+// One batch of triangles sharing a texture (null: plain colour) and a clip rectangle.
+struct DrawCommand2D
+{
+    std::shared_ptr<Texture> texture;
+    Rect clip;          // window pixels; width 0 means no clipping
+    bool alphaOnly = false; // sample only the texture's alpha (glyph atlases), colour from vertices
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+class DrawList2D
+{
+public:
+    std::vector<Vertex2D> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<DrawCommand2D> commands;
+
+    // Axis-aligned quad; uv from (u0, v0) at the top-left to (u1, v1) at the bottom-right.
+    void AddQuad(const Rect& r, Color c, const std::shared_ptr<Texture>& tex = nullptr, Vector2 uv0 = {0, 0},
+                 Vector2 uv1 = {1, 1}, Rect clip = {}, bool alphaOnly = false);
+    // Any convex polygon as a triangle fan (radial fills, rounded shapes).
+    void AddFan(const std::vector<Vertex2D>& points, const std::shared_ptr<Texture>& tex = nullptr, Rect clip = {},
+                bool alphaOnly = false);
+    void Clear()
+    {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+    bool Empty() const { return indices.empty(); }
+
+private:
+    DrawCommand2D& CommandFor(const std::shared_ptr<Texture>& tex, const Rect& clip, bool alphaOnly);
+};
+} // namespace sky
