@@ -66,13 +66,14 @@ public:
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
     virtual void OnParticleCollision(GameObject* /*other*/) {}
 
+    // The engine has copied this component's declared fields into `copy` (same type, not yet
+    // awake); override to carry state that Visit does not declare.
+    virtual void OnCopied(Component& /*copy*/) const {}
+
 protected:
     Component();
     // Whether SetEnabled(false) may switch this component off (the transform cannot be).
     virtual bool CanDisable() const { return true; }
-    // The engine is about to copy this component's fields into `copy` (same type) through
-    // Visit; override to carry state that Visit does not declare.
-    virtual void OnCopied(Component& /*copy*/) const {}
 
 private:
     friend class World;

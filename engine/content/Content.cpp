@@ -1,0 +1,717 @@
+#include "engine/content/Content.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/content/JsonFields.h"
+#include "engine/core/ComponentTypes.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace sky
+{
+using content::json;
+namespace fs = std::filesystem;
+
+struct Prefab::Data
+{
+    std::string file; // relative path with .json, for messages
+    json root;        // the object
+    std::string name;
+};
+
+namespace
+{
+std::string g_Root = SKYWARD_CONTENT_DIR;
+
+std::string LineColumn(const std::string& text, size_t byte)
+{
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ++line;
+            col = 1;
+        }
+        else
+            ++col;
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Reads and parses content/<relative>. Sets error to "<file>: ..." on failure.
+bool ReadJson(const std::string& relative, json& out, std::string& error)
+{
+    fs::path p = fs::path(g_Root) / relative;
+    std::ifstream in(p, std::ios::binary);
+    if (!in)
+    {
+        error = relative + ": cannot open the file (looked in " + p.string() + ")";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try
+    {
+        out = json::parse(text);
+    }
+    catch (const json::parse_error& e)
+    {
+        std::string what = e.what();
+        // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        size_t colon = what.find(": ", what.find("parse error"));
+        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        error = relative + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + detail;
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error)
+{
+    static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
+    std::string key = g_Root + "|" + relativePath; // tests switch content folders
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    std::string file = relativePath + ".json";
+    json j;
+    if (!ReadJson(file, j, error))
+        return nullptr;
+    if (!j.is_object() || !j.contains("object") || !j["object"].is_object())
+    {
+        error = file + ": a template file must be {\"object\": {...}}";
+        return nullptr;
+    }
+    for (auto e = j.begin(); e != j.end(); ++e)
+        if (e.key() != "object")
+        {
+            error = file + ": unknown key '" + e.key() + "' (a template file holds one \"object\")";
+            return nullptr;
+        }
+    auto d = std::make_shared<Prefab::Data>();
+    d->file = file;
+    d->root = std::move(j["object"]);
+    d->name = d->root.value("name", fs::path(relativePath).filename().string());
+    cache[key] = d;
+    return d;
+}
+
+// Builds dormant objects from JSON, then sets every component's fields once all objects exist.
+class Builder
+{
+public:
+    Builder(std::string file, Scene* scene) : m_File(std::move(file)), m_Scene(scene) {}
+
+    const std::string& Error() const { return m_Error; }
+    bool Failed() const { return !m_Error.empty(); }
+    std::vector<GameObject*> roots; // top-level objects of the file
+
+    GameObject* Build(const json& j, Transform* parent, const std::string& place,
+                      std::shared_ptr<std::vector<GameObject*>> rootSet, int depth)
+    {
+        if (Failed())
+            return nullptr;
+        if (!j.is_object())
+            return Fail(place, "expected an object {...}, got " + content::Describe(j));
+        if (depth > 32)
+            return Fail(place, "templates nest too deep (does a template include itself?)");
+        static const char* kKeys[] = {"name",  "tag",        "layer",    "active",    "position", "rotation",
+                                      "scale", "components", "children", "template", "overrides", "comment"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
+                return Fail(place, "unknown key '" + it.key() + "'");
+
+        GameObject* go = nullptr;
+        if (j.contains("template"))
+        {
+            if (!j["template"].is_string())
+                return Fail(place + ".template", "expected a template path, got " + content::Describe(j["template"]));
+            std::string path = j["template"].get<std::string>();
+            std::string err;
+            auto data = LoadPrefabData(path, err);
+            if (!data)
+                return Fail(place + ".template", err);
+            m_Keep.push_back(data);
+            auto innerRoots = std::make_shared<std::vector<GameObject*>>();
+            std::string savedFile = m_File;
+            m_File = data->file;
+            go = Build(data->root, parent, "object", innerRoots, depth + 1);
+            m_File = savedFile;
+            if (!go)
+                return nullptr;
+            innerRoots->push_back(go);
+        }
+        else
+        {
+            std::string name = "GameObject";
+            if (j.contains("name"))
+            {
+                if (!j["name"].is_string())
+                    return Fail(place + ".name", "expected text, got " + content::Describe(j["name"]));
+                name = j["name"].get<std::string>();
+            }
+            go = World::CreateDormant(name, m_Scene);
+            m_All.push_back(go);
+            if (parent)
+                go->transform()->SetParent(parent, false);
+        }
+        std::string here = place + " \"" + go->GetName() + "\"";
+        if (!ApplyObjectKeys(j, go, here))
+            return nullptr;
+
+        if (j.contains("components"))
+        {
+            const json& comps = j["components"];
+            if (!comps.is_array())
+                return Fail(here + ".components", "expected a list, got " + content::Describe(comps));
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (!AddComponent(comps[i], go, here + ".components[" + std::to_string(i) + "]", rootSet,
+                                  j.contains("template")))
+                    return nullptr;
+        }
+        if (j.contains("children"))
+        {
+            const json& kids = j["children"];
+            if (!kids.is_array())
+                return Fail(here + ".children", "expected a list, got " + content::Describe(kids));
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (!Build(kids[i], go->transform(), here + ".children[" + std::to_string(i) + "]", rootSet,
+                           depth))
+                    return nullptr;
+        }
+        if (j.contains("overrides"))
+        {
+            const json& ov = j["overrides"];
+            if (!ov.is_array())
+                return Fail(here + ".overrides", "expected a list, got " + content::Describe(ov));
+            for (size_t i = 0; i < ov.size(); ++i)
+                if (!Override(ov[i], go, here + ".overrides[" + std::to_string(i) + "]", rootSet))
+                    return nullptr;
+        }
+        return go;
+    }
+
+    // Second pass: every component's fields, now that references can be resolved.
+    bool ApplyFields()
+    {
+        for (Pending& p : m_Pending)
+        {
+            if (Failed())
+                return false;
+            content::RefContext ctx;
+            ctx.self = p.self;
+            ctx.roots = p.roots.get();
+            content::JsonReader reader(*p.fields, p.place, ctx, {"type", "enabled", "path", "comment"});
+            p.component->Visit(reader);
+            reader.CheckUnknownKeys();
+            if (!reader.Error().empty())
+            {
+                m_Error = m_File + ": " + reader.Error();
+                return false;
+            }
+        }
+        m_Pending.clear();
+        return true;
+    }
+
+    // Frees every object built so far (after a failure).
+    void FreeAll()
+    {
+        for (GameObject* r : m_All)
+            if (Object::Resolve(r->Id()) == r && !r->Parent())
+                World::DestroyImmediate(r);
+        m_All.clear();
+        roots.clear();
+    }
+
+    void SetFileForMessages(const std::string& file) { m_File = file; }
+
+private:
+    struct Pending
+    {
+        Component* component;
+        const json* fields;
+        GameObject* self;
+        std::string place;
+        std::shared_ptr<std::vector<GameObject*>> roots;
+    };
+
+    GameObject* Fail(const std::string& place, const std::string& what)
+    {
+        if (m_Error.empty())
+            m_Error = m_File + ": " + place + ": " + what;
+        return nullptr;
+    }
+
+    bool ApplyObjectKeys(const json& j, GameObject* go, const std::string& here)
+    {
+        if (j.contains("template") && j.contains("name"))
+        {
+            if (!j["name"].is_string())
+                return Fail(here + ".name", "expected text"), false;
+            go->SetName(j["name"].get<std::string>());
+        }
+        if (j.contains("tag"))
+        {
+            if (!j["tag"].is_string())
+                return Fail(here + ".tag", "expected text, got " + content::Describe(j["tag"])), false;
+            go->SetTag(j["tag"].get<std::string>());
+        }
+        if (j.contains("layer"))
+        {
+            const json& l = j["layer"];
+            int layer = -1;
+            if (l.is_string())
+                layer = Layers::NameToLayer(l.get<std::string>());
+            else if (l.is_number_integer())
+                layer = l.get<int>();
+            if (layer < 0 || layer > 31)
+                return Fail(here + ".layer", "'" + l.dump() + "' is not a layer name (see settings.json) or 0..31"),
+                       false;
+            go->SetLayer(layer);
+        }
+        if (j.contains("active"))
+        {
+            if (!j["active"].is_boolean())
+                return Fail(here + ".active", "expected true or false"), false;
+            go->SetActive(j["active"].get<bool>());
+        }
+        // Transform values go through the transform's own field declaration.
+        json t = json::object();
+        for (const char* k : {"position", "rotation", "scale"})
+            if (j.contains(k))
+                t[k] = j[k];
+        if (!t.empty())
+        {
+            content::JsonReader reader(t, here, {});
+            go->transform()->Visit(reader);
+            if (!reader.Error().empty())
+                return Fail(reader.Error().substr(0, reader.Error().find(": ")),
+                            reader.Error().substr(reader.Error().find(": ") + 2)),
+                       false;
+        }
+        return true;
+    }
+
+    bool AddComponent(const json& c, GameObject* go, const std::string& place,
+                      std::shared_ptr<std::vector<GameObject*>> rootSet, bool mayOverride)
+    {
+        if (!c.is_object())
+            return Fail(place, "expected a component {\"type\": ...}, got " + content::Describe(c)), false;
+        if (!c.contains("type") || !c["type"].is_string())
+            return Fail(place, "a component needs \"type\": the name of its behaviour"), false;
+        std::string type = c["type"].get<std::string>();
+        if (type == "Transform")
+            return Fail(place, "set the transform with the object's position, rotation and scale"), false;
+        Component* comp = nullptr;
+        if (mayOverride)
+            for (Component* existing : go->Components())
+                if (type == existing->TypeName())
+                {
+                    comp = existing;
+                    break;
+                }
+        if (!comp)
+        {
+            std::unique_ptr<Component> made = ComponentTypes::Create(type);
+            if (!made)
+                return Fail(place, "unknown behaviour type '" + type + "'"), false;
+            comp = go->AddComponent(std::move(made));
+        }
+        if (c.contains("enabled"))
+        {
+            if (!c["enabled"].is_boolean())
+                return Fail(place + ".enabled", "expected true or false"), false;
+            comp->SetEnabled(c["enabled"].get<bool>());
+        }
+        m_Pending.push_back({comp, &c, go, place + " (" + type + ")", rootSet});
+        return true;
+    }
+
+    bool Override(const json& o, GameObject* go, const std::string& place,
+                  std::shared_ptr<std::vector<GameObject*>> rootSet)
+    {
+        if (!o.is_object() || !o.contains("path") || !o["path"].is_string())
+            return Fail(place, "an override needs \"path\" (of an object inside the template) and \"type\""), false;
+        std::string path = o["path"].get<std::string>();
+        Transform* t = path.empty() || path == "." ? go->transform() : go->transform()->Find(path);
+        if (!t)
+            return Fail(place + ".path", "no object '" + path + "' inside \"" + go->GetName() + "\""), false;
+        return AddComponent(o, t->gameObject(), place, rootSet, true);
+    }
+
+    std::string m_File;
+    Scene* m_Scene;
+    std::string m_Error;
+    std::vector<Pending> m_Pending;
+    std::vector<GameObject*> m_All;
+    std::vector<std::shared_ptr<Prefab::Data>> m_Keep;
+};
+
+class ContentSceneBuild final : public SceneBuild
+{
+public:
+    ContentSceneBuild(std::string name, Scene* into)
+        : m_Name(std::move(name)), m_File("scenes/" + m_Name + ".json"), m_Builder(m_File, into)
+    {
+    }
+    ~ContentSceneBuild() override
+    {
+        if (!m_Done)
+            m_Builder.FreeAll();
+    }
+
+    float Step() override
+    {
+        if (!m_Error.empty())
+            return -1.0f;
+        if (!m_Parsed)
+        {
+            m_Parsed = true;
+            if (!ReadJson(m_File, m_Json, m_Error))
+                return -1.0f;
+            if (!m_Json.is_object() || !m_Json.contains("objects") || !m_Json["objects"].is_array())
+                return Error(m_File + ": a scene file must be {\"objects\": [...]}");
+            for (auto it = m_Json.begin(); it != m_Json.end(); ++it)
+                if (it.key() != "objects" && it.key() != "comment")
+                    return Error(m_File + ": unknown key '" + it.key() + "'");
+            m_RootSet = std::make_shared<std::vector<GameObject*>>();
+            return 0.1f;
+        }
+        const json& objs = m_Json["objects"];
+        // A few root objects per call keeps frames short while loading in the background.
+        for (int n = 0; n < 8 && m_Next < objs.size(); ++n, ++m_Next)
+        {
+            GameObject* go = m_Builder.Build(objs[m_Next], nullptr, "objects[" + std::to_string(m_Next) + "]",
+                                             m_RootSet, 0);
+            if (!go)
+                return Error(m_Builder.Error());
+            m_Builder.roots.push_back(go);
+            m_RootSet->push_back(go);
+        }
+        if (m_Next < objs.size())
+            return 0.1f + 0.8f * static_cast<float>(m_Next) / static_cast<float>(objs.size());
+        if (!m_Builder.ApplyFields())
+            return Error(m_Builder.Error());
+        m_Done = true;
+        return 1.0f;
+    }
+    const std::string& Error() const override { return m_Error; }
+    std::vector<GameObject*> Roots() const override { return m_Builder.roots; }
+
+private:
+    float Error(const std::string& e)
+    {
+        m_Error = e;
+        m_Builder.FreeAll();
+        return -1.0f;
+    }
+    std::string m_Name, m_File;
+    Builder m_Builder;
+    json m_Json;
+    bool m_Parsed = false, m_Done = false;
+    size_t m_Next = 0;
+    std::string m_Error;
+    std::shared_ptr<std::vector<GameObject*>> m_RootSet;
+};
+
+GameObject* BuildPrefab(const Prefab& prefab, Scene* scene, Transform* parent)
+{
+    const Prefab::Data& d = prefab.GetData();
+    Builder b(d.file, scene);
+    auto rootSet = std::make_shared<std::vector<GameObject*>>();
+    GameObject* go = b.Build(d.root, nullptr, "object", rootSet, 0);
+    if (go)
+    {
+        rootSet->push_back(go);
+        b.roots.push_back(go);
+        if (parent)
+            go->transform()->SetParent(parent, false);
+    }
+    if (!go || !b.ApplyFields())
+    {
+        Debug::LogError("cannot instantiate: " + b.Error());
+        b.FreeAll();
+        return nullptr;
+    }
+    return go;
+}
+
+Scene* SceneFor(Transform* parent)
+{
+    return parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
+}
+} // namespace
+
+namespace Content
+{
+void SetRoot(const std::string& directory) { g_Root = directory; }
+const std::string& Root() { return g_Root; }
+
+std::string Install()
+{
+    SceneManager::SetBuilder(
+        [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
+    if (!fs::exists(fs::path(g_Root) / "settings.json"))
+        return {};
+    json s;
+    std::string err;
+    if (!ReadJson("settings.json", s, err))
+        return err;
+    if (!s.is_object())
+        return "settings.json: expected an object {...}";
+    if (s.contains("layers"))
+    {
+        const json& l = s["layers"];
+        if (!l.is_object())
+            return "settings.json: layers: expected an object {\"8\": \"Name\", ...}";
+        for (auto it = l.begin(); it != l.end(); ++it)
+        {
+            int index = -1;
+            try
+            {
+                index = std::stoi(it.key());
+            }
+            catch (...)
+            {
+            }
+            if (index < 0 || index > 31 || !it.value().is_string())
+                return "settings.json: layers." + it.key() + ": expected a layer number 0..31 naming a text";
+            Layers::SetName(index, it.value().get<std::string>());
+        }
+    }
+    return {};
+}
+
+std::string Validate(const std::string& relativePath)
+{
+    if (relativePath.rfind("scenes/", 0) == 0)
+    {
+        std::string name = fs::path(relativePath).stem().string();
+        Scene scratch(name);
+        ContentSceneBuild build(name, &scratch);
+        float p = 0;
+        while (p >= 0.0f && p < 1.0f)
+            p = build.Step();
+        std::string err = p < 0 ? build.Error() : std::string();
+        for (GameObject* r : build.Roots())
+            World::DestroyImmediate(r);
+        World::UnloadScene(&scratch);
+        return err;
+    }
+    std::string rel = relativePath;
+    if (rel.size() > 5 && rel.substr(rel.size() - 5) == ".json")
+        rel = rel.substr(0, rel.size() - 5);
+    std::string err;
+    auto data = LoadPrefabData(rel, err);
+    if (!data)
+        return err;
+    Scene scratch("validate");
+    Builder b(data->file, &scratch);
+    auto rootSet = std::make_shared<std::vector<GameObject*>>();
+    GameObject* go = b.Build(data->root, nullptr, "object", rootSet, 0);
+    if (go)
+        rootSet->push_back(go), b.roots.push_back(go);
+    bool ok = go && b.ApplyFields();
+    err = ok ? std::string() : b.Error();
+    b.FreeAll();
+    World::UnloadScene(&scratch);
+    return err;
+}
+
+std::vector<std::string> SceneNames()
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(g_Root) / "scenes", ec))
+        if (e.path().extension() == ".json")
+            out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace Content
+
+Prefab::Prefab(std::shared_ptr<Data> data) : m_Path(data->file), m_Data(std::move(data)) {}
+
+const std::string& Prefab::Name() const { return m_Data->name; }
+
+std::shared_ptr<Prefab> Prefab::Load(const std::string& relativePath, std::string* error)
+{
+    std::string err;
+    auto data = LoadPrefabData(relativePath, err);
+    if (!data)
+    {
+        if (error)
+            *error = err;
+        return nullptr;
+    }
+    return std::make_shared<Prefab>(data);
+}
+
+std::shared_ptr<Prefab> PrefabRef::Get() const
+{
+    if (!m_Cache && !m_Path.empty())
+    {
+        std::string err;
+        m_Cache = Prefab::Load(m_Path, &err);
+        if (!m_Cache)
+            Debug::LogError(err);
+    }
+    return m_Cache;
+}
+
+namespace Resources
+{
+std::shared_ptr<Prefab> Load(const std::string& path)
+{
+    if (!fs::exists(fs::path(g_Root) / "resources" / (path + ".json")))
+        return nullptr;
+    std::string err;
+    auto p = Prefab::Load("resources/" + path, &err);
+    if (!p)
+        Debug::LogError(err);
+    return p;
+}
+} // namespace Resources
+
+GameObject* Instantiate(const Prefab& prefab) { return Instantiate(prefab, nullptr, false); }
+
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent)
+{
+    GameObject* go = BuildPrefab(prefab, SceneFor(parent), parent);
+    if (!go)
+        return nullptr;
+    go->transform()->SetPositionAndRotation(position, rotation);
+    World::Awaken({go});
+    return go;
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPositionStays)
+{
+    GameObject* go = BuildPrefab(prefab, SceneFor(parent), nullptr);
+    if (!go)
+        return nullptr;
+    if (parent)
+        go->transform()->SetParent(parent, worldPositionStays);
+    World::Awaken({go});
+    return go;
+}
+
+namespace
+{
+void Collect(const GameObject* g, std::vector<const GameObject*>& out)
+{
+    out.push_back(g);
+    for (Transform* c : g->transform()->children())
+        Collect(c->gameObject(), out);
+}
+
+GameObject* Copy(const GameObject* original, Scene* scene)
+{
+    std::vector<const GameObject*> src;
+    Collect(original, src);
+    std::unordered_map<uint64_t, ObjectId> map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    std::unordered_map<const GameObject*, GameObject*> clones;
+    GameObject* root = nullptr;
+    for (const GameObject* g : src)
+    {
+        GameObject* c = World::CreateDormant(g->GetName(), scene);
+        clones[g] = c;
+        c->SetTag(g->tag());
+        c->SetLayer(g->layer());
+        c->SetHideFlags(g->hideFlags());
+        if (g != original)
+            c->transform()->SetParent(clones[g->Parent()]->transform(), false);
+        else
+            root = c;
+        c->SetActive(g->activeSelf());
+        c->transform()->SetLocalPosition(g->transform()->localPosition());
+        c->transform()->SetLocalRotation(g->transform()->localRotation());
+        c->transform()->SetLocalScale(g->transform()->localScale());
+        map[content::Key(g->Id())] = c->Id();
+        map[content::Key(g->transform()->Id())] = c->transform()->Id();
+        for (Component* comp : g->Components())
+        {
+            if (comp == g->transform())
+                continue;
+            std::unique_ptr<Component> made = ComponentTypes::Create(comp->TypeName());
+            if (!made)
+            {
+                Debug::LogError(std::string("cannot copy a ") + comp->TypeName() + " of '" + g->GetName() +
+                                "': the type is not registered");
+                continue;
+            }
+            Component* nc = c->AddComponent(std::move(made));
+            nc->SetEnabled(comp->enabled());
+            map[content::Key(comp->Id())] = nc->Id();
+            pairs.emplace_back(comp, nc);
+        }
+    }
+    for (auto& [from, to] : pairs)
+    {
+        content::JsonWriter w;
+        from->Visit(w); // a writer only reads the fields
+        content::RefContext ctx;
+        ctx.copyMap = &map;
+        ctx.self = to->gameObject();
+        content::JsonReader r(w.Result(), std::string("copy of ") + from->TypeName(), ctx);
+        to->Visit(r);
+        if (!r.Error().empty())
+            Debug::LogError(r.Error());
+        from->OnCopied(*to);
+    }
+    return root;
+}
+} // namespace
+
+GameObject* Instantiate(const GameObject* original)
+{
+    if (!original)
+        return nullptr;
+    GameObject* parent = original->Parent();
+    return Instantiate(original, original->transform()->position(), original->transform()->rotation(),
+                       parent ? parent->transform() : nullptr);
+}
+
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent)
+{
+    if (!original)
+        return nullptr;
+    GameObject* go = Copy(original, SceneFor(parent));
+    if (parent)
+        go->transform()->SetParent(parent, false);
+    go->transform()->SetPositionAndRotation(position, rotation);
+    World::Awaken({go});
+    return go;
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays)
+{
+    if (!original)
+        return nullptr;
+    GameObject* go = Copy(original, SceneFor(parent));
+    if (parent)
+    {
+        if (worldPositionStays)
+        {
+            go->transform()->SetPositionAndRotation(original->transform()->position(),
+                                                    original->transform()->rotation());
+            go->transform()->SetParent(parent, true);
+        }
+        else
+            go->transform()->SetParent(parent, false);
+    }
+    World::Awaken({go});
+    return go;
+}
+} // namespace sky
