@@ -1,0 +1,43 @@
+#pragma once
+// The renderer's global entry points for the rest of the game.
+//
+// Overlays: each frame the UI (and anything else drawing in 2-D) hands its DrawList2D to
+// SubmitOverlay during the Draw phase. The renderer draws every submitted list after the 3-D
+// scene, in submission order, and then drops them: a list lives for exactly one frame, so
+// submit it again every frame it should be seen. Lists submitted while no renderer runs
+// (headless logic tests) are dropped at the next ClearOverlays or when one draws.
+//
+// Screenshots: RequestScreenshot asks the running renderer to write the next finished frame
+// (scene and overlays) as a PNG; RenderFrameToPng draws a frame of the current world now and
+// writes it. Both need a renderer (see Renderer.h) with a live GL context.
+
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList2D.h"
+
+namespace sky::Graphics
+{
+// Queues a 2-D list for this frame's overlay pass.
+void SubmitOverlay(DrawList2D list);
+// The lists queued so far this frame, in order (the renderer reads them; tests inspect them).
+const std::vector<DrawList2D>& PendingOverlays();
+// Forgets every queued list.
+void ClearOverlays();
+
+// The next frame the renderer finishes is also written to `path` as a PNG. Returns false
+// when no renderer is running.
+bool RequestScreenshot(const std::string& path);
+// Draws one frame of the current world now (every enabled camera, then the queued
+// overlays) and writes it to `path`. Returns an empty string, or what went wrong.
+std::string RenderFrameToPng(const std::string& path);
+
+// Draw calls and triangles of the last finished frame (diagnostics, benchmarks, tests).
+struct FrameStats
+{
+    int drawCalls = 0;
+    int triangles = 0;
+    int overlayCommands = 0;
+};
+FrameStats LastFrameStats();
+} // namespace sky::Graphics
