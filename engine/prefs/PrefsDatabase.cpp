@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -79,9 +81,12 @@ std::optional<Value> ColumnValue(sqlite3_stmt* stmt, int col)
             return std::nullopt;
         return Value(std::in_place_index<0>, static_cast<int>(v));
     }
-    case SQLITE_FLOAT: return Value(std::in_place_index<1>, static_cast<float>(sqlite3_column_double(stmt, col)));
-    case SQLITE_TEXT: return Value(std::in_place_index<2>, ColumnText(stmt, col));
-    default: return std::nullopt;
+    case SQLITE_FLOAT:
+        return Value(std::in_place_index<1>, static_cast<float>(sqlite3_column_double(stmt, col)));
+    case SQLITE_TEXT:
+        return Value(std::in_place_index<2>, ColumnText(stmt, col));
+    default:
+        return std::nullopt;
     }
 }
 
@@ -89,14 +94,20 @@ const char* TypeColumn(const Value& value)
 {
     switch (value.index())
     {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "string";
+    case 0:
+        return "int";
+    case 1:
+        return "float";
+    default:
+        return "string";
     }
 }
 } // namespace
 
-PrefsDatabase::~PrefsDatabase() { Close(); }
+PrefsDatabase::~PrefsDatabase()
+{
+    Close();
+}
 
 OpenOutcome PrefsDatabase::OpenFile(const std::string& path)
 {
@@ -104,8 +115,14 @@ OpenOutcome PrefsDatabase::OpenFile(const std::string& path)
     const int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
-        OpenOutcome out{OpenStatus::Failed, std::string("cannot be opened (") +
-                                                (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)) + ")"};
+        // Something is in the way (a folder, a file we may not read): it is not a store we can
+        // use. With nothing there, the folder itself is the problem.
+        std::error_code ec;
+        const bool present =
+            std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+        OpenOutcome out{present ? OpenStatus::Broken : OpenStatus::Failed,
+                        std::string("cannot be opened (") +
+                            (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)) + ")"};
         Close();
         return out;
     }
@@ -150,9 +167,13 @@ OpenOutcome PrefsDatabase::Setup(bool inMemory)
     bool fresh = inMemory;
     if (!inMemory)
     {
+        // Closing the last connection would otherwise fold a broken store's log into its main
+        // file and delete the log; what gets moved aside must be what was found.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         OpenOutcome checked = CheckExisting(fresh);
         if (checked.status != OpenStatus::Ok)
             return checked;
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         if (sqlite3_db_readonly(m_db, "main") == 1)
             return {OpenStatus::Failed, "is read-only"};
 
@@ -197,7 +218,8 @@ OpenOutcome PrefsDatabase::CheckExisting(bool& fresh)
 {
     // Every query here only reads, so nothing is changed in a file that turns out to be foreign.
     std::vector<std::string> rows;
-    auto query = [&](const char* sql) {
+    auto query = [&](const char* sql)
+    {
         rows.clear();
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
@@ -215,16 +237,20 @@ OpenOutcome PrefsDatabase::CheckExisting(bool& fresh)
         m_lastError = sqlite3_errmsg(m_db);
         return false;
     };
-    auto failed = [&](int status) -> OpenOutcome {
-        if (Classify(status) == OpenStatus::Broken)
-            return {OpenStatus::Broken, "is not a readable database (" + m_lastError + ")"};
+    auto failed = [&](int status) -> OpenOutcome
+    {
+        if ((status & 0xff) == SQLITE_NOTADB)
+            return {OpenStatus::Broken, "is not a database (" + m_lastError + ")"};
+        if ((status & 0xff) == SQLITE_CORRUPT)
+            return {OpenStatus::Broken, "is corrupt (" + m_lastError + ")"};
         return {OpenStatus::Failed, "cannot be read (" + m_lastError + ")"};
     };
 
     if (!query("PRAGMA quick_check"))
         return failed(sqlite3_extended_errcode(m_db));
     if (rows.size() != 1 || rows[0] != "ok")
-        return {OpenStatus::Broken, "is corrupt (quick_check: " + (rows.empty() ? std::string("no result") : rows[0]) + ")"};
+        return {OpenStatus::Broken,
+                "is corrupt (quick_check: " + (rows.empty() ? std::string("no result") : rows[0]) + ")"};
 
     if (!query("PRAGMA user_version"))
         return failed(sqlite3_extended_errcode(m_db));
@@ -238,8 +264,8 @@ OpenOutcome PrefsDatabase::CheckExisting(bool& fresh)
         return {};
     }
     if (version != kSchemaVersion)
-        return {OpenStatus::Broken, "has an unexpected schema (version " + std::to_string(version) + ", expected " +
-                                        std::to_string(kSchemaVersion) + ")"};
+        return {OpenStatus::Broken, "has an unexpected schema (version " + std::to_string(version) +
+                                        ", expected " + std::to_string(kSchemaVersion) + ")"};
 
     if (!query("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid"))
         return failed(sqlite3_extended_errcode(m_db));
@@ -275,10 +301,18 @@ bool PrefsDatabase::Fail(const char* what)
     return false;
 }
 
+bool PrefsDatabase::BindKey(sqlite3_stmt* stmt, const std::string& key)
+{
+    // The key outlives the statement's use, so SQLite need not copy it.
+    return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK ||
+           Fail("key");
+}
+
 bool PrefsDatabase::Set(const std::string& key, const Value& value)
 {
     StatementUse use{m_set};
-    sqlite3_bind_text64(m_set, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (!BindKey(m_set, key))
+        return false;
     sqlite3_bind_text(m_set, 2, TypeColumn(value), -1, SQLITE_STATIC);
     int rc = SQLITE_OK;
     if (const int* i = std::get_if<0>(&value))
@@ -298,7 +332,8 @@ bool PrefsDatabase::Set(const std::string& key, const Value& value)
 bool PrefsDatabase::Delete(const std::string& key)
 {
     StatementUse use{m_delete};
-    sqlite3_bind_text64(m_delete, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (!BindKey(m_delete, key))
+        return false;
     return sqlite3_step(m_delete) == SQLITE_DONE || Fail("delete");
 }
 
@@ -312,7 +347,8 @@ bool PrefsDatabase::Get(const std::string& key, std::optional<Value>& out)
 {
     StatementUse use{m_get};
     out.reset();
-    sqlite3_bind_text64(m_get, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (!BindKey(m_get, key))
+        return false;
     const int rc = sqlite3_step(m_get);
     if (rc == SQLITE_ROW)
         out = ColumnValue(m_get, 0);

@@ -62,6 +62,7 @@ private:
     OpenOutcome CheckExisting(bool& fresh);
     bool Exec(const char* sql);
     bool Prepare(sqlite3_stmt*& stmt, const char* sql);
+    bool BindKey(sqlite3_stmt* stmt, const std::string& key);
     bool Fail(const char* what);
 
     sqlite3* m_db = nullptr;
