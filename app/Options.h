@@ -1,0 +1,40 @@
+#pragma once
+// Command-line options of the skyward executable. Parse() never exits: it returns the
+// options or the reason they are wrong, and the caller prints the usage.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sky
+{
+struct Options
+{
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    bool windowed = false;
+    int frames = -1; // -1: until quit
+    int width = 1280, height = 720;
+    std::string dataDir;
+    std::string contentDir;
+    bool prefsDump = false;
+    std::string scene;
+    std::string screenshot;
+    std::string scenario;
+    std::string trace;
+    std::string mission;
+    bool listMissions = false;
+    std::string logFile;
+};
+
+struct ParseResult
+{
+    Options options;
+    std::string error; // empty when the arguments are good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+const char* Usage();
+} // namespace sky

@@ -1,0 +1,101 @@
+// The executable as a player or a script meets it: flags, exit codes, the saved-game dump.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "app/Options.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct RunResult
+{
+    int status;
+    std::string out;
+};
+
+RunResult Exec(const std::string& args)
+{
+    std::string cmd = std::string(SKYWARD_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        out.append(buf.data(), n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+fs::path TempDir(const char* name)
+{
+    fs::path d = fs::temp_directory_path() / (std::string("skyward-app-") + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+} // namespace
+
+TEST(App, FlagsAndExitStatus)
+{
+    struct Case
+    {
+        const char* args;
+        int status;
+        const char* outContains;
+    } cases[] = {
+        {"--version", 0, "skyward "},
+        {"--help", 0, "--prefs-dump"},
+        {"--bogus", 2, ""},
+        {"--frames", 2, ""},
+        {"--frames -3", 2, ""},
+        {"--size 12", 2, ""},
+        {"--trace t.jsonl", 2, ""},
+    };
+    for (const Case& c : cases)
+    {
+        RunResult r = Exec(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.out.find(c.outContains), std::string::npos) << c.args << " printed: " << r.out;
+    }
+}
+
+TEST(App, OptionsParse)
+{
+    auto r = sky::ParseOptions({"--headless", "--frames", "12", "--size", "800x600", "--data-dir", "/x"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 12);
+    EXPECT_EQ(r.options.width, 800);
+    EXPECT_EQ(r.options.dataDir, "/x");
+    EXPECT_NE(sky::ParseOptions({"--size", "800x"}).error, "");
+}
+
+TEST(App, HeadlessRunAndPrefsDumpOnAFreshAndABrokenStore)
+{
+    fs::path d = TempDir("store");
+    RunResult r = Exec("--headless --frames 3 --data-dir " + d.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(d / "prefs.db"));
+    RunResult dump = Exec("--prefs-dump --data-dir " + d.string());
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out.substr(0, 1), "{");
+
+    // A garbage store is moved aside and the game still starts.
+    fs::path g = TempDir("garbage");
+    std::ofstream(g / "prefs.db") << "this is not a database, just some words that fill more than a page " << std::string(5000, 'x');
+    r = Exec("--headless --frames 3 --data-dir " + g.string());
+    EXPECT_EQ(r.status, 0);
+    bool movedAside = false;
+    for (auto& e : fs::directory_iterator(g))
+        movedAside |= e.path().filename().string().rfind("prefs.db.broken-", 0) == 0;
+    EXPECT_TRUE(movedAside);
+    fs::remove_all(d);
+    fs::remove_all(g);
+}
