@@ -104,7 +104,8 @@ float GetGamepadAxis(GamepadAxis axis);
 // Device acceleration in g, in the device's frame: lying flat reads (0, 0, -1), held
 // upright reads (0, -1, 0), turned like a steering wheel to the right gives positive x.
 // Until a real accelerometer has fed a value, it is derived from the tilt keys and the
-// controller's left stick (see TiltEmulation), level when neither is used.
+// controller's left stick (see TiltEmulation): upright (0, -1, 0) when neither is used,
+// rolling right gives +x, tipping up (pitch-up key, stick up) gives +z.
 Vector3 acceleration();
 bool accelerometerPresent();
 const TiltEmulation& tiltEmulation();
