@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
-#include "engine/render/RendererHooks.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 
 namespace sky::Graphics
 {
@@ -11,12 +12,17 @@ std::vector<DrawList2D>& Queue()
     static std::vector<DrawList2D> q;
     return q;
 }
+uint64_t g_QueueFrame = 0;
 } // namespace
 
 void SubmitOverlay(DrawList2D list)
 {
     if (list.Empty())
         return;
+    // Without a renderer nobody drains the queue; keep only this frame's lists.
+    if (!RenderSystem::Current() && g_QueueFrame != Time::frameCount())
+        Queue().clear();
+    g_QueueFrame = Time::frameCount();
     Queue().push_back(std::move(list));
 }
 
@@ -26,19 +32,31 @@ void ClearOverlays() { Queue().clear(); }
 
 bool RequestScreenshot(const std::string& path)
 {
-    RendererHooks& h = RendererHooks::Get();
-    if (!h.requestScreenshot)
+    RenderSystem* r = RenderSystem::Current();
+    if (!r)
         return false;
-    return h.requestScreenshot(path);
+    r->RequestScreenshot(path);
+    return true;
 }
 
 std::string RenderFrameToPng(const std::string& path)
 {
-    RendererHooks& h = RendererHooks::Get();
-    if (!h.renderFrameToPng)
-        return "no renderer is running (create a Renderer after Platform::Init)";
-    return h.renderFrameToPng(path);
+    RenderSystem* r = RenderSystem::Current();
+    if (!r)
+        return "no renderer is running (Platform::Init creates one)";
+    r->RenderFrame();
+    return r->WritePng(path);
 }
 
-FrameStats LastFrameStats() { return RendererHooks::Get().stats; }
+std::shared_ptr<Texture> ReadFrame()
+{
+    RenderSystem* r = RenderSystem::Current();
+    return r ? r->ReadFrame() : nullptr;
+}
+
+FrameStats LastFrameStats()
+{
+    RenderSystem* r = RenderSystem::Current();
+    return r ? r->Stats() : FrameStats{};
+}
 } // namespace sky::Graphics

@@ -5,12 +5,13 @@
 // SubmitOverlay during the Draw phase. The renderer draws every submitted list after the 3-D
 // scene, in submission order, and then drops them: a list lives for exactly one frame, so
 // submit it again every frame it should be seen. Lists submitted while no renderer runs
-// (headless logic tests) are dropped at the next ClearOverlays or when one draws.
+// (headless logic tests) are dropped at the next frame's first submission.
 //
 // Screenshots: RequestScreenshot asks the running renderer to write the next finished frame
 // (scene and overlays) as a PNG; RenderFrameToPng draws a frame of the current world now and
-// writes it. Both need a renderer (see Renderer.h) with a live GL context.
+// writes it. Both need a renderer (RenderSystem.h) with a live GL context.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ bool RequestScreenshot(const std::string& path);
 // Draws one frame of the current world now (every enabled camera, then the queued
 // overlays) and writes it to `path`. Returns an empty string, or what went wrong.
 std::string RenderFrameToPng(const std::string& path);
+// The last finished frame (RGBA rows from the top), or null without a renderer or before
+// its first frame. A copy: keep it as long as needed.
+std::shared_ptr<Texture> ReadFrame();
 
 // Draw calls and triangles of the last finished frame (diagnostics, benchmarks, tests).
 struct FrameStats

@@ -1,0 +1,80 @@
+#pragma once
+// The platform layer: the window (or the offscreen frame), its GL ES 3.0 context, events
+// and time.
+//
+// Start-up order in the app: Platform::Init (creates the window or the offscreen context,
+// the renderer, and adds the platform's input system to the World, which every frame
+// pumps the window system's events into engine/input), then UI::Init, then
+// World::AddSystem(Platform::Renderer()) so the renderer draws last in the frame. Each
+// frame: World::Tick(Platform::NextFrameDelta()); while Platform::ShouldPause() (the window
+// is hidden or has lost focus) call Platform::WaitWhilePaused() instead, so the game clock
+// stands still. Platform::Shutdown() takes the systems out of the World and closes
+// everything; Init may then be called again.
+//
+// Headless runs use SDL's offscreen video driver with an EGL context (Mesa's llvmpipe where
+// there is no GPU), or an EGL surfaceless context when SDL cannot make one; frames stay in
+// the renderer (Graphics::ReadFrame, screenshots).
+
+#include <string>
+
+namespace sky
+{
+class RenderSystem;
+
+struct PlatformOptions
+{
+    bool headless = false;
+    int width = 1280; // window size in logical pixels (headless: the frame size)
+    int height = 720;
+    bool fullscreen = false; // desktop-sized borderless fullscreen
+    bool vsync = true;
+    bool highDpi = true;
+    std::string title = "Skyward";
+    bool createRenderer = true;
+    float headlessFrameTime = 1.0f / 60.0f; // what NextFrameDelta returns when headless
+};
+
+namespace Platform
+{
+// Empty string, or why the window or the context could not be made.
+std::string Init(const PlatformOptions& options);
+void Shutdown();
+bool IsInitialized();
+bool IsHeadless();
+// "sdl-window", "sdl-offscreen" or "egl-surfaceless"; empty before Init.
+const std::string& BackendName();
+// The renderer made by Init (null with createRenderer off or before Init).
+RenderSystem* Renderer();
+
+// Handles the pending window-system events now (the platform's input system does this at
+// the start of every frame). Returns false once the player asked to close the window.
+bool PumpEvents();
+bool QuitRequested();
+void RequestQuit();
+// Shows the frame in the window, then waits as needed so frames come no faster than the
+// target rate (the renderer calls this; headless: nothing).
+void Present();
+
+// Seconds from an arbitrary start, monotonic.
+double Now();
+// Real seconds since the previous call, leaving out time spent paused; the fixed frame time
+// when headless.
+float NextFrameDelta();
+
+bool HasFocus();
+bool IsVisible();
+// The window is hidden, minimised or in the background: the game should not advance.
+bool ShouldPause();
+// Sleeps, handling events, until the game should run again or the player quits.
+void WaitWhilePaused();
+
+void SetFullscreen(bool fullscreen);
+bool IsFullscreen();
+// Frames per second to cap at; 0 means the display's refresh rate.
+void SetTargetFrameRate(int fps);
+int TargetFrameRate();
+int DisplayRefreshRate();
+// Headless only: changes the offscreen frame size (a screenshot size).
+void SetFrameSize(int width, int height);
+} // namespace Platform
+} // namespace sky

@@ -1,0 +1,217 @@
+#include "engine/render/GpuCache.h"
+
+#include <vector>
+
+namespace sky::render
+{
+namespace
+{
+struct PackedVertex
+{
+    float pos[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+} // namespace
+
+GpuCache::~GpuCache() { Clear(); }
+
+GpuMesh GpuCache::Upload(const MeshData& m)
+{
+    GpuMesh g;
+    if (m.positions.empty() || m.indices.empty())
+        return g;
+    std::vector<PackedVertex> verts(m.positions.size());
+    for (size_t i = 0; i < m.positions.size(); ++i)
+    {
+        PackedVertex& v = verts[i];
+        v.pos[0] = m.positions[i].x;
+        v.pos[1] = m.positions[i].y;
+        v.pos[2] = m.positions[i].z;
+        Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::Up();
+        v.normal[0] = n.x;
+        v.normal[1] = n.y;
+        v.normal[2] = n.z;
+        Color c = i < m.colors.size() ? m.colors[i] : Color::White();
+        v.color[0] = Byte(c.r);
+        v.color[1] = Byte(c.g);
+        v.color[2] = Byte(c.b);
+        v.color[3] = Byte(c.a);
+        Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2();
+        v.uv[0] = uv.x;
+        v.uv[1] = uv.y;
+    }
+    std::vector<uint32_t> idx;
+    idx.reserve(m.indices.size());
+    for (uint32_t i : m.indices)
+        if (i < m.positions.size())
+            idx.push_back(i);
+    idx.resize(idx.size() / 3 * 3);
+
+    Vector3 mn, mx;
+    m.Bounds(mn, mx);
+    g.center = (mn + mx) * 0.5f;
+    g.radius = (mx - mn).Magnitude() * 0.5f;
+    g.indexCount = static_cast<GLsizei>(idx.size());
+
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(PackedVertex)), verts.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(PackedVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+    // The model matrix comes per instance from the shared instance buffer (pointed at per draw).
+    for (GLuint a = 4; a < 8; ++a)
+    {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+void GpuCache::Release(GpuMesh& g)
+{
+    if (g.vao)
+        glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo)
+        glDeleteBuffers(1, &g.vbo);
+    if (g.ibo)
+        glDeleteBuffers(1, &g.ibo);
+    g = GpuMesh{};
+}
+
+GpuMesh* GpuCache::Mesh(const std::shared_ptr<const MeshData>& mesh)
+{
+    if (!mesh)
+        return nullptr;
+    auto it = m_Meshes.find(mesh.get());
+    if (it != m_Meshes.end())
+    {
+        // Same address, other mesh: the old one was freed and its memory reused.
+        if (it->second.source.lock() == mesh)
+            return it->second.vao ? &it->second : nullptr;
+        Release(it->second);
+        m_Meshes.erase(it);
+    }
+    GpuMesh g = Upload(*mesh);
+    g.source = mesh;
+    GpuMesh& stored = m_Meshes[mesh.get()] = g;
+    return stored.vao ? &stored : nullptr;
+}
+
+GLuint GpuCache::White()
+{
+    if (!m_White)
+    {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &m_White);
+        glBindTexture(GL_TEXTURE_2D, m_White);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return m_White;
+}
+
+GLuint GpuCache::Texture(const std::shared_ptr<sky::Texture>& tex)
+{
+    if (!tex)
+        return White();
+    GpuTexture& g = m_Textures[tex.get()];
+    if (g.id && g.source.lock() != tex)
+    {
+        glDeleteTextures(1, &g.id);
+        g = GpuTexture{};
+    }
+    bool fresh = !g.id;
+    if (fresh)
+    {
+        glGenTextures(1, &g.id);
+        g.source = tex;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    if (fresh || g.version != tex->Version())
+    {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->Pixels().data());
+        if (tex->mipmaps)
+            glGenerateMipmap(GL_TEXTURE_2D);
+        g.version = tex->Version();
+        fresh = true;
+    }
+    if (fresh || g.filter != tex->filter || g.wrap != tex->wrap || g.mipmaps != tex->mipmaps)
+    {
+        bool nearest = tex->filter == Texture::Filter::Nearest;
+        GLint minf = tex->mipmaps ? (nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
+                                  : (nearest ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minf);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+        GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (tex->mipmaps && !g.mipmaps)
+            glGenerateMipmap(GL_TEXTURE_2D);
+        g.filter = tex->filter;
+        g.wrap = tex->wrap;
+        g.mipmaps = tex->mipmaps;
+    }
+    return g.id;
+}
+
+void GpuCache::Sweep()
+{
+    for (auto it = m_Meshes.begin(); it != m_Meshes.end();)
+        if (it->second.source.expired())
+        {
+            Release(it->second);
+            it = m_Meshes.erase(it);
+        }
+        else
+            ++it;
+    for (auto it = m_Textures.begin(); it != m_Textures.end();)
+        if (it->second.source.expired())
+        {
+            if (it->second.id)
+                glDeleteTextures(1, &it->second.id);
+            it = m_Textures.erase(it);
+        }
+        else
+            ++it;
+}
+
+void GpuCache::Clear()
+{
+    for (auto& [k, m] : m_Meshes)
+        Release(m);
+    m_Meshes.clear();
+    for (auto& [k, t] : m_Textures)
+        if (t.id)
+            glDeleteTextures(1, &t.id);
+    m_Textures.clear();
+    if (m_White)
+        glDeleteTextures(1, &m_White);
+    m_White = 0;
+    if (instanceBuffer)
+        glDeleteBuffers(1, &instanceBuffer);
+    instanceBuffer = 0;
+}
+} // namespace sky::render

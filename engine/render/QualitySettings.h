@@ -1,0 +1,53 @@
+#pragma once
+// Quality levels: a few named sets of the details that cost drawing time (anti-aliasing,
+// particle counts, terrain and water mesh resolution, per-pixel point lights, light halos).
+// Level 0 is the cheapest. The set of levels is process-wide; the current level can change
+// at any time and caches that depend on it (terrain meshes, render targets) rebuild at the
+// next frame, watching Version().
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Fields.h"
+
+namespace sky
+{
+struct QualityLevel
+{
+    std::string name;
+    int antiAliasing = 4;       // multisample count: 0 (off), 2 or 4
+    float particleScale = 1.0f; // multiplies every particle system's maxParticles and emission
+    int terrainStep = 1;        // use every n-th height sample for terrain meshes
+    float waterDetail = 1.0f;   // multiplies water grid segments
+    int maxPointLights = 8;     // per-pixel point lights (0..8)
+    bool halos = true;          // glow sprites around point lights
+
+    void Visit(FieldVisitor& v)
+    {
+        SKY_FIELD(v, name);
+        SKY_FIELD(v, antiAliasing);
+        SKY_FIELD(v, particleScale);
+        SKY_FIELD(v, terrainStep);
+        SKY_FIELD(v, waterDetail);
+        SKY_FIELD(v, maxPointLights);
+        SKY_FIELD(v, halos);
+    }
+};
+
+namespace QualitySettings
+{
+// "Low", "Medium", "High" unless SetLevels replaced them. The default level is the highest.
+int GetQualityLevel();
+// Clamped to the defined levels.
+void SetQualityLevel(int level);
+int LevelCount();
+std::vector<std::string> names();
+const QualityLevel& Current();
+const QualityLevel& Level(int index);
+// Replaces the levels (content settings); an empty list restores the built-in ones.
+void SetLevels(std::vector<QualityLevel> levels);
+// Moves whenever the current level or its values change.
+uint32_t Version();
+} // namespace QualitySettings
+} // namespace sky

@@ -1,0 +1,68 @@
+#pragma once
+// RenderSystem: the renderer, a World system. Create it once a GL context is current
+// (Platform::Init makes one; the platform also hands it its output surface through
+// SetSurface), add it with World::AddSystem after every other system that draws, so that
+// the overlays those submit in their Draw are part of the same frame, and remove it before
+// the context goes.
+//
+// Each Draw renders every enabled camera (by depth) over the active mesh renderers, then
+// the particles, trails and light halos, then the overlays submitted this frame; then it
+// presents the frame (desktop) or keeps it (headless) for ReadFrame and screenshots. GPU
+// copies of meshes and textures are made when first drawn and follow their Version; they
+// are freed some frames after the last shared_ptr to their source is gone.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+
+namespace sky
+{
+// Where finished frames go: the window (present on every frame) or nothing (headless).
+class RenderSurface
+{
+public:
+    virtual ~RenderSurface() = default;
+    // Drawable size in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // Shows the finished frame, which the renderer has put into the default framebuffer.
+    virtual void Present() = 0;
+    // False for headless surfaces: the frame stays in the renderer's own target.
+    virtual bool Presents() const = 0;
+};
+
+class RenderSystem final : public System
+{
+public:
+    // Null, with `error` set, when no GL ES 3 context is current or the shaders fail.
+    static std::unique_ptr<RenderSystem> Create(std::string* error = nullptr);
+    ~RenderSystem() override;
+
+    // The surface the frame goes to; null draws at Screen's size and presents nothing.
+    void SetSurface(RenderSurface* surface);
+    void Draw() override;
+
+    // Draws one frame now (as Draw) without presenting it.
+    void RenderFrame();
+    // The last finished frame (rows from the top), or null before the first.
+    std::shared_ptr<Texture> ReadFrame();
+    // Writes the last finished frame as a PNG. Empty string or the error.
+    std::string WritePng(const std::string& path);
+    // Writes the next finished frame as a PNG (errors are logged).
+    void RequestScreenshot(const std::string& path);
+
+    Graphics::FrameStats Stats() const;
+    // The live renderer, or null.
+    static RenderSystem* Current();
+
+    struct Impl;
+
+private:
+    RenderSystem();
+    std::unique_ptr<Impl> m_Impl;
+};
+} // namespace sky
