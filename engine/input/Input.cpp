@@ -57,7 +57,7 @@ struct State
     bool mouseKnown = false;
     Vector2 mouseDelta;
     Vector2 scroll;
-    bool mousePresent = true;
+    bool mousePresent = false; // until a mouse reports a position
     bool simulateMouse = true;
 
     // The first finger standing in for the left mouse button.
@@ -316,9 +316,7 @@ void FingerCancel(int id)
     FingerState* f = FindFinger(id);
     if (!f || !IsLive(*f))
         return;
-    // The UI sees an up; Button clicks still need the pointer over the button, which a
-    // system gesture rarely leaves it, and code that cares reads TouchPhase::Canceled.
-    S().pointerEvents.push_back({id, PointerInput::Type::Up, f->touch.position});
+    S().pointerEvents.push_back({id, PointerInput::Type::Cancel, f->touch.position});
     EndFinger(*f, true);
 }
 
@@ -433,6 +431,7 @@ Vector2 mousePosition()
     State& s = S();
     return s.simulateMouse && s.sim.drivesPosition ? s.sim.pos : s.mousePos;
 }
+Vector2 realMousePosition() { return S().mousePos; }
 Vector2 mouseDelta()
 {
     State& s = S();

@@ -45,7 +45,8 @@ struct PointerInput
     {
         Down,
         Move,
-        Up
+        Up,
+        Cancel // the system took the pointer away: released without a click
     };
     int pointerId = -1;
     Type type = Type::Move;
@@ -79,10 +80,13 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vector2 mousePosition();
+// Where the real mouse is, never moved by fingers (the UI's hover).
+Vector2 realMousePosition();
 // Movement since the last frame, in pixels.
 Vector2 mouseDelta();
 // Wheel movement this frame (y positive away from the player).
 Vector2 mouseScrollDelta();
+// A mouse has reported a position and is in the window.
 bool mousePresent();
 bool simulateMouseWithTouches();
 void SetSimulateMouseWithTouches(bool on);
