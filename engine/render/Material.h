@@ -51,7 +51,7 @@ struct Material
     Color skyBottom{0.45f, 0.52f, 0.58f, 1};
     Color sunColor{1.0f, 0.96f, 0.86f, 1};
     float sunSize = 1.6f;     // degrees of the sun disc's radius
-    float horizonBlend = 0.5f; // 0 hard horizon .. 1 wide soft band
+    float horizonBlend = 0.5f; // how far up the horizon colour reaches: 0 a thin band .. 1 half the sky
     float stars = 0;          // 0 none .. 1 a full night sky of stars
 
     // Water.

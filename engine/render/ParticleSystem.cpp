@@ -69,20 +69,26 @@ void ParticleSystem::Visit(FieldVisitor& v)
 void ParticleSystem::OnEnable()
 {
     render::Registry<ParticleSystem>::Get().Add(this);
-    if (playOnAwake && !m_Playing)
-        Play();
+    m_AwakePending = playOnAwake;
 }
 
 void ParticleSystem::OnDisable() { render::Registry<ParticleSystem>::Get().Remove(this); }
 
 void ParticleSystem::Update()
 {
+    if (m_AwakePending)
+    {
+        m_AwakePending = false;
+        if (playOnAwake && !m_Playing)
+            Play();
+    }
     if (!m_Paused)
         Simulate(Time::deltaTime());
 }
 
 void ParticleSystem::Play()
 {
+    m_AwakePending = false;
     if (m_Paused)
     {
         m_Paused = false;
@@ -100,6 +106,7 @@ void ParticleSystem::Play()
 
 void ParticleSystem::Stop()
 {
+    m_AwakePending = false;
     m_Playing = false;
     m_Emitting = false;
     m_Paused = false;

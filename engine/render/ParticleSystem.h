@@ -4,8 +4,9 @@
 // lives; Clear removes the live particles at once. With playOnAwake the system plays when
 // it becomes active. Particles move in scaled game time (they stand still while the game is
 // paused) and in the system's own space (they follow the object) or in world space (they
-// stay where they were emitted: smoke, exhaust). The quality level scales maxParticles and
-// the emission rate.
+// stay where they were emitted: smoke, exhaust). With playOnAwake the system starts at its
+// first frame after becoming active (so code that adds one can still turn it off). The
+// quality level scales maxParticles and the emission rate.
 //
 // With `collision` on, a particle that hits a collider (through the query the physics
 // library installs with SetCollisionQuery) calls OnParticleCollision(particle system's
@@ -146,6 +147,7 @@ private:
     RandomSource m_Random;
     bool m_Seeded = false;
     bool m_Playing = false;
+    bool m_AwakePending = false;
     bool m_Paused = false;
     bool m_Emitting = false;
     bool m_BurstDone = false;

@@ -41,14 +41,18 @@ namespace sky::render::shaders
     "}\n"                                                                                                          \
     "vec3 SkyColor(vec3 dir) {\n"                                                                                  \
     "  float y = dir.y;\n"                                                                                         \
-    "  float hb = max(u_SkyHorizon.w, 0.02);\n"                                                                    \
-    "  vec3 c = y >= 0.0 ? mix(u_SkyHorizon.rgb, u_SkyTop.rgb, pow(clamp(y, 0.0, 1.0), hb))\n"                      \
-    "                    : mix(u_SkyHorizon.rgb, u_SkyBottom.rgb, pow(clamp(-y * 1.5, 0.0, 1.0), hb * 0.7));\n"      \
+    /* An exponential rise from the horizon: soft, with no crease at the horizon itself. */                         \
+    "  float w = max(u_SkyHorizon.w, 0.02) * 0.5;\n"                                                               \
+    "  float up = (1.0 - exp(-clamp(y, 0.0, 1.0) / w)) / (1.0 - exp(-1.0 / w));\n"                                  \
+    "  float down = (1.0 - exp(-clamp(-y, 0.0, 1.0) / (w * 0.4))) / (1.0 - exp(-1.0 / (w * 0.4)));\n"                \
+    "  vec3 c = y >= 0.0 ? mix(u_SkyHorizon.rgb, u_SkyTop.rgb, up) : mix(u_SkyHorizon.rgb, u_SkyBottom.rgb, down);\n" \
     "  return c + u_SkySun.rgb * SunGlow(dir);\n"                                                                  \
     "}\n"                                                                                                          \
     "vec3 Lighting(vec3 n, vec3 wp) {\n"                                                                           \
     "  float hemi = n.y * 0.5 + 0.5;\n"                                                                            \
-    "  vec3 l = u_Ambient.rgb * mix(0.75, 1.1, hemi) + mix(u_SkyBottom.rgb, u_SkyTop.rgb, hemi) * 0.1;\n"           \
+    /* Ambient light, a little brighter and tinted like the sky from above, darker from below. */                   \
+    "  vec3 tint = u_SkyTop.rgb / max(max(u_SkyTop.r, u_SkyTop.g), max(u_SkyTop.b, 0.001));\n"                      \
+    "  vec3 l = u_Ambient.rgb * mix(vec3(0.7), mix(vec3(1.0), tint, 0.3) * 1.1, hemi);\n"                           \
     "  l += u_SunColor.rgb * max(dot(n, u_SunDir.xyz), 0.0) * u_SunDir.w;\n"                                       \
     "  for (int i = 0; i < 8; ++i) {\n"                                                                            \
     "    if (float(i) >= u_Counts.x) break;\n"                                                                     \
@@ -117,15 +121,15 @@ const char* const kMeshFS = "#version 300 es\n"
 
 #define SKY_WAVES                                                                                                 \
     "uniform vec4 u_Wave;\n" /* height, length, speed */                                                           \
-    "const vec2 kDir[6] = vec2[6](vec2(0.96, 0.28), vec2(-0.48, 0.88), vec2(0.57, -0.82),"                          \
-    " vec2(-0.93, -0.37), vec2(0.14, 0.99), vec2(0.79, 0.61));\n"                                                   \
-    "const float kLen[6] = float[6](1.0, 0.57, 0.37, 0.23, 0.141, 0.087);\n"                                       \
-    "const float kAmp[6] = float[6](0.5, 0.3, 0.16, 0.09, 0.05, 0.03);\n"                                          \
+    "const vec2 kDir[8] = vec2[8](vec2(0.96, 0.28), vec2(-0.48, 0.88), vec2(0.57, -0.82), vec2(-0.93, -0.37),"      \
+    " vec2(0.14, 0.99), vec2(0.79, 0.61), vec2(-0.71, 0.70), vec2(0.30, -0.95));\n"                                 \
+    "const float kLen[8] = float[8](1.0, 0.83, 0.61, 0.47, 0.33, 0.24, 0.15, 0.093);\n"                             \
+    "const float kAmp[8] = float[8](0.42, 0.34, 0.22, 0.16, 0.1, 0.07, 0.045, 0.03);\n"                             \
     /* x: height, yz: slope along x and z. Each wave fades out where it would be smaller */                         \
     /* than a pixel and only shimmer: at `fadeDist` times its length. */                                             \
     "vec3 Waves(vec2 p, int count, float dist, float fadeDist) {\n"                                                \
     "  vec3 r = vec3(0.0);\n"                                                                                      \
-    "  for (int i = 0; i < 6; ++i) {\n"                                                                            \
+    "  for (int i = 0; i < 8; ++i) {\n"                                                                            \
     "    if (i >= count) break;\n"                                                                                 \
     "    float len = max(u_Wave.y, 0.5) * kLen[i];\n"                                                              \
     "    float fade = clamp(1.0 - dist / (len * fadeDist), 0.0, 1.0);\n"                                            \
@@ -177,7 +181,7 @@ const char* const kWaterFS = "#version 300 es\n"
                              "  vec3 toEye = u_CameraPos.xyz - v_WorldPos;\n"
                              "  float dist = length(toEye);\n"
                              "  vec3 V = toEye / max(dist, 0.001);\n"
-                             "  vec3 w = Waves(v_WorldPos.xz, 6, dist, 30.0);\n"
+                             "  vec3 w = Waves(v_WorldPos.xz, 8, dist, 30.0);\n"
                              "  vec3 n = normalize(vec3(-w.y, 1.0, -w.z));\n"
                              "  float ndv = max(dot(n, V), 0.0);\n"
                              "  float fres = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);\n"
