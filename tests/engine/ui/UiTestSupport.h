@@ -99,6 +99,7 @@ protected:
         Frame();
     }
 
+public:
     static GameObject* MakeCanvas(const std::string& name = "Canvas", Vector2 reference = {1920, 1080},
                                   float match = 1.0f)
     {
@@ -148,6 +149,7 @@ protected:
     // Centre of the 1920 x 1080 screen plus an offset (the default window).
     static Vector2 Centre(Vector2 offset = {}) { return Vector2(960, 540) + offset; }
 
+protected:
     // Stands in for the platform layer: starts each input frame, then feeds what was queued.
     struct Feeder : System
     {
