@@ -170,7 +170,7 @@ protected:
 inline float DrawnArea(const DrawList2D& list, size_t firstIndex = 0)
 {
     float area = 0;
-    for (size_t i = firstIndex; i + 2 < list.indices.size() + 0 && i < list.indices.size(); i += 3)
+    for (size_t i = firstIndex; i + 2 < list.indices.size(); i += 3)
     {
         Vector2 a = list.vertices[list.indices[i]].position, b = list.vertices[list.indices[i + 1]].position,
                 c = list.vertices[list.indices[i + 2]].position;
