@@ -328,6 +328,8 @@ MeshData Faceted(const MeshData& src)
         Vector3 n = Vector3::Cross(src.positions[idx[1]] - src.positions[idx[0]],
                                    src.positions[idx[2]] - src.positions[idx[0]])
                         .Normalized();
+        if (n.SqrMagnitude() == 0)
+            continue; // a sliver with no area (the poles of a sphere)
         for (uint32_t k : idx)
         {
             Color c = k < src.colors.size() ? src.colors[k] : Color::White();

@@ -1246,5 +1246,7 @@ std::string RenderSystem::WritePng(const std::string& path)
 
 void RenderSystem::RequestScreenshot(const std::string& path) { m_Impl->screenshotRequests.push_back(path); }
 
+void RenderSystem::WaitForGpu() { glFinish(); }
+
 Graphics::FrameStats RenderSystem::Stats() const { return m_Impl->stats; }
 } // namespace sky

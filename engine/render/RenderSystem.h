@@ -55,6 +55,9 @@ public:
     // Writes the next finished frame as a PNG (errors are logged).
     void RequestScreenshot(const std::string& path);
 
+    // Blocks until the GPU has carried out every frame issued so far (benchmarks, timing).
+    void WaitForGpu();
+
     Graphics::FrameStats Stats() const;
     // The live renderer, or null.
     static RenderSystem* Current();
