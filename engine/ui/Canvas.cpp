@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiInternal.h"
 
 namespace sky
 {
@@ -28,7 +29,7 @@ void Canvas::Visit(FieldVisitor& v)
 bool Canvas::isRootCanvas() const
 {
     for (const GameObject* g = gameObject()->Parent(); g; g = g->Parent())
-        if (g->GetComponent<Canvas>())
+        if (UiRoles::Find<Canvas>(g, UiRoles::kCanvas))
             return false;
     return true;
 }
@@ -68,8 +69,11 @@ CanvasGroup::Effect CanvasGroup::For(const GameObject* object)
     for (const GameObject* g = object; g; g = g->Parent())
     {
         bool stop = false;
-        for (CanvasGroup* cg : g->GetComponents<CanvasGroup>())
+        for (Component* c : g->Components())
         {
+            if (!(UiRoles::Of(c) & UiRoles::kCanvasGroup))
+                continue;
+            auto* cg = static_cast<CanvasGroup*>(c);
             if (!cg->enabled())
                 continue;
             e.alpha *= cg->m_Alpha;

@@ -12,7 +12,7 @@ void Graphic::Visit(FieldVisitor& v)
     SKY_FIELD_NAMED(v, "raycastTarget", m_RaycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return UiRoles::Find<RectTransform>(gameObject(), UiRoles::kRectTransform); }
 
 namespace
 {

@@ -41,6 +41,12 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite)
     m_Resolved = true;
 }
 
+void Image::SetTexture(std::shared_ptr<Texture> texture)
+{
+    std::string name = texture ? texture->name : std::string();
+    SetSprite(Sprites::FromTexture(std::move(texture), std::move(name)));
+}
+
 const std::shared_ptr<const Sprite>& Image::sprite() const
 {
     if (!m_Resolved)

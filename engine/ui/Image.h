@@ -51,6 +51,8 @@ public:
     const std::string& spriteName() const { return m_SpriteName; }
     void SetSprite(std::string_view name);
     void SetSprite(std::shared_ptr<const Sprite> sprite);
+    // Shows a whole texture (a picture made at run time).
+    void SetTexture(std::shared_ptr<Texture> texture);
     // The sprite drawn, or null (plain colour, or a name that does not resolve).
     const std::shared_ptr<const Sprite>& sprite() const;
 

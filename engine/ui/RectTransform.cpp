@@ -1,15 +1,45 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UiInternal.h"
 
 namespace sky
 {
+uint8_t UiRoles::Of(const Component* c)
+{
+    // Keyed by the type's name pointer: one entry per component class (a subclass without its
+    // own SKY_COMPONENT shares its base's entry, and also its layout roles).
+    static std::unordered_map<const char*, uint8_t> roles;
+    const char* type = c->TypeName();
+    auto it = roles.find(type);
+    if (it != roles.end())
+        return it->second;
+    uint8_t r = 0;
+    if (dynamic_cast<const Graphic*>(c))
+        r |= kGraphic;
+    if (dynamic_cast<const CanvasGroup*>(c))
+        r |= kCanvasGroup;
+    if (dynamic_cast<const Mask*>(c))
+        r |= kMask;
+    if (dynamic_cast<const RectMask2D*>(c))
+        r |= kRectMask;
+    if (dynamic_cast<const Canvas*>(c))
+        r |= kCanvas;
+    if (dynamic_cast<const RectTransform*>(c))
+        r |= kRectTransform;
+    roles.emplace(type, r);
+    return r;
+}
+
 bool Affine2::Invert(Vector2 screen, Vector2& local) const
 {
     float det = Det();
@@ -58,7 +88,7 @@ UiFrame UiLayout::ChildFrame(const UiFrame& parent, GameObject* go)
     Vector2 local;
     Vector2 size;
     Vector2 pivot(0.5f, 0.5f);
-    if (RectTransform* rt = go->GetComponent<RectTransform>())
+    if (RectTransform* rt = UiRoles::Find<RectTransform>(go, UiRoles::kRectTransform))
     {
         Vector2 reference;
         Place(parent.rect, *rt, reference, size);
@@ -105,7 +135,7 @@ Canvas* UiLayout::RootCanvasOf(const GameObject* go)
 {
     Canvas* root = nullptr;
     for (const GameObject* g = go; g; g = g->Parent())
-        if (Canvas* c = g->GetComponent<Canvas>())
+        if (Canvas* c = UiRoles::Find<Canvas>(g, UiRoles::kCanvas))
             root = c;
     return root;
 }
@@ -121,7 +151,7 @@ UiFrame UiLayout::FrameOf(const GameObject* go)
         if (n == 64)
             return {};
         chain[n++] = const_cast<GameObject*>(g);
-        if (Canvas* c = g->GetComponent<Canvas>())
+        if (Canvas* c = UiRoles::Find<Canvas>(g, UiRoles::kCanvas))
             if (c->isRootCanvas())
             {
                 root = c;

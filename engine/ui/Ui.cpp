@@ -121,6 +121,13 @@ private:
         st.pendingDelta = {};
     }
 
+    struct Root
+    {
+        Canvas* canvas;
+        int order, sibling;
+        uint64_t serial;
+    };
+    std::vector<Root> m_Roots;
     std::vector<Vertex2D> m_Scratch;
     std::vector<PointerInput> m_Events;
     int m_NextTap = 0;
@@ -137,28 +144,33 @@ void UiSystem::Visit(GameObject* go, const UiFrame& frame, CanvasGroup::Effect e
 {
     if (!frame.Visible())
         return; // scaled to nothing: neither it nor anything below shows or catches the pointer
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+    // One pass over the components, without the lists GetComponents would allocate.
+    for (Component* c : go->Components())
     {
-        if (!g->enabled())
+        uint8_t roles = UiRoles::Of(c);
+        if (!roles)
             continue;
+        if (!graphic && (roles & UiRoles::kGraphic) && c->enabled())
+            graphic = static_cast<Graphic*>(c);
+        if (!mask && (roles & UiRoles::kMask))
+            mask = static_cast<Mask*>(c);
+        if (!rectMask && (roles & UiRoles::kRectMask))
+            rectMask = static_cast<RectMask2D*>(c);
+        if (!(roles & UiRoles::kCanvasGroup) || !c->enabled())
+            continue;
+        auto* g = static_cast<CanvasGroup*>(c);
         if (g->ignoreParentGroups())
             effect = {};
         effect.alpha *= g->alpha();
         effect.interactable = effect.interactable && g->interactable();
         effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts();
     }
-    Graphic* graphic = nullptr;
-    for (Component* c : go->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled())
-        {
-            graphic = g;
-            break;
-        }
     bool drawGraphic = true;
     Rect childClip = clip;
     bool childClipped = clipped;
-    Mask* mask = go->GetComponent<Mask>();
-    RectMask2D* rectMask = go->GetComponent<RectMask2D>();
     if ((mask && mask->enabled()) || (rectMask && rectMask->enabled()))
     {
         if (mask && mask->enabled() && !mask->showMaskGraphic())
@@ -186,8 +198,8 @@ void UiSystem::Visit(GameObject* go, const UiFrame& frame, CanvasGroup::Effect e
         GameObject* child = t->gameObject();
         if (!child->activeSelf())
             continue;
-        if (Canvas* c = child->GetComponent<Canvas>(); c && !c->enabled())
-            continue;
+        if (Canvas* c = UiRoles::Find<Canvas>(child, UiRoles::kCanvas); c && !c->enabled())
+            continue; // a switched-off canvas hides its branch
         Visit(child, UiLayout::ChildFrame(frame, child), effect, childClip, childClipped);
     }
 }
@@ -197,18 +209,13 @@ void UiSystem::Layout()
     nodes.clear();
     m_Dirty = false;
     int w = Input::screenWidth(), h = Input::screenHeight();
-    struct Root
-    {
-        Canvas* canvas;
-        int order, sibling;
-        uint64_t serial;
-    };
-    std::vector<Root> roots;
+    std::vector<Root>& roots = m_Roots;
+    roots.clear();
     for (GameObject* go : World::AllObjects())
     {
         if (!go->activeInHierarchy() || go->IsDestroying())
             continue;
-        Canvas* c = go->GetComponent<Canvas>();
+        Canvas* c = UiRoles::Find<Canvas>(go, UiRoles::kCanvas);
         if (!c || !c->enabled() || !c->isRootCanvas())
             continue;
         // Everything above a root canvas must be on, not only the canvas's own object.
@@ -294,6 +301,19 @@ template <class I, class Arg> bool UiSystem::Execute(GameObject* go, void (I::*m
 
 void UiSystem::Hover(PointerState& st, GameObject* hit)
 {
+    // Still over the same thing (the usual case for a resting mouse): nothing to tell anyone.
+    if (st.hovered.empty() ? hit == nullptr : st.hovered.front().Get() == hit)
+    {
+        bool same = true;
+        GameObject* g = hit;
+        for (const Ref<GameObject>& r : st.hovered)
+        {
+            same = same && r.Get() == g;
+            g = g ? g->Parent() : nullptr;
+        }
+        if (same && !g)
+            return;
+    }
     std::vector<GameObject*> now;
     for (GameObject* g = hit; g; g = g->Parent())
         now.push_back(g);

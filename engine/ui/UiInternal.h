@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/DrawList2D.h"
 
 namespace sky
 {
 class Canvas;
-class GameObject;
+class Component;
 class RectTransform;
 
 // p -> x * p.x + y * p.y + t: an element's own frame (origin at its pivot, canvas units,
@@ -36,6 +37,24 @@ struct UiFrame
     bool Visible() const { return onCanvas && std::fabs(toScreen.Det()) > 1e-12f; }
 };
 
+// What a component is to the layout, found once per component type: the layout looks at
+// every component of every element twice a frame, and dynamic_cast is too slow for that.
+struct UiRoles
+{
+    enum : uint8_t
+    {
+        kGraphic = 1,
+        kCanvasGroup = 2,
+        kMask = 4,
+        kRectMask = 8,
+        kCanvas = 16,
+        kRectTransform = 32
+    };
+    static uint8_t Of(const Component* c);
+    // The first component of `go` with the role (null if none); the cast is known to be safe.
+    template <class T> static T* Find(const GameObject* go, uint8_t role);
+};
+
 struct UiLayout
 {
     // The frame of a root canvas for a window of w x h pixels; keeps the canvas's Transform
@@ -52,6 +71,14 @@ struct UiLayout
     // The anchor reference point and size of an element in its parent's rectangle.
     static void Place(const Rect& parentRect, const RectTransform& rt, Vector2& reference, Vector2& size);
 };
+
+template <class T> T* UiRoles::Find(const GameObject* go, uint8_t role)
+{
+    for (Component* c : go->Components())
+        if (Of(c) & role)
+            return static_cast<T*>(c);
+    return nullptr;
+}
 
 // What a Graphic draws with in one frame.
 struct UiDrawContext
