@@ -1,5 +1,7 @@
 #include "engine/render/GpuCache.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace sky::render
@@ -15,6 +17,10 @@ struct PackedVertex
 };
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
+
+// From GL_EXT_texture_filter_anisotropic (also in WebGL2 as EXT_texture_filter_anisotropic).
+constexpr GLenum kMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxAnisotropyLimit = 0x84FF;
 } // namespace
 
 GpuCache::~GpuCache() { Clear(); }
@@ -170,6 +176,16 @@ GLuint GpuCache::Texture(const std::shared_ptr<sky::Texture>& tex)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (tex->mipmaps && !g.mipmaps)
             glGenerateMipmap(GL_TEXTURE_2D);
+        // Ground textures seen at a grazing angle (runways) stay sharp with anisotropy.
+        if (m_MaxAnisotropy < 0)
+        {
+            const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+            m_MaxAnisotropy = 0;
+            if (ext && std::strstr(ext, "GL_EXT_texture_filter_anisotropic"))
+                glGetFloatv(kMaxAnisotropyLimit, &m_MaxAnisotropy);
+        }
+        if (m_MaxAnisotropy > 1.0f)
+            glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, tex->mipmaps ? std::min(8.0f, m_MaxAnisotropy) : 1.0f);
         g.filter = tex->filter;
         g.wrap = tex->wrap;
         g.mipmaps = tex->mipmaps;

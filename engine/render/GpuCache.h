@@ -54,5 +54,6 @@ private:
     std::unordered_map<const MeshData*, GpuMesh> m_Meshes;
     std::unordered_map<const sky::Texture*, GpuTexture> m_Textures;
     GLuint m_White = 0;
+    float m_MaxAnisotropy = -1; // not yet asked
 };
 } // namespace sky::render

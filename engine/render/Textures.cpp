@@ -101,25 +101,46 @@ std::shared_ptr<Texture> Noise()
     return t;
 }
 
+// Asphalt with its edge lines and a dashed centre line. Across is u (the runway's width),
+// along is v: one texture length holds one dash, so it repeats down any runway length.
 std::shared_ptr<Texture> Runway()
 {
-    // Across is u (64 px for the runway's width), along is v (512 px, one texture length).
-    const int w = 64, h = 512;
+    const int w = 128, h = 512;
     auto t = Texture::Create(w, h);
     auto& px = t->EditPixels();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
-            float grain = Mathf::PerlinNoise(x * 0.35f, y * 0.35f) * 0.08f;
-            float c = 0.27f + grain;
-            bool edge = x == 2 || x == 3 || x == w - 3 || x == w - 4;
-            bool centre = (x == w / 2 - 1 || x == w / 2) && (y % 64) < 36;
-            bool bars = y < 40 && y > 8 && (x % 6) >= 2 && x > 6 && x < w - 7;
-            if (edge || centre || bars)
-                c = 0.92f;
-            Put(*t, px, x, y, c, c, c * 1.01f, 1);
+            float grain = Mathf::PerlinNoise(x * 0.3f, y * 0.3f) * 0.07f + Mathf::PerlinNoise(x * 0.05f, y * 0.02f) * 0.05f;
+            float c = 0.26f + grain;
+            bool edge = (x >= 3 && x < 6) || (x >= w - 6 && x < w - 3);
+            bool centre = (x >= w / 2 - 2 && x < w / 2 + 2) && y >= 64 && y < 320;
+            if (edge || centre)
+                c = 0.9f + grain * 0.5f;
+            Put(*t, px, x, y, c, c, c * 1.02f, 1);
         }
     t->wrap = Texture::Wrap::Repeat;
+    t->mipmaps = true;
+    return t;
+}
+
+// The piano keys at a runway's end, for a separate strip across it (u across, v along).
+std::shared_ptr<Texture> Threshold()
+{
+    const int w = 128, h = 64;
+    auto t = Texture::Create(w, h);
+    auto& px = t->EditPixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            float grain = Mathf::PerlinNoise(x * 0.3f, y * 0.3f) * 0.07f;
+            float c = 0.26f + grain;
+            bool edge = (x >= 3 && x < 6) || (x >= w - 6 && x < w - 3);
+            bool bar = y >= 6 && y < h - 6 && x >= 10 && x < w - 10 && ((x - 10) % 9) < 6;
+            if (edge || bar)
+                c = 0.9f + grain * 0.5f;
+            Put(*t, px, x, y, c, c, c * 1.02f, 1);
+        }
     t->mipmaps = true;
     return t;
 }
@@ -165,6 +186,8 @@ std::shared_ptr<Texture> Generate(const std::string& name)
         return Noise();
     if (name == "runway")
         return Runway();
+    if (name == "threshold")
+        return Threshold();
     if (name == "particle")
         return Dot(64, 1.6f);
     if (name == "glow")
@@ -177,7 +200,7 @@ std::shared_ptr<Texture> Generate(const std::string& name)
 
 bool IsGenerated(const std::string& name)
 {
-    static const std::set<std::string> names{"white", "checker", "noise", "runway", "particle", "glow", "ring"};
+    static const std::set<std::string> names{"white", "checker", "noise", "runway", "threshold", "particle", "glow", "ring"};
     return names.count(name) > 0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Named textures for materials and particles. Generated ones are made on first use:
-// "white", "checker", "runway" (asphalt with a centre line and threshold bars, lengthwise
-// along v), "noise" (soft grey value noise), "particle" (a soft round dot), "glow" (a wide
-// soft dot for halos), "ring" (a thin circle, for markers). Any other name is a PNG file
+// "white", "checker", "runway" (asphalt with edge lines and one centre dash per texture
+// length, along v, so it repeats down a runway), "threshold" (the bars at a runway's end,
+// for a strip across it), "noise" (soft grey value noise that tiles), "particle" (a soft
+// round dot), "glow" (a wide soft dot for halos), "ring" (a thin circle, for markers). Any other name is a PNG file
 // under content/textures/ (without the extension). Each texture is loaded once and
 // shared; Unload drops the cache.
 
