@@ -119,6 +119,21 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     if (d.SqrMagnitude() == 0 || !(length > 0))
         return false;
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + d * length);
+    float fraction;
+    btVector3 normal;
+    if (RayPrimitive(c->shape.get(), where, from, to, 1.0f, fraction, normal))
+    {
+        hit.point = FromBt(from.lerp(to, fraction));
+        hit.normal = FromBt(normal.normalized());
+        hit.distance = length * fraction;
+        hit.collider = const_cast<Collider*>(this);
+        hit.rigidbody = PhysicsWorld::BodyOf(this);
+        hit.transform = transform();
+        return true;
+    }
+    int type = c->shape->getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE)
+        return false;
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     btCollisionObjectWrapper wrap(nullptr, c->shape.get(), obj, where, -1, -1);
     btCollisionWorld::rayTestSingleInternal(btTransform(btQuaternion::getIdentity(), from),

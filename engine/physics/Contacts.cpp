@@ -152,6 +152,9 @@ void PhysicsWorld::DispatchEvents()
         Collider* b = ColliderOf(ev.idB);
         if (!a || !b)
             continue;
+        // What is about to be destroyed only says goodbye (when it is freed).
+        if (ev.type != EventType::Exit && (a->IsDestroying() || b->IsDestroying()))
+            continue;
         const RawContact* contacts = ev.count ? &m_Raw[ev.first] : nullptr;
         Deliver(ev.type, ev.trigger, a, b, contacts, ev.count, true);
         // The first side's handlers may have freed the second (DestroyImmediate).

@@ -170,6 +170,10 @@ struct RayFilter
     int meetsLayer = -1; // when >= 0: only colliders whose layer collides with this one
 };
 
+// Exact ray test against a box, sphere or capsule at `world`; false for other shapes or a miss.
+bool RayPrimitive(const btCollisionShape* shape, const btTransform& world, const btVector3& from,
+                  const btVector3& to, float maxFraction, float& fraction, btVector3& normal);
+
 class PhysicsWorld final : public System
 {
 public:
@@ -213,6 +217,7 @@ public:
     Collider* ResolveCollider(const btCollisionObject* o, int childIndex) const;
     static Rigidbody* BodyOf(const Collider* c);
     static BodyImpl* ImplOf(Rigidbody* r) { return r->m_Impl.get(); }
+    static const ColliderImpl* ImplOf(const Collider* c) { return c->m_Impl.get(); }
 
 private:
     struct RawContact

@@ -1,5 +1,7 @@
 // Ray casts and overlap tests against the physics world.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "engine/core/Transform.h"
@@ -11,7 +13,141 @@ namespace
 {
 // Longest ray Bullet is handed; "infinite" rays stop here, far beyond any level.
 constexpr float kMaxRay = 100000.0f;
+// The GJK cast meets convex shapes to about a millimetre (the default, to about a centimetre,
+// which is too coarse for a wheel's suspension).
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
+bool IsPrimitive(const btCollisionShape* s)
+{
+    int t = s->getShapeType();
+    return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// First entry of the ray p + t d (t in 0..maxT) into a sphere at the origin; rays that start
+// inside do not hit.
+bool RaySphere(const btVector3& p, const btVector3& d, float r, float maxT, float& t)
+{
+    float a = d.length2(), b = 2 * p.dot(d), c = p.length2() - r * r;
+    if (c < 0 || a <= 0)
+        return false;
+    float disc = b * b - 4 * a * c;
+    if (disc < 0)
+        return false;
+    t = (-b - std::sqrt(disc)) / (2 * a);
+    return t >= 0 && t <= maxT;
+}
+
+} // namespace
+
+// Exact ray tests for boxes, spheres and capsules (Bullet's general convex cast is only
+// good to a few millimetres, and worse on long boxes such as runways).
+bool RayPrimitive(const btCollisionShape* shape, const btTransform& world, const btVector3& from,
+                  const btVector3& to, float maxFraction, float& fraction, btVector3& normal)
+{
+    btTransform inv = world.inverse();
+    btVector3 p = inv * from, d = inv * to - p;
+    btVector3 n(0, 0, 0);
+    float t = 0;
+    switch (shape->getShapeType())
+    {
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        btVector3 he = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        float t0 = -BT_LARGE_FLOAT, t1 = BT_LARGE_FLOAT;
+        int axis = -1;
+        float sign = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            if (std::fabs(d[i]) < 1e-12f)
+            {
+                if (std::fabs(p[i]) > he[i])
+                    return false;
+                continue;
+            }
+            float ta = (-he[i] - p[i]) / d[i], tb = (he[i] - p[i]) / d[i];
+            float s = -1;
+            if (ta > tb)
+            {
+                std::swap(ta, tb);
+                s = 1;
+            }
+            if (ta > t0)
+            {
+                t0 = ta;
+                axis = i;
+                sign = s;
+            }
+            t1 = std::min(t1, tb);
+        }
+        if (axis < 0 || t0 > t1 || t0 < 0 || t0 > maxFraction)
+            return false;
+        t = t0;
+        n[axis] = sign;
+        break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+    {
+        float r = static_cast<const btSphereShape*>(shape)->getRadius();
+        if (!RaySphere(p, d, r, maxFraction, t))
+            return false;
+        n = (p + d * t) / r;
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        auto* cap = static_cast<const btCapsuleShape*>(shape);
+        int up = cap->getUpAxis();
+        float r = cap->getRadius(), h = cap->getHalfHeight();
+        // Inside already?
+        btVector3 onAxis(0, 0, 0);
+        onAxis[up] = std::clamp(p[up], -h, h);
+        if ((p - onAxis).length2() < r * r)
+            return false;
+        float best = BT_LARGE_FLOAT;
+        btVector3 pp = p, dd = d;
+        pp[up] = 0;
+        dd[up] = 0;
+        float a = dd.length2();
+        if (a > 1e-12f)
+        {
+            float b = 2 * pp.dot(dd), c = pp.length2() - r * r;
+            float disc = b * b - 4 * a * c;
+            if (disc >= 0)
+            {
+                float tc = (-b - std::sqrt(disc)) / (2 * a);
+                float y = p[up] + d[up] * tc;
+                if (tc >= 0 && tc <= maxFraction && std::fabs(y) <= h)
+                {
+                    best = tc;
+                    n = (pp + dd * tc) / r;
+                }
+            }
+        }
+        for (float end : {-h, h})
+        {
+            btVector3 c(0, 0, 0);
+            c[up] = end;
+            float ts;
+            if (RaySphere(p - c, d, r, maxFraction, ts) && ts < best)
+            {
+                best = ts;
+                n = (p + d * ts - c) / r;
+            }
+        }
+        if (best == BT_LARGE_FLOAT)
+            return false;
+        t = best;
+        break;
+    }
+    default: return false;
+    }
+    fraction = t;
+    normal = world.getBasis() * n;
+    return true;
+}
+
+namespace
+{
 const ObjInfo* InfoOf(const btCollisionObject* o)
 {
     return o ? static_cast<const ObjInfo*>(o->getUserPointer()) : nullptr;
@@ -80,20 +216,64 @@ void FillHit(RaycastHit& hit, Collider* c, const btVector3& point, const btVecto
 
 struct ClosestCallback final : btCollisionWorld::RayResultCallback
 {
-    ClosestCallback(const PhysicsWorld& w, const RayFilter& f) : world(w), filter(f) {}
+    ClosestCallback(const PhysicsWorld& w, const RayFilter& f) : world(w), filter(f) { m_flags = kRayFlags; }
     const PhysicsWorld& world;
     const RayFilter& filter;
-    Collider* collider = nullptr;
-    btVector3 normal{0, 1, 0};
+    btVector3 from, to;
+    mutable Collider* collider = nullptr;
+    mutable btVector3 normal{0, 1, 0};
 
+    // Boxes, spheres and capsules are tested here exactly; Bullet sees only what is left.
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return ObjectPasses(static_cast<btCollisionObject*>(proxy->m_clientObject), filter);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!ObjectPasses(o, filter))
+            return false;
+        auto* self = const_cast<ClosestCallback*>(this);
+        return ForEachPrimitive(o, [&](Collider* c, float f, const btVector3& n) {
+            if (ColliderPasses(c, filter) && f < self->m_closestHitFraction)
+            {
+                self->m_closestHitFraction = f;
+                self->m_collisionObject = o;
+                collider = c;
+                normal = n;
+            }
+        });
+    }
+    template <class F> bool ForEachPrimitive(const btCollisionObject* o, F&& found) const
+    {
+        const ObjInfo* info = InfoOf(o);
+        float f;
+        btVector3 n;
+        if (info->collider)
+        {
+            if (!IsPrimitive(o->getCollisionShape()))
+                return true;
+            if (RayPrimitive(o->getCollisionShape(), o->getWorldTransform(), from, to, 1.0f, f, n))
+                found(info->collider->owner, f, n);
+            return false;
+        }
+        const BodyImpl* b = info->body;
+        const btCompoundShape* comp = b->compound.get();
+        bool rest = false;
+        for (int i = 0; i < comp->getNumChildShapes() && i < static_cast<int>(b->children.size()); ++i)
+        {
+            const btCollisionShape* cs = comp->getChildShape(i);
+            if (!IsPrimitive(cs))
+            {
+                rest = true;
+                continue;
+            }
+            if (RayPrimitive(cs, o->getWorldTransform() * comp->getChildTransform(i), from, to, 1.0f, f, n))
+                found(b->children[static_cast<size_t>(i)]->owner, f, n);
+        }
+        return rest;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         Collider* c = HitCollider(world, r);
-        if (!c || !ColliderPasses(c, filter) || r.m_hitFraction >= m_closestHitFraction)
+        if (!c || !PhysicsWorld::ImplOf(c)->shape || IsPrimitive(PhysicsWorld::ImplOf(c)->shape.get()) || !ColliderPasses(c, filter) ||
+            r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -110,6 +290,7 @@ struct AllCallback final : btCollisionWorld::RayResultCallback
                 const btVector3& to)
         : world(w), filter(f), hits(out), m_from(from), m_to(to)
     {
+        m_flags = kRayFlags;
     }
     const PhysicsWorld& world;
     const RayFilter& filter;
@@ -118,12 +299,44 @@ struct AllCallback final : btCollisionWorld::RayResultCallback
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return ObjectPasses(static_cast<btCollisionObject*>(proxy->m_clientObject), filter);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!ObjectPasses(o, filter))
+            return false;
+        const ObjInfo* info = InfoOf(o);
+        float f;
+        btVector3 n;
+        auto add = [&](Collider* c, const btCollisionShape* s, const btTransform& t) {
+            if (ColliderPasses(c, filter) && RayPrimitive(s, t, m_from, m_to, 1.0f, f, n))
+            {
+                RaycastHit hit;
+                FillHit(hit, c, m_from.lerp(m_to, f), n, (m_to - m_from).length() * f);
+                hits.push_back(hit);
+            }
+        };
+        if (info->collider)
+        {
+            if (!IsPrimitive(o->getCollisionShape()))
+                return true;
+            add(info->collider->owner, o->getCollisionShape(), o->getWorldTransform());
+            return false;
+        }
+        const BodyImpl* b = info->body;
+        const btCompoundShape* comp = b->compound.get();
+        bool rest = false;
+        for (int i = 0; i < comp->getNumChildShapes() && i < static_cast<int>(b->children.size()); ++i)
+        {
+            if (!IsPrimitive(comp->getChildShape(i)))
+                rest = true;
+            else
+                add(b->children[static_cast<size_t>(i)]->owner, comp->getChildShape(i),
+                    o->getWorldTransform() * comp->getChildTransform(i));
+        }
+        return rest;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         Collider* c = HitCollider(world, r);
-        if (!c || !ColliderPasses(c, filter))
+        if (!c || !PhysicsWorld::ImplOf(c)->shape || IsPrimitive(PhysicsWorld::ImplOf(c)->shape.get()) || !ColliderPasses(c, filter))
             return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -186,6 +399,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxD
     if (!PrepareRay(origin, dir, maxDistance, from, to, length))
         return false;
     ClosestCallback cb(*this, filter);
+    cb.from = from;
+    cb.to = to;
     m_World->rayTest(from, to, cb);
     if (!cb.collider)
         return false;
