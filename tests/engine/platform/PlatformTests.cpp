@@ -101,6 +101,42 @@ TEST_F(PlatformTest, WithoutARendererThereIsNoFrame)
     EXPECT_FALSE(Graphics::RequestScreenshot("/tmp/never.png"));
 }
 
+// The desktop path (window, presenting, frame pacing, fullscreen switch) runs against SDL's
+// offscreen driver standing in for a window system.
+TEST_F(PlatformTest, WindowPathDrawsAndPresents)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    PlatformOptions o;
+    o.width = 160;
+    o.height = 120;
+    o.highDpi = false;
+    std::string err = Platform::Init(o);
+    unsetenv("SDL_VIDEODRIVER");
+    if (err.find("OpenGL ES 3.0 context") != std::string::npos)
+        GTEST_SKIP() << err;
+    ASSERT_EQ(err, "");
+    EXPECT_EQ(Platform::BackendName(), "sdl-window");
+    EXPECT_FALSE(Platform::IsHeadless());
+    EXPECT_EQ(Screen::width(), 160);
+    EXPECT_EQ(Screen::height(), 120);
+    World::AddSystem(Platform::Renderer());
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::color;
+    cam->backgroundColor = Color::Green();
+    Platform::SetTargetFrameRate(1000);
+    for (int i = 0; i < 3; ++i)
+        World::Tick(Platform::NextFrameDelta());
+    EXPECT_GE(Platform::NextFrameDelta(), 0.0f);
+    auto frame = Graphics::ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetPixel(80, 60), Color::Green());
+    Platform::SetFullscreen(true);
+    Platform::SetFullscreen(false);
+    EXPECT_FALSE(Platform::IsFullscreen());
+    World::Tick(Platform::NextFrameDelta());
+    EXPECT_TRUE(Platform::PumpEvents());
+}
+
 TEST(SystemInfoTest, ReportsTheMachine)
 {
     EXPECT_GT(SystemInfo::systemMemorySize(), 64);
