@@ -129,16 +129,18 @@ TEST_F(ContentHudTest, BadUiFieldsNameThePlace)
         "children": [{"name": "Gauge", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]}})";
     std::string error;
     auto prefab = Prefab::Load("bad", &error);
-    if (prefab)
-    {
-        GameObject* go = Instantiate(*prefab);
-        EXPECT_EQ(go, nullptr);
-    }
-    else
-    {
-        EXPECT_NE(error.find("fillMethod"), std::string::npos) << error;
-        EXPECT_NE(error.find("Spiral"), std::string::npos) << error;
-    }
+    ASSERT_NE(prefab, nullptr) << error;
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel l, std::string_view m) {
+        if (l == LogLevel::Error)
+            errors.emplace_back(m);
+    });
+    EXPECT_EQ(Instantiate(*prefab), nullptr);
+    Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Gauge\".components[0] (Image).fillMethod"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("'Spiral' is not one of Horizontal, Vertical, Radial360"), std::string::npos) << errors[0];
+    EXPECT_EQ(GameObject::Find("HUD"), nullptr) << "nothing of a bad file stays";
 }
 } // namespace
 } // namespace sky::test
