@@ -46,6 +46,13 @@ struct OverlapFilter final : btOverlapFilterCallback
 // of two resting objects, which would stop trigger stays).
 class Dispatcher final : public btCollisionDispatcher
 {
+    static bool Moves(const btCollisionObject* o, const ObjInfo& info)
+    {
+        if (info.kind == ObjInfo::Kind::Dynamic || info.kind == ObjInfo::Kind::Kinematic)
+            return o->isActive();
+        return info.moved;
+    }
+
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
@@ -53,7 +60,7 @@ public:
         const ObjInfo* ia = InfoOf(a);
         const ObjInfo* ib = InfoOf(b);
         if (ia && ib && (ia->kind == ObjInfo::Kind::Trigger || ib->kind == ObjInfo::Kind::Trigger))
-            return true;
+            return Moves(a, *ia) || Moves(b, *ib); // otherwise the overlap found before still holds
         return btCollisionDispatcher::needsCollision(a, b);
     }
 };
@@ -533,6 +540,7 @@ void PhysicsWorld::ScanCollider(ColliderImpl* c)
     {
         c->object->setWorldTransform(ToBt(t->position(), t->rotation()) * c->localShape);
         UpdateAabb(c->object.get());
+        c->info.moved = true;
     }
     else if (c->place == ColliderImpl::Place::Child && c->body)
     {
@@ -626,6 +634,7 @@ void PhysicsWorld::Place(ColliderImpl* c)
         c->info.body = b;
         c->info.kind = c->trigger ? ObjInfo::Kind::Trigger : ObjInfo::Kind::Static;
         c->info.gameObject = c->owner->gameObject();
+        c->info.moved = true;
         c->info.layerBits = 1u << c->layer;
         c->info.meets = Settings().Meets(c->info.layerBits);
         o->setFriction(c->owner->friction());
@@ -668,6 +677,8 @@ void PhysicsWorld::RefreshEverything()
     btCollisionObjectArray& objs = m_World->getCollisionObjectArray();
     for (int i = 0; i < objs.size(); ++i)
         m_World->refreshBroadphaseProxy(objs[i]);
+    for (ColliderImpl* c : m_Colliders)
+        c->info.moved = true;
     for (BodyImpl* b : m_Bodies)
         if (!b->kinematic())
             b->rb->activate(true);
@@ -698,6 +709,7 @@ void PhysicsWorld::Flush()
                         m_World->getPairCache()->cleanProxyFromPairs(c->object->getBroadphaseHandle(),
                                                                     m_Dispatcher.get());
                         UpdateAabb(c->object.get());
+                        c->info.moved = true;
                     }
                     else
                         m_TopologyDirty = true;
@@ -797,6 +809,8 @@ void PhysicsWorld::Step(float dt)
         m_World->stepSimulation(dt, 0, dt);
     // Queries between steps should see the bodies where they are now.
     m_World->updateAabbs();
+    for (ColliderImpl* c : m_Colliders)
+        c->info.moved = false;
     WriteBack();
     GatherContacts();
     DispatchEvents();

@@ -69,6 +69,7 @@ struct ObjInfo
     GameObject* gameObject = nullptr;
     uint32_t layerBits = 0; // layers present on the object
     uint32_t meets = 0;     // layers those layers collide with
+    bool moved = true;      // static geometry and triggers: placed or moved since the last step
 };
 
 struct MeshShapeData;
