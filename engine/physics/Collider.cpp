@@ -57,6 +57,13 @@ void Collider::OnDisable()
         w->RemoveCollider(m_Impl.get());
 }
 
+void Collider::OnDestroy()
+{
+    // Exits still owed from an earlier disable go out while this collider can still be named.
+    if (PhysicsWorld* w = PhysicsWorld::Instance())
+        w->DeliverExitsOf(m_Impl.get());
+}
+
 Rigidbody* Collider::attachedRigidbody() const
 {
     if (m_Impl->registered)

@@ -364,17 +364,21 @@ void PhysicsWorld::RemoveCollider(ColliderImpl* c)
     // Contacts it had end: at the next step normally, at once when it is being destroyed
     // (nothing of it is left by then to hand to the other side).
     if (c->owner->IsDestroying())
-    {
-        std::vector<Pair> mine;
-        std::erase_if(m_PendingExits, [&](const Pair& p) {
-            if (p.keyA != key && p.keyB != key)
-                return false;
-            mine.push_back(p);
-            return true;
-        });
-        for (const Pair& p : mine)
-            DeliverNow(p);
-    }
+        DeliverExitsOf(c);
+}
+
+void PhysicsWorld::DeliverExitsOf(ColliderImpl* c)
+{
+    uint64_t key = c->owner->GetInstanceID();
+    std::vector<Pair> mine;
+    std::erase_if(m_PendingExits, [&](const Pair& p) {
+        if (p.keyA != key && p.keyB != key)
+            return false;
+        mine.push_back(p);
+        return true;
+    });
+    for (const Pair& p : mine)
+        DeliverNow(p);
 }
 
 void PhysicsWorld::AddEmitter(ParticleHitEmitter* e)
@@ -814,6 +818,8 @@ void PhysicsWorld::Step(float dt)
     WriteBack();
     GatherContacts();
     DispatchEvents();
+    if (!m_Emitters.empty())
+        Flush(); // callbacks may have changed the world the particles fly through
     for (size_t i = 0; i < m_Emitters.size(); ++i)
         m_Emitters[i]->Step(dt);
 }

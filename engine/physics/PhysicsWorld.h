@@ -192,6 +192,8 @@ public:
     void RemoveBody(BodyImpl* b);
     void AddCollider(ColliderImpl* c);
     void RemoveCollider(ColliderImpl* c);
+    // Delivers at once the exits still pending for a collider that is going away.
+    void DeliverExitsOf(ColliderImpl* c);
     void AddEmitter(ParticleHitEmitter* e);
     void RemoveEmitter(ParticleHitEmitter* e);
     void ShapeChanged(ColliderImpl* c);

@@ -264,3 +264,59 @@ TEST_F(PhysicsTest, TheLayerMatrixDecidesWhatCollides)
 }
 } // namespace
 } // namespace sky::test
+
+namespace sky::test
+{
+namespace
+{
+TEST_F(PhysicsTest, AColliderDisabledThenDestroyedInOneFrameStillEndsItsContact)
+{
+    GameObject* zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    GameObject* coin = StaticBox("Coin", {0, 0, 0}, Vector3::One());
+    ContactLog* log = zone->AddComponent<ContactLog>();
+    Steps(2);
+    coin->SetActive(false);
+    Destroy(coin);
+    Steps(2);
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{"Zone.TriggerEnter(Coin)", "Zone.TriggerStay(Coin)", "Zone.TriggerExit(Coin)"}));
+}
+
+TEST_F(PhysicsTest, AColliderMovedOutOfABodyBecomesStaticAndFollowsItsNewParent)
+{
+    GameObject* plane = GameObject::Create("Plane");
+    plane->transform()->SetPosition({0, 50, 0});
+    plane->AddComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* hull = StaticBox("PlaneCollider", {0, 50, 0}, {2, 1, 2});
+    hull->transform()->SetParent(plane->transform(), true);
+    GameObject* rig = GameObject::Create("AnimationRig");
+    rig->transform()->SetPosition({20, 10, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 100, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), hull);
+    EXPECT_EQ(hit.rigidbody, RB(plane));
+
+    hull->transform()->SetParent(rig->transform(), false);
+    hull->transform()->SetLocalPosition({});
+    ASSERT_TRUE(Physics::Raycast({20, 100, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), hull);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.point.y, 10.5f, 1e-3f);
+    // The rig carries it along, step after step.
+    for (int i = 0; i < 10; ++i)
+    {
+        rig->transform()->Translate({0, 1, 0}, Space::World);
+        Steps(1);
+    }
+    ASSERT_TRUE(Physics::Raycast({20, 100, 0}, Vector3::Down(), hit));
+    EXPECT_NEAR(hit.point.y, 20.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 100, 0}, Vector3::Down(), hit, 60) && hit.collider->gameObject() == hull);
+
+    hull->transform()->SetParent(plane->transform(), false);
+    hull->transform()->SetLocalPosition({});
+    ASSERT_TRUE(Physics::Raycast({0, 100, 0}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), hull);
+    EXPECT_EQ(hit.rigidbody, RB(plane));
+}
+} // namespace
+} // namespace sky::test
