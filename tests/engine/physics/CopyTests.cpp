@@ -2,6 +2,7 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/content/Content.h"
+#include "engine/core/ComponentTypes.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/ParticleHitEmitter.h"
@@ -13,6 +14,7 @@ namespace
 {
 TEST_F(PhysicsTest, ACopyCarriesEveryPhysicsSettingAndSimulatesLikeTheOriginal)
 {
+    RegisterPhysicsTypes(); // copies are made through the type registry
     GameObject* a = GameObject::Create("Plane");
     a->transform()->SetPosition({0, 20, 0});
     auto* rb = a->AddComponent<Rigidbody>();
@@ -53,6 +55,14 @@ TEST_F(PhysicsTest, ACopyCarriesEveryPhysicsSettingAndSimulatesLikeTheOriginal)
     GameObject* b = Instantiate(a, Vector3(50, 20, 0), Quaternion::Identity());
     ASSERT_TRUE(b);
     auto* rb2 = b->GetComponent<Rigidbody>();
+    ASSERT_TRUE(rb2);
+    for (const char* type : {"BoxCollider", "CapsuleCollider", "MeshCollider", "WheelCollider", "ParticleHitEmitter"})
+    {
+        bool found = false;
+        for (Component* c : b->Components())
+            found |= std::string(c->TypeName()) == type;
+        ASSERT_TRUE(found) << type;
+    }
     EXPECT_FLOAT_EQ(rb2->mass(), 1200);
     EXPECT_FLOAT_EQ(rb2->drag(), 0.3f);
     EXPECT_FLOAT_EQ(rb2->angularDrag(), 0.7f);
