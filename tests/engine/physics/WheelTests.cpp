@@ -122,6 +122,27 @@ TEST_F(PhysicsTest, AnAircraftRollsStraightUpToTakeOffSpeed)
         EXPECT_NEAR(w->rpm(), 70 / 0.35f * 60 / (2 * Mathf::PI), 10.0f);
 }
 
+TEST_F(PhysicsTest, ATouchdownAtLandingSpeedSettlesOnTheWheels)
+{
+    StaticBox("Runway", {0, -0.5f, 0}, {40, 1, 1500});
+    Aircraft a = BuildAircraft({0, 2.0f, -600}, Quaternion::Euler(-3, 0, 0)); // nose slightly up
+    a.rb->SetVelocity({0, -2.5f, 50});
+    ContactLog* hull = a.root->transform()->Find("PlaneCollider")->gameObject()->AddComponent<ContactLog>();
+    float maxSide = 0;
+    for (int i = 0; i < 250; ++i)
+    {
+        Steps(1);
+        maxSide = std::max(maxSide, Mathf::Abs(a.root->transform()->position().x));
+    }
+    for (WheelCollider* w : a.wheels())
+        EXPECT_TRUE(w->isGrounded()) << w->gameObject()->GetName();
+    EXPECT_EQ(hull->Count("CollisionEnter"), 0); // the hull never touched the runway
+    EXPECT_LT(maxSide, 0.02f);
+    EXPECT_LT(Mathf::Abs(Heading(a.root->transform()->rotation())), 0.05f);
+    EXPECT_NEAR(a.rb->velocity().y, 0, 0.01f);
+    EXPECT_GT(a.rb->velocity().z, 49); // rolling on, barely slowed
+}
+
 TEST_F(PhysicsTest, AGentleSteerOfTheNoseWheelTurnsWithoutTipping)
 {
     Ground();
