@@ -29,8 +29,9 @@ void ClearOverlays();
 // The next frame the renderer finishes is also written to `path` as a PNG. Returns false
 // when no renderer is running.
 bool RequestScreenshot(const std::string& path);
-// Draws one frame of the current world now (every enabled camera, then the queued
-// overlays) and writes it to `path`. Returns an empty string, or what went wrong.
+// Draws one frame of the current world now (every enabled camera, then the overlays queued
+// since the last frame, or else the last frame's) and writes it to `path`. Returns an empty
+// string, or what went wrong.
 std::string RenderFrameToPng(const std::string& path);
 // The last finished frame (RGBA rows from the top), or null without a renderer or before
 // its first frame. A copy: keep it as long as needed.

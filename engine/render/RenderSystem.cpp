@@ -218,6 +218,8 @@ struct RenderSystem::Impl
     bool hasFrame = false;
     Graphics::FrameStats stats, building;
     std::vector<std::string> screenshotRequests;
+    // The overlays of the last frame drawn, for frames drawn again outside the frame loop.
+    std::vector<DrawList2D> lastOverlays;
     uint64_t frames = 0;
     std::vector<GLenum> reportedErrors;
 
@@ -234,7 +236,7 @@ struct RenderSystem::Impl
 
     bool Init(std::string* error);
     void Shutdown();
-    void Render();
+    void Render(bool outsideFrame);
     void EnsureTargets(int w, int h, int samples);
     void UpdateStatic(const std::vector<MeshRenderer*>& renderers);
     void RebuildStatic(const std::vector<MeshRenderer*>& renderers);
@@ -243,7 +245,7 @@ struct RenderSystem::Impl
     void DrawItems(std::vector<DrawItem>& items, bool instanced);
     void BindMaterial(const Material& m, const Program*& current);
     void DrawEffects(const Camera& cam);
-    void DrawOverlays(int w, int h);
+    void DrawOverlays(const std::vector<DrawList2D>& lists, int w, int h);
     std::shared_ptr<Texture> Read();
     void CheckErrors();
     void Draw(GLsizei count, GLsizei instances = 1)
@@ -1039,9 +1041,8 @@ void RenderSystem::Impl::DrawEffects(const Camera& cam)
     }
 }
 
-void RenderSystem::Impl::DrawOverlays(int w, int h)
+void RenderSystem::Impl::DrawOverlays(const std::vector<DrawList2D>& lists, int w, int h)
 {
-    const std::vector<DrawList2D>& lists = Graphics::PendingOverlays();
     if (lists.empty())
         return;
     glViewport(0, 0, w, h);
@@ -1096,7 +1097,7 @@ void RenderSystem::Impl::DrawOverlays(int w, int h)
     glBindVertexArray(0);
 }
 
-void RenderSystem::Impl::Render()
+void RenderSystem::Impl::Render(bool outsideFrame)
 {
     building = Graphics::FrameStats{};
     ++frames;
@@ -1130,8 +1131,14 @@ void RenderSystem::Impl::Render()
         glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-    DrawOverlays(W, H);
-    Graphics::ClearOverlays();
+    // A frame drawn between frames (a screenshot after the loop) shows the interface as the
+    // last frame had it, unless something was submitted since.
+    if (!Graphics::PendingOverlays().empty() || !outsideFrame)
+    {
+        lastOverlays = Graphics::PendingOverlays();
+        Graphics::ClearOverlays();
+    }
+    DrawOverlays(lastOverlays, W, H);
     hasFrame = true;
     stats = building;
 
@@ -1217,11 +1224,11 @@ RenderSystem* RenderSystem::Current() { return g_Current; }
 
 void RenderSystem::SetSurface(RenderSurface* surface) { m_Impl->surface = surface; }
 
-void RenderSystem::RenderFrame() { m_Impl->Render(); }
+void RenderSystem::RenderFrame() { m_Impl->Render(true); }
 
 void RenderSystem::Draw()
 {
-    m_Impl->Render();
+    m_Impl->Render(false);
     RenderSurface* s = m_Impl->surface;
     if (s && s->Presents())
     {

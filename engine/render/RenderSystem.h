@@ -46,7 +46,9 @@ public:
     void SetSurface(RenderSurface* surface);
     void Draw() override;
 
-    // Draws one frame now (as Draw) without presenting it.
+    // Draws one frame of the world as it is now without presenting it; the overlays are those
+    // submitted since the last frame, or else the last frame's (so a screenshot taken after
+    // World::Tick shows the interface).
     void RenderFrame();
     // The last finished frame (rows from the top), or null before the first.
     std::shared_ptr<Texture> ReadFrame();

@@ -6,6 +6,11 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "tests/engine/render/DemoScene.h"
 
 using namespace sky;
@@ -33,9 +38,32 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", err.c_str());
         return 1;
     }
+    UI::Init();
     World::AddSystem(Platform::Renderer());
     std::printf("backend %s\n", Platform::BackendName().c_str());
     test::DemoScene s = test::BuildDemoScene();
+
+    // A corner of a flight interface, to see the overlay over the scene.
+    GameObject* canvas = GameObject::Create("HUD");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel");
+    panel->transform()->SetParent(canvas->transform(), false);
+    auto* pr = panel->AddComponent<RectTransform>();
+    pr->SetAnchors({0, 1}, {0, 1});
+    pr->SetPivot({0, 1});
+    pr->SetAnchoredPosition({30, -30});
+    pr->SetSizeDelta({360, 120});
+    panel->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.45f));
+    GameObject* label = GameObject::Create("Speed");
+    label->transform()->SetParent(panel->transform(), false);
+    auto* lr = label->AddComponent<RectTransform>();
+    lr->SetAnchors({0, 0}, {1, 1});
+    lr->SetSizeDelta({-30, -20});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("SPEED 182  ALT 75\nRing 1 of 5");
+    text->SetFontSize(40);
+    text->SetColor(Color::White());
     int frames = window ? 100000 : 90;
     for (int i = 0; i < frames && !Platform::QuitRequested(); ++i)
     {

@@ -240,10 +240,16 @@ TEST_F(RenderTest, OverlayQuadsLandWhereTheyAreSentClippedAndBlended)
     EXPECT_COLOR_NEAR(frame->GetPixel(130, 40), Color(0, 0, 0.2f), 0.02f); // clipped away
     EXPECT_COLOR_NEAR(frame->GetPixel(220, 120), Color(0, 1, 1), 0.02f);
 
+    // A frame drawn again after the loop (a screenshot) still shows that frame's interface.
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(15, 30), Color::Red(), 0.02f);
+
     // The lists were for one frame only.
     EXPECT_TRUE(Graphics::PendingOverlays().empty());
     auto next = Frame();
     EXPECT_COLOR_NEAR(next->GetPixel(15, 30), Color(0, 0, 0.2f), 0.02f);
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(15, 30), Color(0, 0, 0.2f), 0.02f);
 
     // A changed texture is uploaded again before it is drawn.
     auto tex = Texture::Create(2, 2, Color::Blue());
