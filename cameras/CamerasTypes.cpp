@@ -1,0 +1,26 @@
+#include "cameras/CamerasTypes.h"
+
+#include "cameras/AlternateCam.h"
+#include "cameras/AutoCam.h"
+#include "cameras/CameraConfig.h"
+#include "cameras/CameraDragSurface.h"
+#include "cameras/CameraFOVInterpolation.h"
+#include "cameras/CameraNoise.h"
+#include "cameras/CameraNoiseNew.h"
+#include "cameras/PreviousTransform.h"
+#include "engine/core/ComponentTypes.h"
+
+namespace sky
+{
+void RegisterCamerasTypes()
+{
+    ComponentTypes::Register<AutoCam>();
+    ComponentTypes::Register<AlternateCam>();
+    ComponentTypes::Register<PreviousTransform>();
+    ComponentTypes::Register<CameraConfig>();
+    ComponentTypes::Register<CameraFOVInterpolation>();
+    ComponentTypes::Register<CameraDragSurface>();
+    ComponentTypes::Register<CameraNoise>();
+    ComponentTypes::Register<CameraNoiseNew>();
+}
+} // namespace sky

@@ -1,0 +1,726 @@
+#include "flight/AeroplaneController.h"
+
+#include <cmath>
+
+#include "boosters/BarrelRoll.h"
+#include "boosters/BoostersController.h"
+#include "boosters/KnifeEdgeFlight.h"
+#include "boosters/LoopTheLoop.h"
+#include "boosters/PugachevsCobra.h"
+#include "cameras/AutoCam.h"
+#include "cameras/CameraFOVInterpolation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "flight/AeroplaneAiControl.h"
+#include "flight/AeroplaneUserControl2Axis.h"
+#include "flight/ControlsController.h"
+#include "flight/GameController.h"
+#include "flight/GameSpeedScaler.h"
+#include "flight/Haptics.h"
+#include "flight/LayerMaskField.h"
+#include "flight/MeshShatter.h"
+#include "hud/Fade.h"
+#include "hud/GamePlayUIController.h"
+#include "menus/PlaneData.h"
+#include "missions/MissionsManager.h"
+#include "missions/Quest.h"
+#include "progress/StaticVariables.h"
+#include "tutorials/TutorialController.h"
+
+namespace sky
+{
+namespace
+{
+// Display speed units per metre per second.
+constexpr float kDisplaySpeedFactor = 3.25f;
+// The small constant motor torque that lets the wheels roll freely.
+constexpr float kFreeRollMotorTorque = 0.18f;
+
+float HeadingDegrees(const Transform* t)
+{
+    // Rotation about world up, 0..360.
+    return t->eulerAngles().y;
+}
+} // namespace
+
+void AeroplaneController::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, m_PlaneName);
+    SKY_FIELD(v, m_MaxEnginePower);
+    SKY_FIELD(v, m_Lift);
+    SKY_FIELD(v, m_ZeroLiftSpeed);
+    SKY_FIELD(v, m_RollEffect);
+    SKY_FIELD(v, m_PitchEffect);
+    SKY_FIELD(v, m_YawEffect);
+    SKY_FIELD(v, m_BankedTurnEffect);
+    SKY_FIELD(v, m_AerodynamicEffect);
+    SKY_FIELD(v, m_AutoTurnPitch);
+    SKY_FIELD(v, m_AutoRollLevel);
+    SKY_FIELD(v, m_AutoPitchLevel);
+    SKY_FIELD(v, m_AirBrakesEffect);
+    SKY_FIELD(v, m_ThrottleChangeSpeed);
+    SKY_FIELD(v, m_DragIncreaseFactor);
+    SKY_FIELD(v, altitudeCoefficient);
+    SKY_FIELD(v, firstFlightLimit);
+    VisitLayerMask(v, "m_LayersToDetectAltitudeFrom", m_LayersToDetectAltitudeFrom);
+    SKY_FIELD(v, m_IsWaterPlane);
+    SKY_FIELD(v, GravityOnHitWater);
+    SKY_FIELD(v, minimumCollisionForce);
+    SKY_FIELD(v, m_PlaneModel);
+    SKY_FIELD(v, m_PlaneFullBody);
+    SKY_FIELD(v, m_PlaneTrails);
+    SKY_FIELD(v, m_NightPlaneLight);
+    SKY_FIELD(v, m_DayPlaneLight);
+    SKY_FIELD(v, m_SpeedBoosterExaust);
+    SKY_FIELD(v, m_WingSmokeObj);
+    SKY_FIELD(v, m_ShieldObj);
+    SKY_FIELD(v, m_BarrelRoll);
+    SKY_FIELD(v, m_KnifeEdgeFlight);
+    SKY_FIELD(v, m_PugachevsCobra);
+    SKY_FIELD(v, m_LoopTheLoop);
+    SKY_FIELD(v, m_WingSmokeBarrelRoll);
+    SKY_FIELD(v, m_WingSmokeKnifeEdge);
+    SKY_FIELD(v, m_WingSmokePugachevsCobra);
+    SKY_FIELD(v, m_WingSmokeLoopTheLoop);
+    SKY_FIELD(v, m_MissileDropPos);
+}
+
+Rigidbody* AeroplaneController::GetRigidbody() const { return m_Rigidbody.Get(); }
+
+void AeroplaneController::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected); }
+
+void AeroplaneController::OnDisable()
+{
+    GamePlayUIController::OnMissionRestartSelected.Remove(this, &AeroplaneController::OnMissionRestartSelected);
+}
+
+void AeroplaneController::OnMissionRestartSelected() { World::Destroy(gameObject()); }
+
+void AeroplaneController::Start()
+{
+    if (PlaneInstantiated.HasSubscribers() && !GetComponent<AeroplaneAiControl>())
+        PlaneInstantiated.Invoke(this);
+
+    if (PlaneData* data = GetComponent<PlaneData>())
+        PlayerPrefs::SetInt(StaticVariables::VehicleTrialAwardedPrefs + std::to_string(data->PlaneId), 0);
+
+    LoopTheLoopActive = false;
+    PlaneCrashed = false;
+    m_HasTakenFlight = false;
+    onlyonce = false;
+    WheelsGrounded = false;
+
+    m_Rigidbody = GetComponentInChildren<Rigidbody>(true);
+    wheelColliders.clear();
+    for (WheelCollider* w : GetComponentsInChildren<WheelCollider>(true))
+        wheelColliders.emplace_back(w);
+    if (Rigidbody* rb = m_Rigidbody.Get())
+    {
+        m_OriginalDrag = rb->drag();
+        m_OriginalAngularDrag = rb->angularDrag();
+    }
+    else
+        Debug::LogError(gameObject()->GetName() + ": an aircraft needs a Rigidbody to fly");
+
+    for (Transform* child : transform()->children())
+        for (WheelCollider* w : child->GetComponentsInChildren<WheelCollider>(true))
+            w->motorTorque = kFreeRollMotorTorque;
+
+    if (GetComponent<AeroplaneUserControl2Axis>())
+        SetPlaneModel();
+
+    MissionsManager* mm = MissionsManager::Existing();
+    if (Mission* m = mm ? mm->GetCurrentMission() : nullptr)
+    {
+        if (m->Timing == Enums::Timing::Night)
+            SetActiveIf(m_NightPlaneLight, true);
+        else if (m->Timing == Enums::Timing::Day)
+            SetActiveIf(m_DayPlaneLight, true);
+    }
+
+    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+        hud->PressResume();
+}
+
+void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput, float throttleInput, bool airBrakes)
+{
+    Rigidbody* rb = m_Rigidbody.Get();
+    if (!rb)
+        return;
+    speed = rb->velocity().Magnitude() * kDisplaySpeedFactor;
+    RollInput = rollInput;
+    PitchInput = pitchInput;
+    YawInput = yawInput;
+    ThrottleInput = throttleInput;
+    AirBrakes = airBrakes;
+
+    CalculateAccess();
+    ClampInputs();
+    CalculateRollAndPitchAngles();
+    AutoLevel();
+    CalculateForwardSpeed();
+    ControlThrottle();
+    CalculateDrag();
+    CaluclateAerodynamicEffect();
+    CalculateLinearForces();
+    CalculateTorque();
+    CalculateAltitude();
+}
+
+void AeroplaneController::CalculateAccess()
+{
+    GameController* gc = GameController::Instance.Get();
+    Quest* quest = Quest::Existing();
+    Mission* mission = quest ? quest->m_Mission.Get() : nullptr;
+    if (!gc || !mission || !gc->m_UseAccessSettings)
+        return;
+    if (gc->noRollAccess || mission->NoRollAccess)
+    {
+        RollInput = 0;
+        YawInput = 0;
+    }
+    if (gc->noPitchAccess || mission->NoPitchAccess)
+        PitchInput = 0;
+}
+
+void AeroplaneController::ClampInputs()
+{
+    RollInput = Mathf::Clamp(RollInput, -1.0f, 1.0f);
+    PitchInput = Mathf::Clamp(PitchInput, -1.0f, 1.0f);
+    YawInput = Mathf::Clamp(YawInput, -1.0f, 1.0f);
+    ThrottleInput = Mathf::Clamp(ThrottleInput, -1.0f, 1.0f);
+}
+
+void AeroplaneController::CalculateRollAndPitchAngles()
+{
+    Transform* t = transform();
+    Vector3 flatForward = t->forward();
+    flatForward.y = 0;
+    if (flatForward.SqrMagnitude() <= 0)
+        return;
+    flatForward.Normalize();
+    Vector3 localFlatForward = t->InverseTransformDirection(flatForward);
+    PitchAngle = std::atan2(localFlatForward.y, localFlatForward.z);
+    Vector3 flatRight = Vector3::Cross(Vector3::Up(), flatForward);
+    Vector3 localFlatRight = t->InverseTransformDirection(flatRight);
+    RollAngle = std::atan2(localFlatRight.y, localFlatRight.x);
+}
+
+void AeroplaneController::AutoLevel()
+{
+    m_BankedTurnAmount = std::sin(RollAngle);
+    if (RollInput == 0.0f)
+        RollInput = -RollAngle * m_AutoRollLevel;
+    if (PitchInput == 0.0f)
+    {
+        PitchInput = -PitchAngle * m_AutoPitchLevel;
+        PitchInput -= std::fabs(m_BankedTurnAmount * m_BankedTurnAmount * m_AutoTurnPitch);
+    }
+}
+
+void AeroplaneController::CalculateForwardSpeed()
+{
+    Vector3 localVelocity = transform()->InverseTransformDirection(m_Rigidbody->velocity());
+    ForwardSpeed = Mathf::Max(0.0f, localVelocity.z);
+}
+
+void AeroplaneController::ControlThrottle()
+{
+    if (m_Immobilized)
+        ThrottleInput = -0.5f;
+    Throttle = Mathf::Clamp(Throttle + ThrottleInput * Time::deltaTime() * m_ThrottleChangeSpeed, -0.2f, 1.0f);
+    EnginePower = Throttle * m_MaxEnginePower;
+}
+
+void AeroplaneController::CalculateDrag()
+{
+    Rigidbody* rb = m_Rigidbody.Get();
+    float extraDrag = rb->velocity().Magnitude() * m_DragIncreaseFactor;
+    rb->SetDrag(AirBrakes ? (m_OriginalDrag + extraDrag) * m_AirBrakesEffect : m_OriginalDrag + extraDrag);
+    rb->SetAngularDrag(m_OriginalAngularDrag * ForwardSpeed);
+}
+
+void AeroplaneController::CaluclateAerodynamicEffect()
+{
+    Rigidbody* rb = m_Rigidbody.Get();
+    Vector3 v = rb->velocity();
+    if (v.Magnitude() <= 0)
+        return;
+    Transform* t = transform();
+    float alignment = Vector3::Dot(t->forward(), v.Normalized());
+    m_AeroFactor = alignment * alignment;
+    Vector3 newVelocity = Vector3::Lerp(v, t->forward() * ForwardSpeed,
+                                        ForwardSpeed * m_AeroFactor * Time::deltaTime() * m_AerodynamicEffect);
+    rb->SetVelocity(newVelocity);
+    if (newVelocity.SqrMagnitude() > 0)
+    {
+        Quaternion target = Quaternion::LookRotation(newVelocity, t->up());
+        rb->SetRotation(Quaternion::Slerp(rb->rotation(), target, m_AerodynamicEffect * Time::deltaTime()));
+    }
+}
+
+void AeroplaneController::CalculateLinearForces()
+{
+    Rigidbody* rb = m_Rigidbody.Get();
+    Transform* t = transform();
+    Vector3 forces = t->forward() * EnginePower;
+    Vector3 liftDirection = Vector3::Cross(rb->velocity(), t->right().Normalized()).Normalized();
+    float zeroLiftFactor =
+        m_ZeroLiftSpeed == 0 ? 0.0f : Mathf::Clamp01((ForwardSpeed - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
+    float liftPower = ForwardSpeed * ForwardSpeed * m_Lift * zeroLiftFactor * m_AeroFactor;
+    forces += liftDirection * liftPower;
+    rb->AddForce(forces, ForceMode::Force);
+}
+
+void AeroplaneController::CalculateTorque()
+{
+    Transform* t = transform();
+    Vector3 torque = t->right() * (PitchInput * m_PitchEffect) + t->up() * (YawInput * m_YawEffect) +
+                     t->forward() * (-RollInput * m_RollEffect) + t->up() * (m_BankedTurnAmount * m_BankedTurnEffect);
+    m_Rigidbody->AddTorque(torque * (ForwardSpeed * m_AeroFactor), ForceMode::Force);
+}
+
+void AeroplaneController::CalculateAltitude()
+{
+    Vector3 origin = transform()->position() + Vector3::Up() * altitudeCoefficient;
+    RaycastHit hit;
+    if (Physics::Raycast(origin, Vector3::Down(), hit, Mathf::Infinity, m_LayersToDetectAltitudeFrom))
+        Altitude = hit.distance;
+    else
+        Altitude = transform()->position().y;
+
+    if (m_HasTakenFlight)
+        return;
+    m_HasTakenFlight = Altitude >= firstFlightLimit;
+    if (!m_HasTakenFlight)
+        return;
+    if (OnPlaneHasTakenFlight.HasSubscribers())
+    {
+        OnPlaneHasTakenFlight.Invoke();
+        if (ControlsController* cc = ControlsController::Existing())
+            cc->SetBoostersPanel(true);
+        if (GamePlayUIController* hud = GamePlayUIController::Existing())
+            SetActiveIf(hud->m_SpeedXPanel, true);
+    }
+    if (m_HasTakenFlight)
+    {
+        if (ControlsController* cc = ControlsController::Existing())
+            cc->SetBoostersPanel(true);
+        WheelsGrounded = false;
+    }
+}
+
+void AeroplaneController::FixedUpdate()
+{
+    if (!m_Immobilized)
+        WatchWheels();
+}
+
+void AeroplaneController::WatchWheels()
+{
+    for (const Ref<WheelCollider>& ref : wheelColliders)
+    {
+        WheelCollider* wheel = ref.Get();
+        if (!wheel || !wheel->isGrounded() || m_Immobilized)
+            continue;
+        WheelsGrounded = true;
+        if (GameSpeedScaler* scaler = GameSpeedScaler::Existing())
+            scaler->SetToNormal();
+        if (!onlyonce && m_HasTakenFlight && StaticVariables::PlaneLandedOnParking)
+        {
+            onlyonce = true;
+            Haptics::HeavyImpact();
+        }
+        WheelHit hit;
+        if (!wheel->GetGroundHit(hit) || !hit.collider)
+            continue;
+        GameObject* surface = hit.collider->gameObject();
+        if (surface && surface->CompareTag("Water") && !m_IsWaterPlane)
+        {
+            yRotation = HeadingDegrees(transform());
+            CrashMethodsCall(surface);
+        }
+    }
+}
+
+void AeroplaneController::OnCollisionEnter(const Collision& collision)
+{
+    GameObject* other = collision.gameObject;
+    if (other && other->CompareTag("Missile"))
+        return;
+    if (LoopTheLoopActive)
+        CrashMethodsCall(other);
+    if (m_Immobilized || collision.contacts.empty())
+        return;
+    Vector3 r = collision.relativeVelocity;
+    if (r.Magnitude() < minimumCollisionForce)
+        return;
+    yRotation = HeadingDegrees(transform());
+
+    Vector3 n = collision.contacts.front().normal;
+    Vector3 v = transform()->TransformDirection(m_Rigidbody ? m_Rigidbody->velocity() : Vector3());
+    float k = 1.0f - std::fabs(Vector3::Dot(v, n));
+    Vector3 rk = r * k;
+    float impact = 0;
+    float len = rk.Magnitude();
+    if (len > 1e-5f)
+        impact = len * std::fabs(Vector3::Dot(n.Normalized(), rk / len));
+    if (impact >= minimumCollisionForce)
+        CrashMethodsCall(other);
+}
+
+void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
+{
+    if (StaticVariables::ShieldActive)
+    {
+        StartCoroutine("RepositionPlane", RepositionPlane());
+        return;
+    }
+    Quest* quest = Quest::Existing();
+    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
+    if (working)
+    {
+        working->TurnOffAllObjectives();
+        if (working->IsCompleted)
+            return;
+    }
+    Haptics::HeavyImpact();
+
+    WaterCrashing = colliderObject && colliderObject->CompareTag("Water");
+    if (WaterCrashing)
+    {
+        Physics::SetGravity(Vector3::Up() * GravityOnHitWater);
+        if (Collider* water = colliderObject->GetComponent<Collider>())
+            water->SetEnabled(false);
+    }
+    PlaneCrashed = true;
+
+    GameController* gc = GameController::Instance.Get();
+    if (LoopTheLoopActive && gc && gc->aeroplaneAutoCam && m_LoopTheLoop && m_LoopTheLoop->PlaneAnimator)
+        gc->aeroplaneAutoCam->SetTarget(m_LoopTheLoop->PlaneAnimator.Get());
+
+    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+        hud->ShowCrash();
+    else
+        Time::SetTimeScale(1);
+
+    BoostersController::Instance()->ResetAllBoosters();
+    if (GameSpeedScaler* scaler = GameSpeedScaler::Existing())
+        scaler->SetToNormal();
+    if (gc && gc->aeroplaneAutoCam)
+        gc->aeroplaneAutoCam->SetTransformsForCrashCam();
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->TurnOffControlsForGameEnd();
+
+    Immobilize();
+    DestroyInPieces();
+    if (Crashed.HasSubscribers())
+        Crashed.Invoke();
+    Debug::Log("Crashed");
+}
+
+Routine AeroplaneController::RepositionPlane()
+{
+    co_await WaitForSeconds{0.75f};
+    Fade::TriggerFadeInOutIfAny();
+    co_await WaitForSeconds{0.25f};
+    newPos = transform()->position() + Vector3::Up() * 200.0f;
+    Quaternion level = Quaternion::Euler(0, yRotation, 0);
+    transform()->SetPositionAndRotation(newPos, level);
+    if (Rigidbody* rb = m_Rigidbody.Get())
+    {
+        rb->SetPosition(newPos);
+        rb->SetRotation(level);
+    }
+}
+
+void AeroplaneController::CollidedWithObjective(GameObject* objective)
+{
+    if (OnObjectiveCompleted.HasSubscribers())
+        OnObjectiveCompleted.Invoke(objective);
+}
+
+void AeroplaneController::SetPlaneModel()
+{
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("PlaneModel"))
+    {
+        Transform* t = g->transform();
+        if (t == transform() || t->IsChildOf(transform()))
+        {
+            m_PlaneModel = g;
+            return;
+        }
+    }
+}
+
+void AeroplaneController::SetPlaneModelVisibility(bool state)
+{
+    GameObject* model = m_PlaneModel.Get();
+    if (!model)
+        return;
+    if (GameObject* parent = model->Parent())
+        parent->SetActive(state);
+    model->SetActive(state);
+}
+
+void AeroplaneController::SetPlane_OnlyModelVisibility(bool state) { SetActiveIf(m_PlaneFullBody, state); }
+
+void AeroplaneController::DestroyInPieces()
+{
+    GameObject* model = m_PlaneModel.Get();
+    if (!model)
+        return;
+    Transform* t = model->transform();
+    t->SetLocalScale(t->localScale() * 3.5f);
+    MeshShatter::Shatter(model);
+    if (GameObject* parent = model->Parent())
+        parent->SetActive(false);
+}
+
+void AeroplaneController::Immobilize()
+{
+    m_Immobilized = true;
+    if (Rigidbody* rb = m_Rigidbody.Get())
+        rb->SetIsKinematic(true);
+}
+
+void AeroplaneController::Mobilize()
+{
+    m_Immobilized = false;
+    if (Rigidbody* rb = m_Rigidbody.Get())
+        rb->SetIsKinematic(false);
+}
+
+void AeroplaneController::ImmobilizeLTL()
+{
+    m_Immobilized = true;
+    if (Rigidbody* rb = m_Rigidbody.Get())
+        rb->SetConstraints(RigidbodyConstraints::FreezeAll);
+}
+
+void AeroplaneController::MobilizeLTL()
+{
+    m_Immobilized = false;
+    if (Rigidbody* rb = m_Rigidbody.Get())
+        rb->SetConstraints(RigidbodyConstraints::None);
+}
+
+// Booster hooks -------------------------------------------------------------------------
+
+void AeroplaneController::InterpolateFOV(float from, float to, float seconds)
+{
+    GameController* gc = GameController::Instance.Get();
+    if (gc && gc->CameraFOVInterpolation)
+        gc->CameraFOVInterpolation->InterpolateCameraFOV(from, to, seconds);
+}
+
+void AeroplaneController::RestoreFieldOfView(float from, float to, float seconds)
+{
+    if (TutorialController::OnGoing())
+        InterpolateFOV(65, 65, 0.2f);
+    else
+        InterpolateFOV(from, to, seconds);
+}
+
+namespace
+{
+void BoosterSound(Booster* b, bool on)
+{
+    if (BoostersController* bc = BoostersController::Existing())
+        bc->SetBoosterSound(b, on);
+}
+void GameSpeed(int factor)
+{
+    if (GameSpeedScaler* s = GameSpeedScaler::Existing())
+        s->SetGameSpeed(factor);
+}
+ControlsController* Controls() { return ControlsController::Existing(); }
+} // namespace
+
+void AeroplaneController::ActivateSpeedBooster(Booster* b)
+{
+    BoosterSound(b, true);
+    GameSpeed(3);
+    InterpolateFOV(65, 75, 2);
+    SetSpeedBoosterVFX(true);
+}
+
+void AeroplaneController::DeActivateSpeedBooster(Booster* b)
+{
+    BoosterSound(b, false);
+    GameSpeed(1);
+    RestoreFieldOfView(75, 65, 1);
+    SetSpeedBoosterVFX(false);
+}
+
+void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, false);
+    BoosterSound(b, true);
+    GameSpeed(2);
+    InterpolateFOV(65, 75, 2);
+    GameController* gc = GameController::Instance.Get();
+    if (AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr)
+        ac->SetWingSmoke(true);
+}
+
+void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, true);
+    BoosterSound(b, false);
+    GameSpeed(1);
+    RestoreFieldOfView(75, 65, 1);
+    GameController* gc = GameController::Instance.Get();
+    if (AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr)
+        ac->SetWingSmoke(false);
+}
+
+void AeroplaneController::ActivateShield(Booster* b)
+{
+    BoosterSound(b, true);
+    GameSpeed(1);
+    InterpolateFOV(65, 72, 1);
+    GameController* gc = GameController::Instance.Get();
+    if (AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr)
+        ac->SetShieldVFX(true);
+    StaticVariables::ShieldActive = true;
+}
+
+void AeroplaneController::DeActivateShield(Booster* b)
+{
+    BoosterSound(b, false);
+    GameSpeed(1);
+    RestoreFieldOfView(72, 65, 1);
+    GameController* gc = GameController::Instance.Get();
+    if (AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr)
+        ac->SetShieldVFX(false);
+    StaticVariables::ShieldActive = false;
+}
+
+void AeroplaneController::ActivateBarrelRoll(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, false);
+    BoosterSound(b, true);
+    if (ControlsController* cc = Controls())
+        cc->TurnOffControlsForBooster();
+    GameSpeed(3);
+    InterpolateFOV(65, 90, 2);
+    SetWingSmoke_BarrelRoll(true);
+    if (m_BarrelRoll)
+        m_BarrelRoll->StartBarrelRoll();
+}
+
+void AeroplaneController::DeActivateBarrelRoll(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, true);
+    BoosterSound(b, false);
+    GameSpeed(1);
+    RestoreFieldOfView(90, 65, 2);
+    SetWingSmoke_BarrelRoll(false);
+    Halt_BarrelRoll();
+    if (ControlsController* cc = Controls())
+        cc->TurnOnControlsAfterBooster();
+}
+
+void AeroplaneController::ActivateKnifeEdge(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, false);
+    BoosterSound(b, true);
+    if (ControlsController* cc = Controls())
+        cc->TurnOffControlsForBooster();
+    GameSpeed(3);
+    InterpolateFOV(65, 90, 2);
+    SetWingSmoke_KnifeEdge(true);
+    if (m_KnifeEdgeFlight)
+        m_KnifeEdgeFlight->StartKnifeEdgeFlight();
+}
+
+void AeroplaneController::DeActivateKnifeEdge(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, true);
+    BoosterSound(b, false);
+    GameSpeed(1);
+    RestoreFieldOfView(90, 65, 2);
+    SetWingSmoke_KnifeEdge(false);
+    Halt_KnifeEdge();
+    if (ControlsController* cc = Controls())
+        cc->TurnOnControlsAfterBooster();
+}
+
+void AeroplaneController::ActivatePugachevsCobra(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, false);
+    BoosterSound(b, true);
+    if (ControlsController* cc = Controls())
+        cc->TurnOffControlsForBooster();
+    GameSpeed(3);
+    InterpolateFOV(65, 90, 2);
+    SetWingSmoke_PugachevsCobra(true);
+    if (m_PugachevsCobra)
+        m_PugachevsCobra->StartPugachevsCobra();
+}
+
+void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, true);
+    BoosterSound(b, false);
+    GameSpeed(1);
+    RestoreFieldOfView(90, 65, 2);
+    SetWingSmoke_PugachevsCobra(false);
+    Halt_PugachevsCobra();
+    if (ControlsController* cc = Controls())
+        cc->TurnOnControlsAfterBooster();
+}
+
+void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, false);
+    LoopTheLoopActive = true;
+    BoosterSound(b, true);
+    if (ControlsController* cc = Controls())
+        cc->TurnOffControlsForBooster();
+    GameSpeed(1);
+    SetLoopTheLoopWingSmoke(true);
+    if (m_LoopTheLoop)
+        m_LoopTheLoop->StartLoopTheLoop();
+}
+
+void AeroplaneController::DeActivateLoopTheLoopBooster(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, true);
+    BoosterSound(b, false);
+    // The controls come back before the smoke goes, unlike the other manoeuvres.
+    if (ControlsController* cc = Controls())
+        cc->TurnOnControlsAfterBooster();
+    GameSpeed(1);
+    SetLoopTheLoopWingSmoke(false);
+    Halt_LoopTheLoop();
+}
+
+void AeroplaneController::Halt_BarrelRoll()
+{
+    if (m_BarrelRoll)
+        m_BarrelRoll->HaltBooster();
+}
+void AeroplaneController::Halt_KnifeEdge()
+{
+    if (m_KnifeEdgeFlight)
+        m_KnifeEdgeFlight->HaltBooster();
+}
+void AeroplaneController::Halt_PugachevsCobra()
+{
+    if (m_PugachevsCobra)
+        m_PugachevsCobra->HaltBooster();
+}
+void AeroplaneController::Halt_LoopTheLoop()
+{
+    if (m_LoopTheLoop)
+        m_LoopTheLoop->HaltBooster();
+    LoopTheLoopActive = false;
+}
+} // namespace sky

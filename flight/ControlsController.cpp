@@ -1,0 +1,241 @@
+#include "flight/ControlsController.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "flight/AeroplaneController.h"
+#include "flight/GameController.h"
+#include "hud/DashboardController.h"
+#include "menus/SceneController.h"
+#include "missions/MissionWaypoint.h"
+#include "missions/Quest.h"
+#include "tutorials/TutorialController.h"
+
+namespace sky
+{
+void ControlClass::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, m_ControlObject);
+    SKY_FIELD(v, m_CanvasGroup);
+    SKY_FIELD(v, m_Canvas);
+    SKY_FIELD(v, m_Throttle);
+    SKY_FIELD(v, m_InnerMask);
+    SKY_FIELD(v, m_MaskImage);
+    SKY_FIELD(v, m_MaxRollAngle);
+    SKY_FIELD(v, m_MaxPitchAngle);
+}
+
+void ControlsController::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, m_ControlType);
+    SKY_FIELD(v, m_TiltControls);
+    SKY_FIELD(v, m_JoyStickControls);
+    SKY_FIELD(v, dc);
+    SKY_FIELD(v, BoosterBtnsPanel);
+    SKY_FIELD(v, m_ControlTypeText);
+    SKY_FIELD(v, JT);
+    SKY_FIELD(v, JTS);
+    SKY_FIELD(v, TT);
+    SKY_FIELD(v, TTS);
+}
+
+void ControlsController::OnEnable()
+{
+    // Stands in for the saved player settings until they load through the saved-data layer.
+    if (PlayerPrefs::HasKey(kControlSettingKey))
+        OnSettingsLoaded(PlayerPrefs::GetString(kControlSettingKey));
+}
+
+void ControlsController::OnSettingsLoaded(const std::string& controlSetting)
+{
+    m_ControlType = controlSetting == "JoyStick" ? Enums::ControlType::JoyStick : Enums::ControlType::Tilt;
+}
+
+ControlClass* ControlsController::Active()
+{
+    switch (m_ControlType)
+    {
+    case Enums::ControlType::Tilt: return &m_TiltControls;
+    case Enums::ControlType::JoyStick: return &m_JoyStickControls;
+    default: return nullptr;
+    }
+}
+
+void ControlsController::SetupControls()
+{
+    GameObject* tilt = m_TiltControls.m_ControlObject.Get();
+    GameObject* joy = m_JoyStickControls.m_ControlObject.Get();
+    if (!tilt || !joy)
+        return;
+    auto set = [](const Ref<GameObject>& g, bool on) {
+        if (GameObject* o = g.Get())
+            o->SetActive(on);
+    };
+    switch (m_ControlType)
+    {
+    case Enums::ControlType::Off:
+        tilt->SetActive(false);
+        joy->SetActive(false);
+        break;
+    case Enums::ControlType::JoyStick:
+        tilt->SetActive(false);
+        joy->SetActive(true);
+        set(TT, true);
+        set(TTS, false);
+        set(JTS, true);
+        set(JT, false);
+        maxRollAngle = m_JoyStickControls.m_MaxRollAngle;
+        maxPitchAngle = m_JoyStickControls.m_MaxPitchAngle;
+        break;
+    case Enums::ControlType::Tilt:
+        tilt->SetActive(true);
+        joy->SetActive(false);
+        set(JTS, false);
+        set(JT, true);
+        set(TT, false);
+        set(TTS, true);
+        maxRollAngle = m_TiltControls.m_MaxRollAngle;
+        maxPitchAngle = m_TiltControls.m_MaxPitchAngle;
+        break;
+    }
+    if (Text* t = m_ControlTypeText.Get())
+        if (t->text() != EnumName(m_ControlType))
+            t->SetText(EnumName(m_ControlType));
+    if (GameController* gc = GameController::Instance.Get())
+        gc->UpdateRollAndPitchAngles(maxRollAngle, maxPitchAngle);
+}
+
+void ControlsController::ToggleControlls()
+{
+    Enums::ControlType next;
+    if (m_ControlType == Enums::ControlType::JoyStick)
+        next = Enums::ControlType::Tilt;
+    else if (m_ControlType == Enums::ControlType::Tilt)
+        next = Enums::ControlType::JoyStick;
+    else
+        return;
+    if (SceneController::InGamePlay())
+    {
+        TutorialController::Report(next == Enums::ControlType::Tilt ? "ControlToggleTilt" : "ControlToggleJT");
+        ControlClass& from = next == Enums::ControlType::Tilt ? m_JoyStickControls : m_TiltControls;
+        ControlClass& to = next == Enums::ControlType::Tilt ? m_TiltControls : m_JoyStickControls;
+        if (from.m_Throttle && to.m_Throttle)
+            to.m_Throttle->SetValue(from.m_Throttle->value());
+        if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+            d->m_ThrottleSlider = to.m_Throttle;
+    }
+    m_ControlType = next;
+    PlayerPrefs::SetString(kControlSettingKey, EnumName(next));
+}
+
+Scrollbar* ControlsController::GetThrottle() const
+{
+    if (m_ControlType == Enums::ControlType::Off || !m_TiltControls.m_ControlObject ||
+        !m_JoyStickControls.m_ControlObject)
+        return nullptr;
+    return m_ControlType == Enums::ControlType::Tilt ? m_TiltControls.m_Throttle.Get()
+                                                     : m_JoyStickControls.m_Throttle.Get();
+}
+
+void ControlsController::ResetThrottle(float value)
+{
+    if (ControlClass* c = Active())
+        if (Scrollbar* s = c->m_Throttle.Get())
+            s->SetValue(value);
+}
+
+void ControlsController::OnBrake()
+{
+    TutorialController::Report("BrakesAnimation");
+    if (Scrollbar* s = m_TiltControls.m_Throttle.Get())
+        s->SetValue(0.2f);
+    if (Scrollbar* s = m_JoyStickControls.m_Throttle.Get())
+        s->SetValue(0.2f);
+    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+        d->OnBrake();
+}
+
+void ControlsController::OffBrake()
+{
+    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+        d->OffBrake();
+}
+
+void ControlsController::SetBoostersPanel(bool state)
+{
+    if (GameObject* p = BoosterBtnsPanel.Get())
+        p->SetActive(state);
+}
+
+void ControlsController::HideScheme()
+{
+    ControlClass* c = Active();
+    if (!c || !SceneController::InGamePlay())
+        return;
+    if (Image* m = c->m_MaskImage.Get())
+        m->SetAlpha(0);
+    if (GameObject* g = c->m_InnerMask.Get())
+        g->SetActive(false);
+    if (CanvasGroup* g = c->m_CanvasGroup.Get())
+        g->SetInteractable(false);
+    if (Canvas* cv = c->m_Canvas.Get())
+        cv->SetEnabled(false);
+}
+
+void ControlsController::ShowScheme()
+{
+    ControlClass* c = Active();
+    if (!c)
+        return;
+    if (Image* m = c->m_MaskImage.Get())
+        m->SetAlpha(0.01f);
+    if (CanvasGroup* g = c->m_CanvasGroup.Get())
+        g->SetInteractable(true);
+    if (Canvas* cv = c->m_Canvas.Get())
+        cv->SetEnabled(true);
+    if (GameObject* g = c->m_InnerMask.Get())
+        g->SetActive(true);
+}
+
+void ControlsController::TurnOffControlsForGameEnd()
+{
+    HideScheme();
+    SetBoostersPanel(false);
+}
+
+void ControlsController::TurnOnControlsForGameStart()
+{
+    ShowScheme();
+    GameController* gc = GameController::Instance.Get();
+    AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
+    if (ac && ac->m_HasTakenFlight)
+        SetBoostersPanel(true);
+}
+
+void ControlsController::TurnOffControlsForBooster()
+{
+    MissionWaypoint* wp = MissionWaypoint::Existing();
+    GameObject* wpObj = wp ? wp->WaypointObject.Get() : nullptr;
+    isWaypointDisabled = !(wpObj && wpObj->activeSelf());
+    if (wp)
+        wp->SetWayPointIndicator(false);
+    HideScheme();
+}
+
+void ControlsController::TurnOnControlsAfterBooster()
+{
+    GameController* gc = GameController::Instance.Get();
+    AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
+    Quest* quest = Quest::Existing();
+    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
+    if ((ac && ac->PlaneCrashed) || (working && working->IsCompleted))
+        return;
+    ShowScheme();
+    if (!isWaypointDisabled)
+        if (MissionWaypoint* wp = MissionWaypoint::Existing())
+            wp->SetWayPointIndicator(true);
+}
+} // namespace sky

@@ -1,0 +1,68 @@
+#include "flight/FlightTypes.h"
+
+#include "engine/core/ComponentTypes.h"
+#include "engine/ui/UiMethods.h"
+#include "flight/AeroplaneAiControl.h"
+#include "flight/AeroplaneAudio.h"
+#include "flight/AeroplaneController.h"
+#include "flight/AeroplaneUserControl2Axis.h"
+#include "flight/AeroplaneUserControl4Axis.h"
+#include "flight/AircraftSpawner.h"
+#include "flight/BrakeButton.h"
+#include "flight/ControlsController.h"
+#include "flight/DesktopControls.h"
+#include "flight/EngineBlownController.h"
+#include "flight/ExplosionController.h"
+#include "flight/FuelController.h"
+#include "flight/GameController.h"
+#include "flight/GameSpeedScaler.h"
+#include "flight/GroundDistance.h"
+#include "flight/GroundHitHapticCaller.h"
+#include "flight/InputAxisScrollbar.h"
+#include "flight/Joystick.h"
+#include "flight/ThrottleScrollBar.h"
+#include "flight/TiltInput.h"
+#include "flight/PropellerSpin.h"
+#include "flight/WheelBrakes.h"
+
+namespace sky
+{
+void RegisterFlightTypes()
+{
+    ComponentTypes::Register<AeroplaneController>();
+    ComponentTypes::Register<AeroplaneUserControl2Axis>();
+    ComponentTypes::Register<AeroplaneUserControl4Axis>();
+    ComponentTypes::Register<AeroplaneAiControl>();
+    ComponentTypes::Register<AircraftSpawner>();
+    ComponentTypes::Register<AeroplaneAudio>();
+    ComponentTypes::Register<FuelController>();
+    ComponentTypes::Register<GameController>();
+    ComponentTypes::Register<GameSpeedScaler>();
+    ComponentTypes::Register<ControlsController>();
+    ComponentTypes::Register<Joystick>();
+    ComponentTypes::Register<TiltInput>();
+    ComponentTypes::Register<InputAxisScrollbar>();
+    ComponentTypes::Register<ThrottleScrollBar>();
+    ComponentTypes::Register<BrakeButton>();
+    ComponentTypes::Register<DesktopControls>();
+    ComponentTypes::Register<EngineBlownController>();
+    ComponentTypes::Register<ExplosionController>();
+    ComponentTypes::Register<GroundDistance>();
+    ComponentTypes::Register<GroundHitHapticCaller>();
+    ComponentTypes::Register<WheelBrakes>();
+    ComponentTypes::Register<PropellerSpin>();
+
+    UiMethods::Register<InputAxisScrollbar>("HandleInput", static_cast<void (InputAxisScrollbar::*)()>(
+                                                               &InputAxisScrollbar::HandleInput));
+    UiMethods::Register<InputAxisScrollbar>("HandleInputValue", static_cast<void (InputAxisScrollbar::*)(float)>(
+                                                                    &InputAxisScrollbar::HandleInput));
+    UiMethods::Register<ControlsController>("OnBrake", &ControlsController::OnBrake);
+    UiMethods::Register<ControlsController>("OffBrake", &ControlsController::OffBrake);
+    UiMethods::Register<ControlsController>("ToggleControlls", &ControlsController::ToggleControlls);
+    UiMethods::Register<GameController>("SwitchControls", &GameController::SwitchControls);
+    UiMethods::Register<GameController>("InActiveCurrentPlane", &GameController::InActiveCurrentPlane);
+    UiMethods::Register<GameSpeedScaler>("ToggleGameSpeed", &GameSpeedScaler::ToggleGameSpeed);
+    UiMethods::Register<GameSpeedScaler>("AltitudeMeterTutReaction", &GameSpeedScaler::AltitudeMeterTutReaction);
+    UiMethods::Register<EngineBlownController>("StopTurbulance", &EngineBlownController::StopTurbulance);
+}
+} // namespace sky

@@ -1,0 +1,239 @@
+#include "flight/GameController.h"
+
+#include "ads/AdOnNoTouch.h"
+#include "cameras/AutoCam.h"
+#include "cameras/CameraConfig.h"
+#include "cameras/CameraFOVInterpolation.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Camera.h"
+#include "flight/AeroplaneAudio.h"
+#include "flight/AeroplaneController.h"
+#include "flight/AeroplaneUserControl2Axis.h"
+#include "flight/ControlsController.h"
+#include "flight/EngineBlownController.h"
+#include "flight/FuelController.h"
+#include "flight/GameSpeedScaler.h"
+#include "flight/GroundDistance.h"
+#include "hud/DashboardController.h"
+#include "hud/Fade.h"
+#include "hud/GamePlayUIController.h"
+#include "menus/SceneController.h"
+#include "missions/InteractionManager.h"
+#include "missions/MissionWaypoint.h"
+#include "missions/MissionsManager.h"
+#include "progress/StaticVariables.h"
+#include "tutorials/TutorialController.h"
+
+namespace sky
+{
+void GameController::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, crashCamFieldofView);
+    SKY_FIELD(v, coinPickCashAddValue);
+    SKY_FIELD(v, WaterObj);
+    SKY_FIELD(v, Bridge_A);
+    SKY_FIELD(v, FuelController);
+    SKY_FIELD(v, m_UseAccessSettings);
+    SKY_FIELD(v, m_speedLimitBeforeControl);
+}
+
+void GameController::Awake()
+{
+    if (Instance && Instance.Get() != this)
+    {
+        m_Duplicate = true;
+        World::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void GameController::OnDestroy()
+{
+    if (Instance.Get() == this)
+        Instance.Reset();
+}
+
+void GameController::OnEnable()
+{
+    if (!m_Duplicate)
+        AeroplaneController::PlaneInstantiated.Add(this, &GameController::GetCurrentActiveAeroplane);
+}
+
+void GameController::OnDisable()
+{
+    AeroplaneController::PlaneInstantiated.Remove(this, &GameController::GetCurrentActiveAeroplane);
+}
+
+void GameController::Start()
+{
+    aeroplaneAudio = FindObjectOfType<AeroplaneAudio>();
+    if (ControlsController* cc = ControlsController::Existing())
+        if (GameObject* panel = cc->BoosterBtnsPanel.Get())
+            panel->SetActive(false);
+    noPitchAccess = true;
+    noRollAccess = true;
+}
+
+void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
+{
+    aeroplaneController = ac;
+    aeroplaneAudio = FindObjectOfType<AeroplaneAudio>();
+    cameraConfig = ac->GetComponent<CameraConfig>();
+
+    SceneController* sc = SceneController::Existing();
+    GameObject* rig = sc ? sc->MainPlaneCam.Get() : nullptr;
+    if (rig)
+    {
+        aeroplaneAutoCam = rig->GetComponentInChildren<AutoCam>(true);
+        aeroplaneMainCamera = rig->GetComponentInChildren<Camera>(true);
+        CameraFOVInterpolation = rig->GetComponentInChildren<sky::CameraFOVInterpolation>(true);
+        GroundDistance = rig->GetComponentInChildren<sky::GroundDistance>(true);
+        if (sky::GroundDistance* gd = GroundDistance.Get())
+            gd->SetEnabled(true);
+    }
+    else
+        Debug::LogError("GameController: the screen manager has no MainPlaneCam rig");
+
+    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+        hud->SetMinimapPlayer(ac->transform());
+
+    MissionsManager* mm = MissionsManager::Existing();
+    Mission* mission = mm ? mm->GetCurrentMission() : nullptr;
+    if (mission && mission->MissionType == Enums::MissionType::Crash)
+        engineBlownController = ac->GetComponent<EngineBlownController>();
+
+    GameSpeedScaler* scaler = GameSpeedScaler::Instance();
+    scaler->SetReferences(ac, aeroplaneAutoCam.Get(), aeroplaneAudio.Get(), ac->m_MaxEnginePower);
+    scaler->SetToNormal();
+
+    if (AutoCam* cam = aeroplaneAutoCam.Get())
+        cam->playerVehicle = ac;
+
+    if (GameObject* water = WaterObj.Get())
+        if (Collider* c = water->GetComponent<Collider>())
+            c->SetEnabled(true);
+    if (GameObject* bridge = Bridge_A.Get())
+        bridge->SetActive(true);
+
+    GamePlayUIController* hud = GamePlayUIController::Existing();
+    if (hud)
+        if (GameObject* p = hud->m_SpeedXPanel.Get())
+            p->SetActive(false);
+    ControlsController* cc = ControlsController::Existing();
+    if (cc)
+    {
+        if (GameObject* panel = cc->BoosterBtnsPanel.Get())
+            panel->SetActive(false);
+        MissionWaypoint* wp = MissionWaypoint::Existing();
+        GameObject* wpObj = wp ? wp->WaypointObject.Get() : nullptr;
+        cc->isWaypointDisabled = !(wpObj && wpObj->activeInHierarchy());
+    }
+
+    StaticVariables::CoinPickCashAddValue = coinPickCashAddValue;
+    if (hud)
+        hud->PressResume();
+    if (sky::FuelController* fuel = FuelController.Get())
+        fuel->gameObject()->SetActive(true);
+
+    if (StaticVariables::currentSelectedMode == Modes::Rescue && StaticVariables::LevelId == 3)
+        if (GameObject* bridge = Bridge_A.Get())
+            bridge->SetActive(false);
+}
+
+void GameController::LateUpdate() { ProcessPitchAndRollAccess(); }
+
+void GameController::ProcessPitchAndRollAccess()
+{
+    AeroplaneController* ac = aeroplaneController.Get();
+    if (!ac || !m_UseAccessSettings || !(noPitchAccess || noRollAccess))
+        return;
+    noPitchAccess = !ac->m_HasTakenFlight && ac->speed < m_speedLimitBeforeControl;
+    noRollAccess = !ac->m_HasTakenFlight;
+}
+
+void GameController::UpdateRollAndPitchAngles(float maxRollAngle, float maxPitchAngle)
+{
+    AeroplaneController* ac = aeroplaneController.Get();
+    if (!ac)
+        return;
+    if (AeroplaneUserControl2Axis* input = ac->GetComponent<AeroplaneUserControl2Axis>())
+        input->UpdateRollAndPitchAnglesForMobileControll(maxRollAngle, maxPitchAngle);
+}
+
+void GameController::SwitchControls()
+{
+    TutorialController::Report("ControlToggle");
+    ControlsController::Instance()->ToggleControlls();
+}
+
+void GameController::ResumeNextDrop() { StartCoroutine("ResumeForNextDropRoutine", ResumeForNextDropRoutine()); }
+void GameController::ResumeNextSpray() { StartCoroutine("ResumeForNextSprayRoutine", ResumeForNextSprayRoutine()); }
+
+Routine GameController::ResumeForNextDropRoutine()
+{
+    MissionsManager* mm = MissionsManager::Existing();
+    currentMission = mm ? mm->GetCurrentMission() : nullptr;
+    co_await WaitForSeconds{0.25f};
+    Mission* mission = currentMission.Get();
+    if (mission && mission->CurrentAmount < mission->RequiredAmount - 1)
+    {
+        ++mission->CurrentAmount;
+        Fade::TriggerFadeInOutIfAny();
+        co_await WaitForSeconds{0.25f};
+        if (GameObject* anim = StaticVariables::DropAnim.Get())
+            anim->SetActive(false);
+        if (MissionsManager* m = MissionsManager::Existing())
+            if (InteractionManager* im = m->interactionManager.Get())
+                im->onceDroped = false;
+        StaticVariables::DropAnimActive = false;
+        StaticVariables::CutSceneActive = false;
+        if (AdOnNoTouch* ad = AdOnNoTouch::Existing())
+            ad->ResetTouchTimer();
+        if (DashboardController* dash = DashboardController::Existing())
+            dash->gameObject()->SetActive(true);
+        GamePlayUIController* hud = GamePlayUIController::Existing();
+        if (hud)
+        {
+            if (GameObject* g = hud->m_instructionPanel.Get())
+                g->SetActive(true);
+            if (GameObject* g = hud->m_CutSceneBorder.Get())
+                g->SetActive(false);
+        }
+        if (SceneController* sc = SceneController::Existing())
+            if (GameObject* rig = sc->MainPlaneCam.Get())
+                rig->SetActive(true);
+        if (ControlsController* cc = ControlsController::Existing())
+            cc->TurnOnControlsForGameStart();
+        if (hud)
+            hud->ShowFlightInterfaceAfterDrop();
+        if (GameSpeedScaler* s = GameSpeedScaler::Existing())
+            s->SetToNormal();
+        if (AeroplaneController* ac = aeroplaneController.Get())
+            ac->Mobilize();
+        if (hud)
+            hud->SetInstructionsVisible(true);
+        if (MissionWaypoint* wp = MissionWaypoint::Existing())
+            wp->SetWayPointIndicator(true);
+    }
+    else if (mission && mission->HasConstantDrop)
+    {
+        if (MissionsManager* m = MissionsManager::Existing())
+            if (InteractionManager* im = m->interactionManager.Get())
+                im->SetCurrentConstantDrop_OFF();
+    }
+    if (AeroplaneAudio* audio = aeroplaneAudio.Get())
+        audio->SetPlaneAudio_UnMute();
+}
+
+void GameController::InActiveCurrentPlane()
+{
+    if (AeroplaneController* ac = aeroplaneController.Get())
+        ac->gameObject()->SetActive(false);
+    if (AutoCam* cam = aeroplaneAutoCam.Get())
+        cam->gameObject()->SetActive(false);
+}
+} // namespace sky

@@ -1,0 +1,144 @@
+#include "hud/DashboardController.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "flight/AeroplaneController.h"
+#include "flight/ControlsController.h"
+#include "progress/StaticVariables.h"
+
+namespace sky
+{
+namespace
+{
+void SetTextIfChanged(Text* t, const std::string& s)
+{
+    if (t && t->text() != s)
+        t->SetText(s);
+}
+} // namespace
+
+void DashboardController::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, m_ThrottleSlider);
+    SKY_FIELD(v, m_LowAltitudeWarning);
+    SKY_FIELD(v, m_WarnCheckDelay);
+    SKY_FIELD(v, m_EngineLostWarning);
+    SKY_FIELD(v, defaultScrollValue);
+    SKY_FIELD(v, controlsController);
+    SKY_FIELD(v, m_PlaneNameText);
+    SKY_FIELD(v, m_HSpeedText);
+    SKY_FIELD(v, m_VSpeedText);
+    SKY_FIELD(v, m_AltitudeText);
+    SKY_FIELD(v, m_GroundText);
+    SKY_FIELD(v, m_BrakeOnObjects);
+    SKY_FIELD(v, m_BrakeOffObjects);
+}
+
+void DashboardController::OnEnable() { AeroplaneController::PlaneInstantiated.Add(this, &DashboardController::GetPlane); }
+void DashboardController::OnDisable()
+{
+    AeroplaneController::PlaneInstantiated.Remove(this, &DashboardController::GetPlane);
+}
+
+void DashboardController::Start()
+{
+    if (!controlsController)
+        controlsController = ControlsController::Existing();
+    deactivateDashBoard = false;
+    once = false;
+    ChangeThrottle();
+}
+
+void DashboardController::ChangeThrottle()
+{
+    if (ControlsController* cc = controlsController.Get())
+        m_ThrottleSlider = cc->GetThrottle();
+}
+
+void DashboardController::ChangeThrottle(Scrollbar* bar) { m_ThrottleSlider = bar; }
+
+void DashboardController::GetPlane(AeroplaneController* ac)
+{
+    m_AeroplaneController = ac;
+    m_currentPlane = ac->gameObject();
+    OffBrake();
+    SetTextIfChanged(m_PlaneNameText.Get(), ac->m_PlaneName);
+}
+
+void DashboardController::Update()
+{
+    if (deactivateDashBoard)
+        return;
+    AeroplaneController* ac = m_AeroplaneController.Get();
+    if (ac)
+    {
+        speed = ac->speed;
+        SetTextIfChanged(m_HSpeedText.Get(), speed > 3 ? std::to_string(static_cast<int>(std::ceil(speed))) : "0");
+        float a = ac->transform()->localEulerAngles().x;
+        if (a >= 300)
+            a -= 360;
+        currentXAngle = a;
+        SetTextIfChanged(m_VSpeedText.Get(), std::to_string(static_cast<int>(std::ceil(-a))));
+        SetTextIfChanged(m_AltitudeText.Get(), std::to_string(static_cast<int>(std::floor(ac->Altitude))));
+    }
+    if (m_resetThrottle)
+        if (Scrollbar* s = m_ThrottleSlider.Get())
+            s->SetValue(s->value() + (defaultScrollValue - s->value()) * Mathf::Clamp01(2 * Time::deltaTime()));
+}
+
+void DashboardController::ThrottleHandlePointerUp()
+{
+    if (Scrollbar* s = m_ThrottleSlider.Get())
+        if (s->value() < defaultScrollValue)
+            m_resetThrottle = true;
+}
+
+void DashboardController::OnBrake()
+{
+    for (const Ref<GameObject>& g : m_BrakeOnObjects)
+        if (GameObject* o = g.Get())
+            o->SetActive(true);
+    for (const Ref<GameObject>& g : m_BrakeOffObjects)
+        if (GameObject* o = g.Get())
+            o->SetActive(false);
+}
+
+void DashboardController::OffBrake()
+{
+    for (const Ref<GameObject>& g : m_BrakeOnObjects)
+        if (GameObject* o = g.Get())
+            o->SetActive(false);
+    for (const Ref<GameObject>& g : m_BrakeOffObjects)
+        if (GameObject* o = g.Get())
+            o->SetActive(true);
+}
+
+void DashboardController::TriggerAltitudeWarning(bool state)
+{
+    if (once)
+        return;
+    once = true;
+    if (GameObject* w = m_LowAltitudeWarning.Get())
+        w->SetActive(state && !StaticVariables::inAirPortPremises);
+    SKY_INVOKE(ResetOnce, m_WarnCheckDelay);
+}
+
+void DashboardController::SetEngineLostWarning(bool state)
+{
+    if (GameObject* w = m_EngineLostWarning.Get())
+        w->SetActive(state);
+}
+
+void DashboardController::SetGroundText(int metres)
+{
+    if (metres == m_ShownGround)
+        return;
+    m_ShownGround = metres;
+    SetTextIfChanged(m_GroundText.Get(), std::to_string(metres));
+}
+} // namespace sky

@@ -1,0 +1,69 @@
+#pragma once
+// The instrument panel of the flight screen: speed, pitch, altitude and height-above-ground
+// labels, the throttle easing back to idle, the brake indicators, and the low-altitude and
+// engine-lost warnings. The action button and camera views come with the HUD work.
+//
+// Lifecycle: a BehaviourSingleton of the gameplay HUD; it takes the aircraft when the aircraft
+// announces itself (PlaneInstantiated). The instruments update each frame.
+
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "progress/BehaviourSingleton.h"
+
+namespace sky
+{
+class Scrollbar;
+class Text;
+class ControlsController;
+class AeroplaneController;
+
+class DashboardController : public BehaviourSingleton<DashboardController>
+{
+public:
+    SKY_COMPONENT(DashboardController)
+
+    Ref<Scrollbar> m_ThrottleSlider;
+    Ref<GameObject> m_LowAltitudeWarning;
+    float m_WarnCheckDelay = 1;
+    Ref<GameObject> m_EngineLostWarning;
+    float defaultScrollValue = 0.2f;
+    bool m_resetThrottle = false;
+    Ref<ControlsController> controlsController;
+    Ref<GameObject> m_currentPlane;
+    Ref<AeroplaneController> m_AeroplaneController;
+    Ref<Text> m_PlaneNameText;
+    Ref<Text> m_HSpeedText;
+    Ref<Text> m_VSpeedText;
+    Ref<Text> m_AltitudeText;
+    Ref<Text> m_GroundText;
+    std::vector<Ref<GameObject>> m_BrakeOnObjects;
+    std::vector<Ref<GameObject>> m_BrakeOffObjects;
+    bool deactivateDashBoard = false;
+    bool once = false;
+    float speed = 0;
+    float currentXAngle = 0;
+
+    void Visit(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    void GetPlane(AeroplaneController* ac);
+    void ChangeThrottle();
+    void ChangeThrottle(Scrollbar* bar);
+    void ThrottleHandlePointerUp();
+    void OnDrag() { m_resetThrottle = false; }
+    void OnBrake();
+    void OffBrake();
+    void TriggerAltitudeWarning(bool state);
+    void SetEngineLostWarning(bool state);
+    void SetGroundText(int metres);
+    void ResetOnce() { once = false; }
+
+private:
+    int m_ShownGround = -1;
+};
+} // namespace sky

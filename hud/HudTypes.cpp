@@ -1,0 +1,16 @@
+#include "hud/HudTypes.h"
+
+#include "engine/core/ComponentTypes.h"
+#include "hud/GamePlayUIController.h"
+#include "hud/DashboardController.h"
+#include "hud/Fade.h"
+
+namespace sky
+{
+void RegisterHudTypes()
+{
+    ComponentTypes::Register<GamePlayUIController>();
+    ComponentTypes::Register<DashboardController>();
+    ComponentTypes::Register<Fade>();
+}
+} // namespace sky
