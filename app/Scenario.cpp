@@ -1,0 +1,396 @@
+#include "app/Scenario.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Ui.h"
+#include "flight/AeroplaneController.h"
+#include "flight/AircraftSpawner.h"
+#include "flight/BrakeButton.h"
+#include "flight/CrossPlatformInputManager.h"
+#include "flight/GameController.h"
+
+namespace sky
+{
+namespace
+{
+using json = nlohmann::json;
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kMaxDuration = 3600.0f;
+
+std::string Where(const std::string& source, const std::string& place) { return source + ": " + place + ": "; }
+
+std::string ParseInput(const json& j, const std::string& source, const std::string& place, ScenarioInput& in)
+{
+    if (!j.is_object())
+        return Where(source, place) + "expected an object {\"t\": ..., ...}";
+    for (auto it = j.begin(); it != j.end(); ++it)
+    {
+        static const char* known[] = {"t", "axis", "value", "button", "down", "press"};
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
+            std::end(known))
+            return Where(source, place) + "unknown key \"" + it.key() +
+                   "\" (expected t, axis and value, button and down, or press)";
+    }
+    if (!j.contains("t") || !j["t"].is_number())
+        return Where(source, place) + "expected \"t\" as a number of seconds";
+    in.t = j["t"].get<float>();
+    if (!(in.t >= 0) || !std::isfinite(in.t))
+        return Where(source, place + ".t") + "expected a time of 0 or more seconds";
+    int kinds = j.contains("axis") + j.contains("button") + j.contains("press");
+    if (kinds != 1)
+        return Where(source, place) + "expected exactly one of \"axis\", \"button\" or \"press\"";
+    if (j.contains("axis"))
+    {
+        if (!j["axis"].is_string() || j["axis"].get<std::string>().empty())
+            return Where(source, place + ".axis") + "expected an axis name such as \"Throttle\"";
+        if (!j.contains("value") || !j["value"].is_number())
+            return Where(source, place) + "expected \"value\" as a number from -1 to 1";
+        in.kind = ScenarioInput::Kind::Axis;
+        in.name = j["axis"].get<std::string>();
+        in.value = j["value"].get<float>();
+        if (!(in.value >= -1 && in.value <= 1))
+            return Where(source, place + ".value") + "expected a number from -1 to 1";
+    }
+    else if (j.contains("button"))
+    {
+        if (!j["button"].is_string() || j["button"].get<std::string>().empty())
+            return Where(source, place + ".button") + "expected a button name such as \"Brake\"";
+        if (!j.contains("down") || !j["down"].is_boolean())
+            return Where(source, place) + "expected \"down\": true or false";
+        in.kind = ScenarioInput::Kind::Button;
+        in.name = j["button"].get<std::string>();
+        in.down = j["down"].get<bool>();
+    }
+    else
+    {
+        if (!j["press"].is_string() || j["press"].get<std::string>().empty())
+            return Where(source, place + ".press") + "expected the name of a UI element";
+        in.kind = ScenarioInput::Kind::Press;
+        in.name = j["press"].get<std::string>();
+    }
+    return {};
+}
+} // namespace
+
+std::string ParseScenario(const std::string& text, const std::string& source, Scenario& out)
+{
+    out = Scenario{};
+    out.source = source;
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded())
+        return source + ": not valid JSON";
+    if (!j.is_object())
+        return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
+    for (auto it = j.begin(); it != j.end(); ++it)
+    {
+        static const char* known[] = {"scene", "aircraft", "duration", "inputs", "screenshots", "description"};
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
+            std::end(known))
+            return source + ": unknown key \"" + it.key() +
+                   "\" (expected scene, aircraft, duration, inputs, screenshots, description)";
+    }
+    if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
+        return source + ": scene: expected a scene name such as \"airfield\"";
+    out.scene = j["scene"].get<std::string>();
+    if (out.scene.find("..") != std::string::npos || out.scene.find('/') != std::string::npos ||
+        out.scene.find('\\') != std::string::npos)
+        return source + ": scene: expected a plain scene name, not a path";
+    if (j.contains("aircraft"))
+    {
+        if (!j["aircraft"].is_string() || j["aircraft"].get<std::string>().empty())
+            return source + ": aircraft: expected an aircraft name such as \"ZI80\"";
+        out.aircraft = j["aircraft"].get<std::string>();
+        if (out.aircraft.find("..") != std::string::npos || out.aircraft.find('/') != std::string::npos ||
+            out.aircraft.find('\\') != std::string::npos)
+            return source + ": aircraft: expected a plain aircraft name, not a path";
+    }
+    if (!j.contains("duration") || !j["duration"].is_number())
+        return source + ": duration: expected a number of seconds";
+    out.duration = j["duration"].get<float>();
+    if (!(out.duration > 0 && out.duration <= kMaxDuration))
+        return source + ": duration: expected more than 0 and at most 3600 seconds";
+    if (j.contains("inputs"))
+    {
+        if (!j["inputs"].is_array())
+            return source + ": inputs: expected a list [{\"t\": ..., ...}, ...]";
+        for (size_t i = 0; i < j["inputs"].size(); ++i)
+        {
+            ScenarioInput in;
+            if (std::string e = ParseInput(j["inputs"][i], source, "inputs[" + std::to_string(i) + "]", in); !e.empty())
+                return e;
+            out.inputs.push_back(in);
+        }
+        std::stable_sort(out.inputs.begin(), out.inputs.end(),
+                         [](const ScenarioInput& a, const ScenarioInput& b) { return a.t < b.t; });
+    }
+    if (j.contains("screenshots"))
+    {
+        if (!j["screenshots"].is_array())
+            return source + ": screenshots: expected a list [{\"t\": 12, \"file\": \"turn.png\"}, ...]";
+        for (size_t i = 0; i < j["screenshots"].size(); ++i)
+        {
+            const json& s = j["screenshots"][i];
+            std::string place = "screenshots[" + std::to_string(i) + "]";
+            if (!s.is_object() || !s.contains("t") || !s["t"].is_number() || !s.contains("file") ||
+                !s["file"].is_string() || s["file"].get<std::string>().empty())
+                return Where(source, place) + "expected {\"t\": seconds, \"file\": \"name.png\"}";
+            ScenarioShot shot{s["t"].get<float>(), s["file"].get<std::string>()};
+            if (!(shot.t >= 0))
+                return Where(source, place + ".t") + "expected a time of 0 or more seconds";
+            out.screenshots.push_back(shot);
+        }
+        std::stable_sort(out.screenshots.begin(), out.screenshots.end(),
+                         [](const ScenarioShot& a, const ScenarioShot& b) { return a.t < b.t; });
+    }
+    return {};
+}
+
+std::string LoadScenarioFile(const std::string& path, Scenario& out)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return path + ": cannot read the scenario file";
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ParseScenario(ss.str(), path, out);
+}
+
+namespace
+{
+// Plays the timeline at the start of each frame and records each physics step.
+class ScenarioSystem final : public System
+{
+public:
+    ScenarioSystem(const Scenario& s, FILE* trace, ScenarioOutcome& outcome)
+        : m_Scenario(s), m_Trace(trace), m_Outcome(outcome)
+    {
+    }
+
+    void PollInput() override
+    {
+        float now = Time::time();
+        while (m_NextInput < m_Scenario.inputs.size() && m_Scenario.inputs[m_NextInput].t <= now + 1e-4f)
+            Apply(m_Scenario.inputs[m_NextInput++]);
+    }
+
+    void TakeDueScreenshots()
+    {
+        float now = Time::time();
+        while (m_NextShot < m_Scenario.screenshots.size() && m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f)
+        {
+            const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
+            // Requested, so the picture is the next finished frame with the interface drawn over it.
+            if (!Graphics::RequestScreenshot(shot.file))
+            {
+                Debug::LogWarning("scenario screenshot " + shot.file + ": no renderer is running");
+                m_Outcome.failedScreenshots.push_back(shot.file);
+            }
+        }
+    }
+
+    void PhysicsStep(float) override
+    {
+        AeroplaneController* ac = Aircraft();
+        if (!ac)
+            return;
+        ++m_Outcome.steps;
+        Rigidbody* rb = ac->GetRigidbody();
+        Transform* t = ac->transform();
+        Vector3 p = t->position();
+        Vector3 v = rb ? rb->velocity() : Vector3();
+        Vector3 e = t->eulerAngles();
+        float time = Time::time();
+
+        if (m_HaveHeading)
+            m_Outcome.headingChange += Mathf::DeltaAngle(m_LastHeading, e.y);
+        m_LastHeading = e.y;
+        m_HaveHeading = true;
+        if (ac->m_HasTakenFlight && m_Outcome.takeOffTime < 0)
+            m_Outcome.takeOffTime = time;
+        if (ac->PlaneCrashed && m_Outcome.crashTime < 0)
+            m_Outcome.crashTime = time;
+        if (ac->m_HasTakenFlight)
+            m_Outcome.maxAltitude = std::max(m_Outcome.maxAltitude, ac->Altitude);
+
+        float values[] = {time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->Throttle, ac->Altitude};
+        for (float f : values)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            m_Outcome.stateHash = (m_Outcome.stateHash ^ bits) * 1099511628211ull;
+        }
+
+        if (!m_Trace)
+            return;
+        std::fprintf(m_Trace,
+                     "{\"t\":%.4f,\"position\":[%.6g,%.6g,%.6g],\"velocity\":[%.6g,%.6g,%.6g],"
+                     "\"euler\":[%.6g,%.6g,%.6g],\"RollInput\":%.6g,\"PitchInput\":%.6g,\"YawInput\":%.6g,"
+                     "\"ThrottleInput\":%.6g,\"Throttle\":%.6g,\"EnginePower\":%.6g,\"m_MaxEnginePower\":%.6g,"
+                     "\"ForwardSpeed\":%.6g,\"RollAngle\":%.6g,\"PitchAngle\":%.6g,\"speed\":%.6g,\"Altitude\":%.6g,"
+                     "\"m_HasTakenFlight\":%s,\"WheelsGrounded\":%s,\"PlaneCrashed\":%s,\"WaterCrashing\":%s,"
+                     "\"AirBrakes\":%s,\"drag\":%.6g,\"angularDrag\":%.6g,\"aeroFactor\":%.6g}\n",
+                     time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->RollInput, ac->PitchInput, ac->YawInput,
+                     ac->ThrottleInput, ac->Throttle, ac->EnginePower, ac->m_MaxEnginePower, ac->ForwardSpeed,
+                     ac->RollAngle, ac->PitchAngle, ac->speed, ac->Altitude, ac->m_HasTakenFlight ? "true" : "false",
+                     ac->WheelsGrounded ? "true" : "false", ac->PlaneCrashed ? "true" : "false",
+                     ac->WaterCrashing ? "true" : "false", ac->AirBrakes ? "true" : "false", rb ? rb->drag() : 0.0f,
+                     rb ? rb->angularDrag() : 0.0f, ac->AeroFactor());
+    }
+
+    AeroplaneController* Aircraft()
+    {
+        if (AeroplaneController* ac = m_Aircraft.Get())
+            return ac;
+        if (GameController* gc = GameController::Instance.Get())
+            m_Aircraft = gc->aeroplaneController;
+        if (!m_Aircraft)
+            m_Aircraft = FindObjectOfType<AeroplaneController>();
+        return m_Aircraft.Get();
+    }
+
+private:
+    void Apply(const ScenarioInput& in)
+    {
+        switch (in.kind)
+        {
+        case ScenarioInput::Kind::Axis:
+            CrossPlatformInputManager::SetAxis(in.name, in.value);
+            break;
+        case ScenarioInput::Kind::Button:
+            // The brake is the brake button: it also moves the throttle sliders and the dashboard.
+            if (in.name == "Brake")
+                in.down ? BrakeButton::Press() : BrakeButton::Release();
+            else if (in.down)
+                CrossPlatformInputManager::SetButtonDown(in.name);
+            else
+                CrossPlatformInputManager::SetButtonUp(in.name);
+            break;
+        case ScenarioInput::Kind::Press:
+            if (!UI::IsRunning() || !UI::Press(in.name))
+            {
+                Debug::LogWarning("scenario: could not press " + in.name);
+                m_Outcome.failedPresses.push_back(in.name);
+            }
+            break;
+        }
+    }
+
+    const Scenario& m_Scenario;
+    FILE* m_Trace;
+    ScenarioOutcome& m_Outcome;
+    size_t m_NextInput = 0;
+    size_t m_NextShot = 0;
+    Ref<AeroplaneController> m_Aircraft;
+    float m_LastHeading = 0;
+    bool m_HaveHeading = false;
+};
+
+std::string Vec(const Vector3& v)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%.4f,%.4f,%.4f]", v.x, v.y, v.z);
+    return buf;
+}
+} // namespace
+
+ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePath)
+{
+    ScenarioResult result;
+    FILE* trace = nullptr;
+    if (!tracePath.empty())
+    {
+        trace = std::fopen(tracePath.c_str(), "w");
+        if (!trace)
+        {
+            result.error = tracePath + ": cannot write the trace file";
+            return result;
+        }
+    }
+    CrossPlatformInputManager::Reset();
+    AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
+    std::string err = SceneManager::LoadSceneNow(scenario.scene);
+    AircraftSpawner::TemplateOverride.clear();
+    if (!err.empty())
+    {
+        if (trace)
+            std::fclose(trace);
+        result.error = scenario.source + ": scene \"" + scenario.scene + "\": " + err;
+        return result;
+    }
+
+    ScenarioSystem system(scenario, trace, result.outcome);
+    World::AddSystem(&system);
+    // Time can stand still (a paused game); the frame cap keeps such a run finite.
+    const int maxFrames = static_cast<int>(scenario.duration / kFrameTime) * 4 + 600;
+    float start = Time::time();
+    for (int frame = 0; frame < maxFrames && Time::time() - start < scenario.duration - 1e-4f; ++frame)
+    {
+        World::Tick(kFrameTime);
+        system.TakeDueScreenshots();
+    }
+    World::RemoveSystem(&system);
+    if (trace)
+        std::fclose(trace);
+
+    ScenarioOutcome& o = result.outcome;
+    o.time = Time::time() - start;
+    AeroplaneController* ac = system.Aircraft();
+    if (!ac)
+    {
+        result.error = scenario.source + ": the scene \"" + scenario.scene + "\" has no aircraft (aircraft/" +
+                       scenario.aircraft + ")";
+        return result;
+    }
+    o.hasTakenFlight = ac->m_HasTakenFlight;
+    o.planeCrashed = ac->PlaneCrashed;
+    o.waterCrashing = ac->WaterCrashing;
+    o.wheelsGrounded = ac->WheelsGrounded;
+    o.position = ac->transform()->position();
+    o.velocity = ac->GetRigidbody() ? ac->GetRigidbody()->velocity() : Vector3();
+    o.euler = ac->transform()->eulerAngles();
+    o.speed = ac->speed;
+    o.altitude = ac->Altitude;
+    return result;
+}
+
+std::string OutcomeJson(const ScenarioOutcome& o)
+{
+    json j;
+    j["time"] = std::round(o.time * 1000) / 1000;
+    j["steps"] = o.steps;
+    j["m_HasTakenFlight"] = o.hasTakenFlight;
+    j["PlaneCrashed"] = o.planeCrashed;
+    j["WaterCrashing"] = o.waterCrashing;
+    j["WheelsGrounded"] = o.wheelsGrounded;
+    j["takeOffTime"] = o.takeOffTime;
+    j["crashTime"] = o.crashTime;
+    j["speed"] = o.speed;
+    j["Altitude"] = o.altitude;
+    j["maxAltitude"] = o.maxAltitude;
+    j["headingChange"] = o.headingChange;
+    j["position"] = json::parse(Vec(o.position));
+    j["velocity"] = json::parse(Vec(o.velocity));
+    j["euler"] = json::parse(Vec(o.euler));
+    j["failedPresses"] = o.failedPresses;
+    j["failedScreenshots"] = o.failedScreenshots;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(o.stateHash));
+    j["stateHash"] = hash;
+    return j.dump();
+}
+} // namespace sky

@@ -1,0 +1,92 @@
+#pragma once
+// Scripted flights: a scenario file names a scene, an aircraft, a duration and a timeline of
+// inputs; the runner plays it in the frame loop at a fixed frame time and reports what
+// happened as one JSON line. On request it writes a trace, one JSON object per physics step.
+//
+//   {"scene": "airfield", "aircraft": "ZI80", "duration": 60,
+//    "inputs": [{"t": 0, "axis": "Throttle", "value": 1},
+//               {"t": 20, "button": "Brake", "down": true},
+//               {"t": 30, "press": "SpeedX2"}],
+//    "screenshots": [{"t": 12, "file": "turn.png"}]}
+//
+// Lifecycle: Scenario values are plain data, parsed once. RunScenario loads the scene, runs
+// it to the end and leaves the world as it is (the caller clears it). Everything it uses must
+// be set up first: component types registered, content installed, physics and UI started.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace sky
+{
+struct ScenarioInput
+{
+    enum class Kind
+    {
+        Axis,   // set virtual axis `name` to `value`
+        Button, // hold (down) or release virtual button `name`
+        Press   // tap the UI element named `name`
+    };
+    float t = 0;
+    Kind kind = Kind::Axis;
+    std::string name;
+    float value = 0;
+    bool down = false;
+};
+
+struct ScenarioShot
+{
+    float t = 0;
+    std::string file;
+};
+
+struct Scenario
+{
+    std::string source; // file name, for messages
+    std::string scene;
+    std::string aircraft = "ZI80";
+    float duration = 0;
+    std::vector<ScenarioInput> inputs; // sorted by t (stable)
+    std::vector<ScenarioShot> screenshots;
+};
+
+// Empty string, or a message naming the file, the place in it and what was expected.
+std::string ParseScenario(const std::string& text, const std::string& source, Scenario& out);
+std::string LoadScenarioFile(const std::string& path, Scenario& out);
+
+struct ScenarioOutcome
+{
+    float time = 0;
+    int steps = 0;
+    bool hasTakenFlight = false;
+    bool planeCrashed = false;
+    bool waterCrashing = false;
+    bool wheelsGrounded = false;
+    float takeOffTime = -1;
+    float crashTime = -1;
+    Vector3 position;
+    Vector3 velocity;
+    Vector3 euler;
+    float speed = 0;
+    float altitude = 0;
+    float maxAltitude = 0;
+    // Heading change over the run in degrees, signed (positive: turned right), unwrapped.
+    float headingChange = 0;
+    std::vector<std::string> failedPresses;
+    std::vector<std::string> failedScreenshots;
+    // Hash of every step's state: equal runs give equal hashes.
+    uint64_t stateHash = 0;
+};
+
+struct ScenarioResult
+{
+    std::string error; // empty when the run happened
+    ScenarioOutcome outcome;
+};
+
+// tracePath empty: no trace.
+ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePath);
+std::string OutcomeJson(const ScenarioOutcome& o);
+} // namespace sky
