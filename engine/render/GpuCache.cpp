@@ -176,21 +176,31 @@ GLuint GpuCache::Texture(const std::shared_ptr<sky::Texture>& tex)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         if (tex->mipmaps && !g.mipmaps)
             glGenerateMipmap(GL_TEXTURE_2D);
-        // Ground textures seen at a grazing angle (runways) stay sharp with anisotropy.
-        if (m_MaxAnisotropy < 0)
-        {
-            const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-            m_MaxAnisotropy = 0;
-            if (ext && std::strstr(ext, "GL_EXT_texture_filter_anisotropic"))
-                glGetFloatv(kMaxAnisotropyLimit, &m_MaxAnisotropy);
-        }
-        if (m_MaxAnisotropy > 1.0f)
-            glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, tex->mipmaps ? std::min(8.0f, m_MaxAnisotropy) : 1.0f);
         g.filter = tex->filter;
         g.wrap = tex->wrap;
         g.mipmaps = tex->mipmaps;
+        g.anisotropy = -1;
+    }
+    // Ground textures seen at a grazing angle (runways) stay sharp with anisotropic filtering.
+    float aniso = tex->mipmaps ? std::clamp(m_Anisotropy, 1.0f, std::max(1.0f, MaxAnisotropy())) : 1.0f;
+    if (MaxAnisotropy() > 1.0f && g.anisotropy != aniso)
+    {
+        glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, aniso);
+        g.anisotropy = aniso;
     }
     return g.id;
+}
+
+float GpuCache::MaxAnisotropy()
+{
+    if (m_MaxAnisotropy < 0)
+    {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        m_MaxAnisotropy = 0;
+        if (ext && std::strstr(ext, "GL_EXT_texture_filter_anisotropic"))
+            glGetFloatv(kMaxAnisotropyLimit, &m_MaxAnisotropy);
+    }
+    return m_MaxAnisotropy;
 }
 
 void GpuCache::Sweep()

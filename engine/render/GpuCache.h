@@ -28,6 +28,7 @@ struct GpuTexture
     Texture::Filter filter = Texture::Filter::Linear;
     Texture::Wrap wrap = Texture::Wrap::Clamp;
     bool mipmaps = false;
+    float anisotropy = -1;
     std::weak_ptr<Texture> source;
 };
 
@@ -43,6 +44,9 @@ public:
     // The GL texture for `tex`, uploaded or refreshed when its version moved.
     GLuint Texture(const std::shared_ptr<sky::Texture>& tex);
     GLuint White();
+    // Anisotropic filtering for mipmapped textures from now on (1: off).
+    void SetAnisotropy(float a) { m_Anisotropy = a; }
+    float MaxAnisotropy();
     // Frees entries whose source has gone.
     void Sweep();
     void Clear();
@@ -55,5 +59,6 @@ private:
     std::unordered_map<const sky::Texture*, GpuTexture> m_Textures;
     GLuint m_White = 0;
     float m_MaxAnisotropy = -1; // not yet asked
+    float m_Anisotropy = 1;
 };
 } // namespace sky::render

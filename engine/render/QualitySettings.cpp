@@ -8,9 +8,9 @@ namespace
 {
 std::vector<QualityLevel> BuiltIn()
 {
-    QualityLevel low{"Low", 0, 0.35f, 2, 0.5f, 0, false};
-    QualityLevel medium{"Medium", 2, 0.7f, 1, 0.75f, 4, true};
-    QualityLevel high{"High", 4, 1.0f, 1, 1.0f, 8, true};
+    QualityLevel low{"Low", 0, 0.35f, 2, 0.5f, 0, false, 1};
+    QualityLevel medium{"Medium", 2, 0.7f, 1, 0.75f, 4, true, 4};
+    QualityLevel high{"High", 4, 1.0f, 1, 1.0f, 8, true, 8};
     return {low, medium, high};
 }
 
@@ -67,6 +67,7 @@ void SetLevels(std::vector<QualityLevel> levels)
         l.terrainStep = std::max(1, l.terrainStep);
         l.waterDetail = std::clamp(l.waterDetail, 0.1f, 4.0f);
         l.maxPointLights = std::clamp(l.maxPointLights, 0, 8);
+        l.anisotropy = std::clamp(l.anisotropy, 1, 16);
     }
     S().current = std::clamp(S().current, 0, LevelCount() - 1);
     ++S().version;

@@ -1,6 +1,7 @@
 #pragma once
 // Quality levels: a few named sets of the details that cost drawing time (anti-aliasing,
-// particle counts, terrain and water mesh resolution, per-pixel point lights, light halos).
+// particle counts, terrain and water mesh resolution, per-pixel point lights, light halos,
+// anisotropic filtering).
 // Level 0 is the cheapest. The set of levels is process-wide; the current level can change
 // at any time and caches that depend on it (terrain meshes, render targets) rebuild at the
 // next frame, watching Version().
@@ -22,6 +23,7 @@ struct QualityLevel
     float waterDetail = 1.0f;   // multiplies water grid segments
     int maxPointLights = 8;     // per-pixel point lights (0..8)
     bool halos = true;          // glow sprites around point lights
+    int anisotropy = 8;         // texture filtering of ground seen at a slant: 1 (off) .. 16
 
     void Visit(FieldVisitor& v)
     {
@@ -32,6 +34,7 @@ struct QualityLevel
         SKY_FIELD(v, waterDetail);
         SKY_FIELD(v, maxPointLights);
         SKY_FIELD(v, halos);
+        SKY_FIELD(v, anisotropy);
     }
 };
 

@@ -222,6 +222,9 @@ struct RenderSystem::Impl
     std::vector<DrawList2D> lastOverlays;
     uint64_t frames = 0;
     std::vector<GLenum> reportedErrors;
+    // A CPU rasteriser (Mesa's llvmpipe in headless runs) spends a second a frame on
+    // anisotropic filtering; it gets it only for single frames drawn for screenshots.
+    bool softwareRasteriser = false;
 
     std::vector<std::unique_ptr<StaticBatch>> batches;
     std::unordered_map<uint64_t, StaticMember> members;
@@ -298,6 +301,11 @@ bool RenderSystem::Impl::Init(std::string* error)
             *error = std::string("the GL context is not OpenGL ES 3: ") + reinterpret_cast<const char*>(version);
         return false;
     }
+    const GLubyte* name = glGetString(GL_RENDERER);
+    std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    softwareRasteriser = renderer.find("llvmpipe") != std::string::npos ||
+                         renderer.find("softpipe") != std::string::npos ||
+                         renderer.find("SwiftShader") != std::string::npos;
     namespace s = render::shaders;
     if (!MakeProgram(mesh, s::kMeshVS, s::kMeshFS, "mesh", error) ||
         !MakeProgram(water, s::kWaterVS, s::kWaterFS, "water", error) ||
@@ -1108,6 +1116,8 @@ void RenderSystem::Impl::Render(bool outsideFrame)
     if (surface && (W != Screen::width() || H != Screen::height()))
         Screen::SetSize(W, H, Screen::dpi());
     EnsureTargets(W, H, QualitySettings::Current().antiAliasing);
+    cache.SetAnisotropy(softwareRasteriser && !outsideFrame ? 1.0f
+                                                            : static_cast<float>(QualitySettings::Current().anisotropy));
 
     const std::vector<MeshRenderer*>& renderers = render::Registry<MeshRenderer>::Get().Items();
     UpdateStatic(renderers);
