@@ -18,4 +18,12 @@ void Renderer::Visit(FieldVisitor& v)
     if (v.Writes())
         ++m_MaterialVersion;
 }
+void Renderer::OnCopied(Component& copy) const
+{
+    auto& c = static_cast<Renderer&>(copy);
+    c.m_Material.mainTexture = m_Material.mainTexture;
+    for (size_t i = 0; i < m_Materials.size() && i < c.m_Materials.size(); ++i)
+        c.m_Materials[i].mainTexture = m_Materials[i].mainTexture;
+    ++c.m_MaterialVersion;
+}
 } // namespace sky

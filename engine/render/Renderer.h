@@ -44,6 +44,8 @@ public:
     bool isVisible() const;
 
     void Visit(FieldVisitor& v) override;
+    // Textures set in code are not fields; copies keep them.
+    void OnCopied(Component& copy) const override;
 
     // Renderer internals.
     void MarkVisible(uint64_t frame) { m_VisibleFrame = frame; }

@@ -177,11 +177,13 @@ TEST_F(RenderContentTest, CopiesCarryMaterialsAndCodeMeshes)
     auto* f = a->AddComponent<MeshFilter>();
     auto mesh = std::make_shared<MeshData>(Meshes::Quad(2, 2));
     f->SetMesh(mesh);
-    a->AddComponent<MeshRenderer>(Material::Unlit(Color::Red()));
+    Material m = Material::Unlit(Color::Red());
+    m.SetTexture(Texture::Create(2, 2, Color::Blue()));
+    a->AddComponent<MeshRenderer>(m);
     GameObject* b = Instantiate(a);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetComponent<MeshFilter>()->GetMeshData(), mesh);
-    EXPECT_EQ(b->GetComponent<MeshRenderer>()->sharedMaterial(), Material::Unlit(Color::Red()));
+    EXPECT_EQ(b->GetComponent<MeshRenderer>()->sharedMaterial(), m);
 }
 
 class ParticleTest : public WorldTest
