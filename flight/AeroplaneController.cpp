@@ -201,7 +201,9 @@ void AeroplaneController::CalculateRollAndPitchAngles()
     Transform* t = transform();
     Vector3 flatForward = t->forward();
     flatForward.y = 0;
-    if (flatForward.SqrMagnitude() <= 0)
+    // Nose straight up or down: a flat forward too short to normalise (it would read as the
+    // zero vector and give angles of 0) keeps the last angles instead.
+    if (flatForward.Magnitude() <= 1e-5f)
         return;
     flatForward.Normalize();
     Vector3 localFlatForward = t->InverseTransformDirection(flatForward);
