@@ -101,6 +101,14 @@ int main(int argc, char** argv)
     path = prefix + "_night.png";
     err = Graphics::RenderFrameToPng(path);
     std::printf("%s %s\n", path.c_str(), err.c_str());
+
+    // Down on the airfield at night: the runway lights and their glow.
+    s.camera->transform()->SetPosition({-30, 14, -960});
+    s.camera->transform()->LookAt({0, 8, -700});
+    World::Tick(1 / 60.0f);
+    path = prefix + "_runway_night.png";
+    err = Graphics::RenderFrameToPng(path);
+    std::printf("%s %s\n", path.c_str(), err.c_str());
     World::Clear();
     Platform::Shutdown();
     return 0;
