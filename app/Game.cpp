@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/content/Content.h"
@@ -7,15 +8,55 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Ui.h"
+#include "app/Scenario.h"
+#include "ads/AdsTypes.h"
+#include "boosters/BoostersTypes.h"
+#include "cameras/CamerasTypes.h"
+#include "flight/FlightTypes.h"
+#include "hud/HudTypes.h"
+#include "menus/MenusTypes.h"
+#include "missions/MissionsTypes.h"
+#include "tutorials/TutorialsTypes.h"
 
 namespace sky
 {
 namespace
 {
-constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+void RegisterTypes()
+{
+    ComponentTypes::RegisterCoreTypes();
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterFlightTypes();
+    RegisterCamerasTypes();
+    RegisterHudTypes();
+    RegisterBoostersTypes();
+    RegisterMissionsTypes();
+    RegisterMenusTypes();
+    RegisterTutorialsTypes();
+    RegisterAdsTypes();
+}
 
-void RegisterTypes() { ComponentTypes::RegisterCoreTypes(); }
+// The scene a plain start opens until the menus exist.
+constexpr const char* kDefaultScene = "airfield";
+
+struct Session
+{
+    ~Session()
+    {
+        World::Clear();
+        UI::Shutdown();
+        Physics::Shutdown();
+        Platform::Shutdown();
+        PlayerPrefs::Close();
+    }
+};
 } // namespace
 
 int RunGame(const Options& o)
@@ -24,15 +65,26 @@ int RunGame(const Options& o)
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
     std::string dataDir = o.dataDir.empty() ? PlayerPrefs::DefaultDirectory() : o.dataDir;
-    PlayerPrefs::OpenResult store = PlayerPrefs::Open(dataDir);
-    (void)store;
+    PlayerPrefs::Open(dataDir);
 
     if (o.prefsDump && o.scenario.empty())
     {
         std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
+        PlayerPrefs::Close();
         return 0;
     }
 
+    // A scenario file is checked before anything starts, so a bad one fails fast (status 2).
+    Scenario scenario;
+    if (!o.scenario.empty())
+        if (std::string err = LoadScenarioFile(o.scenario, scenario); !err.empty())
+        {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            PlayerPrefs::Close();
+            return 2;
+        }
+
+    Session session;
     RegisterTypes();
     if (!o.contentDir.empty())
         Content::SetRoot(o.contentDir);
@@ -41,24 +93,82 @@ int RunGame(const Options& o)
         Debug::LogError(err);
         return 1;
     }
-    if (!o.scene.empty())
+
+    // A screenshot is always drawn offscreen, whatever the other flags say.
+    bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty();
+    PlatformOptions po;
+    po.headless = headless;
+    po.width = o.width;
+    po.height = o.height;
+    po.fullscreen = o.fullscreen;
+    if (std::string err = Platform::Init(po); !err.empty())
     {
-        if (std::string err = SceneManager::LoadSceneNow(o.scene); !err.empty())
+        if (!headless || !o.screenshot.empty())
+        {
+            Debug::LogError("cannot open the game's window: " + err);
+            return 1;
+        }
+        // Scripted runs do not need pictures: go on without a renderer.
+        Debug::LogWarning("running without a renderer: " + err);
+    }
+    Physics::Init();
+    UI::Init();
+    if (RenderSystem* r = Platform::Renderer())
+        World::AddSystem(r);
+
+    if (!o.scenario.empty())
+    {
+        ScenarioResult run = RunScenario(scenario, o.trace);
+        if (!run.error.empty())
+        {
+            Debug::LogError(run.error);
+            return 1;
+        }
+        std::printf("%s\n", OutcomeJson(run.outcome).c_str());
+        if (o.prefsDump)
+            std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
+        return 0;
+    }
+
+    std::string scene = o.scene;
+    if (scene.empty() && !headless)
+    {
+        auto names = Content::SceneNames();
+        if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
+            scene = kDefaultScene;
+    }
+    if (!scene.empty())
+    {
+        if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
             return 1; // the loader has logged the message
     }
 
-    int frame = 0;
-    while (o.frames < 0 || frame < o.frames)
+    if (!o.screenshot.empty())
     {
-        World::Tick(kHeadlessFrameTime);
+        // A couple of frames so that starts have run and the layout has settled.
+        for (int i = 0; i < 3; ++i)
+            World::Tick(Platform::NextFrameDelta());
+        if (std::string err = Graphics::RenderFrameToPng(o.screenshot); !err.empty())
+        {
+            Debug::LogError("cannot write the screenshot: " + err);
+            return 1;
+        }
+        return 0;
+    }
+
+    int frame = 0;
+    while (!Platform::QuitRequested() && (o.frames < 0 || frame < o.frames))
+    {
+        if (!headless && Platform::ShouldPause())
+        {
+            Platform::WaitWhilePaused();
+            continue;
+        }
+        World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
         ++frame;
         if (!SceneManager::LastError().empty())
             return 1;
-        if (!o.headless && o.frames < 0)
-            break; // the desktop window arrives with the platform layer
     }
-    World::Clear();
-    PlayerPrefs::Close();
     return 0;
 }
 } // namespace sky
