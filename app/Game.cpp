@@ -87,7 +87,10 @@ int RunGame(const Options& o)
     Session session;
     RegisterTypes();
     if (!o.contentDir.empty())
+    {
         Content::SetRoot(o.contentDir);
+        Textures::SetContentRoot(o.contentDir);
+    }
     if (std::string err = Content::Install(); !err.empty())
     {
         Debug::LogError(err);
