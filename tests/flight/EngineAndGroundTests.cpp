@@ -1,0 +1,174 @@
+// Engine failure, the explosion, the ground-proximity warning and the airport haptic.
+#include "cameras/CameraNoise.h"
+#include "flight/EngineBlownController.h"
+#include "flight/ExplosionController.h"
+#include "flight/FlightTestSupport.h"
+#include "flight/GroundDistance.h"
+#include "flight/GroundHitHapticCaller.h"
+#include "hud/DashboardController.h"
+
+namespace sky::test
+{
+namespace
+{
+GameObject* Child(GameObject* parent, const char* name, bool active = true)
+{
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetParent(parent->transform(), false);
+    g->SetActive(active);
+    return g;
+}
+} // namespace
+
+TEST_F(FlightTest, TheEngineFailsAfterTheInitialWait)
+{
+    AeroplaneController* ac = MakeAircraft();
+    GameController* gc = GameObject::Create("GameController")->AddComponent<GameController>();
+    gc->aeroplaneController = ac;
+    GameObject* dashObj = GameObject::Create("Dashboard");
+    DashboardController* dash = dashObj->AddComponent<DashboardController>();
+    dash->m_EngineLostWarning = Child(dashObj, "EngineLost", false);
+
+    GameObject* plane = ac->gameObject();
+    EngineBlownController* e = plane->AddComponent<EngineBlownController>();
+    e->initialWait = 1.5f;
+    GameObject* shaker = Child(plane, "Shaker");
+    e->TurbulanceParent = shaker->transform();
+    e->PlaneTurbulance = shaker->AddComponent<CameraNoise>();
+    e->PlaneTurbulance->SetEnabled(false);
+    GameObject* fan = Child(plane, "Propeller");
+    e->AllFans.emplace_back(fan);
+    e->FireParticles = Child(plane, "Fire", false);
+    GameObject* sound = Child(plane, "FailureSound", false);
+    e->AllSFX.emplace_back(sound);
+    GameObject* smoke = Child(plane, "WingSmoke", false);
+    ac->m_WingSmokeObj = smoke;
+    Steps(1);
+
+    e->SetEngineBlownSFX(true);
+    EXPECT_FALSE(sound->activeSelf()) << "before the failure the sounds are not touched";
+    e->TriggerEngineBlow();
+    Seconds(1.4f);
+    EXPECT_FALSE(e->EngineBlown);
+    Seconds(0.2f);
+    EXPECT_TRUE(e->EngineBlown);
+    EXPECT_FALSE(fan->activeSelf());
+    EXPECT_TRUE(e->FireParticles->activeSelf());
+    EXPECT_TRUE(e->PlaneTurbulance->enabled());
+    EXPECT_TRUE(sound->activeSelf());
+    EXPECT_TRUE(dash->m_EngineLostWarning->activeSelf());
+    EXPECT_EQ(smoke->transform()->parent(), shaker->transform()) << "effects shake with the body";
+
+    e->SetEngineBlownSFX(false); // pause
+    EXPECT_FALSE(sound->activeSelf());
+    e->SetEngineBlownSFX(true); // resume
+    EXPECT_TRUE(sound->activeSelf());
+    e->StopTurbulance();
+    EXPECT_FALSE(e->PlaneTurbulance->enabled());
+}
+
+TEST_F(FlightTest, TheExplosionShowsOnACrashButNotOnAWaterCrash)
+{
+    for (bool water : {false, true})
+    {
+        SCOPED_TRACE(water ? "water" : "ground");
+        World::Clear();
+        Physics::Init();
+        AeroplaneController::Crashed.Clear();
+        AeroplaneController* ac = MakeAircraft();
+        GameObject* boom = Child(ac->gameObject(), "Explosion");
+        boom->SetTag("ExplosionParticles");
+        GameObject* lights = Child(ac->gameObject(), "Lights");
+        ExplosionController* ex = ac->gameObject()->AddComponent<ExplosionController>();
+        ex->m_Lights = lights;
+        Steps(1);
+        EXPECT_FALSE(boom->activeSelf()) << "hidden until a crash";
+        EXPECT_FLOAT_EQ(boom->transform()->localScale().x, 2);
+        GameObject* surface = water ? GameObject::Create("Lake") : MakeGround(0);
+        if (water)
+            surface->SetTag("Water");
+        ac->CrashMethodsCall(surface);
+        EXPECT_EQ(boom->activeSelf(), !water);
+        EXPECT_FALSE(lights->activeSelf());
+    }
+}
+
+namespace
+{
+// A sensor 2 m above its rig's root (YOffset 2), the rig `height` above flat ground.
+class GroundProximity : public FlightTest
+{
+protected:
+    void SetUp() override
+    {
+        FlightTest::SetUp();
+        MakeGround(0);
+        ac = MakeAircraft({0, 1000, 0});
+        ac->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        GameController* gc = GameObject::Create("GameController")->AddComponent<GameController>();
+        gc->aeroplaneController = ac;
+        rig = GameObject::Create("Rig");
+        GameObject* sensorObj = Child(rig, "GroundSensor");
+        sensorObj->transform()->SetLocalPosition({0, 2, 0});
+        sensor = sensorObj->AddComponent<GroundDistance>();
+        sensor->layerMask = Layers::GetMask({"Ground"});
+        sensor->WarningAltitude_Upper = 25;
+    }
+    void At(float height)
+    {
+        rig->transform()->SetPosition({0, height, 0});
+        Steps(1);
+    }
+    AeroplaneController* ac = nullptr;
+    GameObject* rig = nullptr;
+    GroundDistance* sensor = nullptr;
+};
+} // namespace
+
+TEST_F(GroundProximity, ShowsTheHeightAndWarnsOnlyAfterTakeOff)
+{
+    At(98); // the ray starts at 100
+    EXPECT_NEAR(sensor->DistanceToGround, 98, 1e-3f);
+    At(0.5f); // ray distance 2.5: the offset is taken off
+    EXPECT_NEAR(sensor->DistanceToGround, 0.5f, 1e-3f);
+    At(-0.5f); // ray distance 1.5 is within YOffset: shown as it is
+    EXPECT_NEAR(sensor->DistanceToGround, 1.5f, 1e-3f);
+
+    At(18);
+    EXPECT_FALSE(sensor->warningOn) << "before take-off the warning never changes";
+    ac->m_HasTakenFlight = true;
+    At(18);
+    EXPECT_TRUE(sensor->warningOn) << "ray distance 20 <= 25 with the wheels up";
+    At(30);
+    EXPECT_FALSE(sensor->warningOn);
+    ac->WheelsGrounded = true;
+    At(18);
+    EXPECT_FALSE(sensor->warningOn) << "grounded wheels keep the warning off";
+    EXPECT_FALSE(ac->WheelsGrounded) << "and the aircraft's flag is cleared";
+    StaticVariables::DropAnimActive = true;
+    At(18);
+    EXPECT_FALSE(sensor->warningOn) << "no warning during a drop animation";
+}
+
+TEST_F(FlightTest, TouchingAnAirportWhileFlyingGivesAHapticPulse)
+{
+    AeroplaneController* ac = MakeAircraft();
+    GameObject* trigger = Child(ac->gameObject(), "MissionCollider");
+    GroundHitHapticCaller* caller = trigger->AddComponent<GroundHitHapticCaller>();
+    struct Row
+    {
+        const char* tag;
+        bool flying;
+        int pulses;
+    };
+    for (Row r : {Row{"Airport", false, 0}, Row{"Airport", true, 1}, Row{"AirportParking", true, 1},
+                  Row{"AirportLoading", true, 1}, Row{"Untagged", true, 0}})
+    {
+        Haptics::ResetCount();
+        ac->m_HasTakenFlight = r.flying;
+        GameObject* runway = MakeGround(0, r.tag);
+        caller->OnTriggerEnter(runway->GetComponent<Collider>());
+        EXPECT_EQ(Haptics::HeavyImpactCount(), r.pulses) << r.tag << (r.flying ? " flying" : " on the ground");
+    }
+}
+} // namespace sky::test
