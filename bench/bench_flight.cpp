@@ -1,0 +1,165 @@
+// Cost of one physics step of the player's aircraft in steady flight: the pilot input (which
+// calls Move) and the wheel watch, with a count of heap allocations per step (expected 0).
+// The ZI80 template is instantiated high above an empty world, so no wheel touches anything.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "cameras/CamerasTypes.h"
+#include "engine/content/Content.h"
+#include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Ui.h"
+#include "flight/AeroplaneController.h"
+#include "flight/AeroplaneUserControl2Axis.h"
+#include "flight/CrossPlatformInputManager.h"
+#include "flight/FlightTypes.h"
+#include "boosters/BoostersTypes.h"
+#include "hud/HudTypes.h"
+#include "menus/MenusTypes.h"
+#include "missions/MissionsTypes.h"
+
+namespace
+{
+std::atomic<long long> g_Allocations{0};
+}
+
+void* operator new(std::size_t n)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+// The replacement pair is malloc/free underneath; GCC cannot see that the two belong together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace sky;
+
+namespace
+{
+struct FlyingAircraft
+{
+    AeroplaneController* ac = nullptr;
+    AeroplaneUserControl2Axis* input = nullptr;
+};
+
+FlyingAircraft Setup()
+{
+    static bool registered = false;
+    if (!registered)
+    {
+        registered = true;
+        ComponentTypes::RegisterCoreTypes();
+        RegisterPhysicsTypes();
+        RegisterRenderTypes();
+        RegisterUiTypes();
+        RegisterFlightTypes();
+        RegisterCamerasTypes();
+        RegisterHudTypes();
+        RegisterBoostersTypes();
+        RegisterMissionsTypes();
+        RegisterMenusTypes();
+        Log::SetStderr(false);
+        Content::SetRoot(SKYWARD_CONTENT_DIR);
+        Content::Install();
+    }
+    World::Clear();
+    Physics::Init();
+    FlyingAircraft f;
+    std::shared_ptr<Prefab> prefab = Prefab::Load("aircraft/ZI80");
+    if (!prefab)
+        return f;
+    GameObject* plane = Instantiate(*prefab, Vector3(0, 1500, 0), Quaternion::Identity());
+    f.ac = plane->GetComponent<AeroplaneController>();
+    f.input = plane->GetComponent<AeroplaneUserControl2Axis>();
+    CrossPlatformInputManager::SetAxis("Throttle", 0.6f);
+    CrossPlatformInputManager::SetAxis("Horizontal", 0.1f);
+    CrossPlatformInputManager::SetAxis("Vertical", -0.05f);
+    World::Tick(Time::kFixedDeltaTime); // starts
+    f.ac->GetRigidbody()->SetVelocity({0, 0, 90});
+    for (int i = 0; i < 50; ++i)
+        World::Tick(Time::kFixedDeltaTime);
+    return f;
+}
+
+void BM_AircraftPhysicsStep(benchmark::State& state)
+{
+    FlyingAircraft f = Setup();
+    if (!f.ac || !f.input)
+    {
+        state.SkipWithError("the ZI80 template did not load");
+        return;
+    }
+    // Steps first, so that what is made while the new body settles (the physics world rebuilds
+    // it a few times in its first hundred or so queries) is not counted as steady flight.
+    for (int i = 0; i < 300; ++i)
+    {
+        f.input->FixedUpdate();
+        f.ac->FixedUpdate();
+    }
+    long long before = g_Allocations.load();
+    for (auto _ : state)
+    {
+        f.input->FixedUpdate(); // reads the axes and calls Move
+        f.ac->FixedUpdate();    // the wheel watch
+        benchmark::DoNotOptimize(f.ac->Altitude);
+    }
+    long long allocations = g_Allocations.load() - before;
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    World::Clear();
+}
+BENCHMARK(BM_AircraftPhysicsStep);
+// A fixed count, to compare with the empty loop below.
+BENCHMARK(BM_AircraftPhysicsStep)->Iterations(113125);
+
+// The same loop with nothing in it: what the benchmark harness itself allocates around a run,
+// to read the counter above against.
+void BM_EmptyLoop(benchmark::State& state)
+{
+    long long before = g_Allocations.load();
+    int x = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(++x);
+    state.counters["allocs_per_step"] = benchmark::Counter(
+        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EmptyLoop)->Iterations(113125);
+
+// The same aircraft through the whole frame loop: one frame = one physics step (simulation
+// included) plus the per-frame behaviours of the aircraft.
+void BM_AircraftFrame(benchmark::State& state)
+{
+    FlyingAircraft f = Setup();
+    if (!f.ac)
+    {
+        state.SkipWithError("the ZI80 template did not load");
+        return;
+    }
+    long long before = g_Allocations.load();
+    for (auto _ : state)
+    {
+        World::Tick(Time::kFixedDeltaTime);
+        if (f.ac->transform()->position().y < 500)
+        {
+            // Keep it in steady flight however long the run.
+            f.ac->transform()->SetPosition({0, 1500, 0});
+            f.ac->GetRigidbody()->SetPosition({0, 1500, 0});
+        }
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+    World::Clear();
+}
+BENCHMARK(BM_AircraftFrame);
+} // namespace
