@@ -14,7 +14,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/InputFeed.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
@@ -337,11 +340,21 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     World::AddSystem(&system);
     // Time can stand still (a paused game); the frame cap keeps such a run finite.
     const int maxFrames = static_cast<int>(scenario.duration / kFrameTime) * 4 + 600;
+    // Without the platform layer nobody starts the input frames: do it here, so taps are seen
+    // once and the interface lays out to the same size as the screen.
+    const bool ownInputFrames = !Platform::IsInitialized();
+    if (ownInputFrames)
+    {
+        InputFeed::WindowSize(Screen::width(), Screen::height());
+        InputFeed::BeginFrame();
+    }
     float start = Time::time();
     for (int frame = 0; frame < maxFrames && Time::time() - start < scenario.duration - 1e-4f; ++frame)
     {
         World::Tick(kFrameTime);
         system.TakeDueScreenshots();
+        if (ownInputFrames)
+            InputFeed::BeginFrame();
     }
     World::RemoveSystem(&system);
     if (trace)

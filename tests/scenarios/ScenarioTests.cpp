@@ -10,6 +10,7 @@
 #include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "flight/FlightTestSupport.h"
+#include "flight/ControlsController.h"
 #include "flight/GroundDistance.h"
 #include "hud/GamePlayUIController.h"
 
@@ -136,6 +137,28 @@ TEST_F(Scenarios, AReplayGivesTheSameTrace)
     for (const char* key : {"\"t\"", "\"position\"", "\"euler\"", "\"RollInput\"", "\"m_MaxEnginePower\"",
                             "\"WheelsGrounded\"", "\"drag\"", "\"angularDrag\"", "\"aeroFactor\""})
         EXPECT_NE(last.find(key), std::string::npos) << key;
+}
+
+TEST_F(Scenarios, PressesTapTheNamedInterfaceElements)
+{
+    Scenario s;
+    ASSERT_EQ(ParseScenario(R"({"scene": "airfield", "duration": 1.5,
+        "inputs": [{"t": 0.5, "press": "ControlToggle"}, {"t": 0.6, "press": "NoSuchButton"}]})",
+                            "press.json", s),
+              "");
+    ScenarioResult r = RunScenario(s, "");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(ControlsController::Existing()->m_ControlType, Enums::ControlType::Tilt) << "the toggle was tapped";
+    ASSERT_EQ(r.outcome.failedPresses.size(), 1u);
+    EXPECT_EQ(r.outcome.failedPresses[0], "NoSuchButton");
+}
+
+TEST_F(Scenarios, AMissingSceneIsAnError)
+{
+    Scenario s;
+    ASSERT_EQ(ParseScenario(R"({"scene": "nowhere", "duration": 1})", "missing.json", s), "");
+    ScenarioResult r = RunScenario(s, "");
+    EXPECT_NE(r.error.find("nowhere"), std::string::npos) << r.error;
 }
 
 TEST(ScenarioFormat, BadFilesGetAMessageNamingThePlace)
