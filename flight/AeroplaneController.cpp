@@ -174,10 +174,13 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
 
 void AeroplaneController::CalculateAccess()
 {
+    // The controller's switch first: looking for a quest walks the scene, so only when it matters.
     GameController* gc = GameController::Instance.Get();
+    if (!gc || !gc->m_UseAccessSettings)
+        return;
     Quest* quest = Quest::Existing();
     Mission* mission = quest ? quest->m_Mission.Get() : nullptr;
-    if (!gc || !mission || !gc->m_UseAccessSettings)
+    if (!mission)
         return;
     if (gc->noRollAccess || mission->NoRollAccess)
     {
