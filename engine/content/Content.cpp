@@ -225,9 +225,13 @@ public:
     // Frees every object built so far (after a failure).
     void FreeAll()
     {
-        for (GameObject* r : m_All)
-            if (Object::Resolve(r->Id()) == r && !r->Parent())
-                World::DestroyImmediate(r);
+        // Ids first: freeing a root frees its children, whose pointers are then stale.
+        std::vector<ObjectId> ids;
+        for (GameObject* g : m_All)
+            ids.push_back(g->Id());
+        for (ObjectId id : ids)
+            if (auto* g = static_cast<GameObject*>(Object::Resolve(id)); g && !g->Parent())
+                World::DestroyImmediate(g);
         m_All.clear();
         roots.clear();
     }

@@ -1,8 +1,11 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -247,6 +250,26 @@ void InputSystem::PollInput()
 int WindowSurface::Width() const { return S().drawableW; }
 int WindowSurface::Height() const { return S().drawableH; }
 
+namespace
+{
+// The GL driver libraries (Mesa's EGL and its DRI/gallium driver) are loaded by the context
+// and unloaded again when the window system shuts down. Memory they still own then looks
+// leaked to leak checkers, which can no longer name the unloaded code. Keeping them loaded
+// for the life of the process costs nothing (the next context would load them again).
+void PinGlDrivers()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL_mesa") ||
+                         std::strstr(name, "libgallium") || std::strstr(name, "libglapi")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+} // namespace
+
 namespace Platform
 {
 std::string Init(const PlatformOptions& options)
@@ -266,6 +289,7 @@ std::string Init(const PlatformOptions& options)
         Shutdown();
         return err;
     }
+    PinGlDrivers();
     if (options.createRenderer)
     {
         std::string why;
