@@ -21,6 +21,7 @@
 #include "hud/HudTypes.h"
 #include "menus/MenusTypes.h"
 #include "missions/MissionsTypes.h"
+#include "progress/ProgressTypes.h"
 #include "tutorials/TutorialsTypes.h"
 
 namespace sky
@@ -41,6 +42,7 @@ void RegisterTypes()
     RegisterMenusTypes();
     RegisterTutorialsTypes();
     RegisterAdsTypes();
+    RegisterProgressTypes();
 }
 
 // The scene a plain start opens until the menus exist.

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/content/Content.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "progress/BehaviourSingleton.h"
@@ -22,12 +23,17 @@ public:
     // Root of the gameplay camera rig (follow camera, pivot, camera, ground distance).
     Ref<GameObject> MainPlaneCam;
     std::string m_CurrentScreenName;
+    // The camera that films the aircraft after a completed mission.
+    PrefabRef PostMissionCameraObject;
 
     void Visit(FieldVisitor& v) override
     {
         SKY_FIELD(v, MainPlaneCam);
         SKY_FIELD(v, m_CurrentScreenName);
+        VisitPrefab(v, "PostMissionCameraObject", PostMissionCameraObject);
     }
+    // Inside the class the member Visit hides the template reference's own; this reaches it.
+    static void VisitPrefab(FieldVisitor& v, const char* name, PrefabRef& ref);
     static bool InGamePlay()
     {
         SceneController* s = Existing();

@@ -1,6 +1,7 @@
 #pragma once
-// The on-screen objective indicator. A BehaviourSingleton of the HUD; only the switch the
-// flight and tutorial code use is here yet (the guidance work adds the tracking).
+// The on-screen objective indicator. A BehaviourSingleton of the HUD; here are the switch
+// and the height offset above the objective that the missions set (the guidance work adds
+// the tracking).
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +16,13 @@ public:
     Ref<GameObject> WaypointObject;
     bool isDisabled = false;
     bool PointerState = false;
+    Vector3 m_Offset;
 
-    void Visit(FieldVisitor& v) override { SKY_FIELD(v, WaypointObject); }
+    void Visit(FieldVisitor& v) override
+    {
+        SKY_FIELD(v, WaypointObject);
+        SKY_FIELD(v, m_Offset);
+    }
     void SetWayPointIndicator(bool state)
     {
         isDisabled = !state;

@@ -1,13 +1,164 @@
 #include "missions/MissionsManager.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "flight/DayNightController.h"
+#include "hud/GamePlayUIController.h"
+#include "missions/BonusCoinsQuest.h"
+#include "missions/CrashQuest.h"
 #include "missions/InteractionManager.h"
+#include "missions/LandingQuest.h"
+#include "missions/MultipleCheckpointsQuest.h"
+#include "missions/NightLandQuest.h"
+#include "missions/StealthCheckpointQuest.h"
+#include "missions/WaypointController.h"
+#include "progress/PersistenGameData.h"
+#include "progress/StaticVariables.h"
 
 namespace sky
 {
 void MissionsManager::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, mission);
-    SKY_FIELD(v, currentMission);
-    SKY_FIELD(v, m_SelectedMission);
+    SKY_FIELD(v, m_LoadingHalfTime);
+}
+
+void MissionsManager::Awake() { ConvertToDictionary(); }
+
+void MissionsManager::Start()
+{
+    int n = std::max(1, PlayerPrefs::GetInt(StaticVariables::LevelsPrefsTutorial, 1));
+    if (n - 1 < static_cast<int>(mission.size()))
+        if (Mission* m = mission[static_cast<size_t>(n - 1)].Get())
+            m_SelectedMission = m->name;
+    m_MissionWasPlayedAlready = false;
+}
+
+void MissionsManager::OnDisable()
+{
+    if (Quest* q = m_Quest.Get())
+        World::Destroy(q);
+}
+
+std::string MissionsManager::ConvertToDictionary()
+{
+    missionsDictionary.clear();
+    std::string problem;
+    for (const Ref<Mission>& r : mission)
+    {
+        Mission* m = r.Get();
+        if (!m)
+            continue;
+        if (!missionsDictionary.emplace(m->name, r).second && problem.empty())
+            problem = "two missions are named \"" + m->name + "\"; mission names must be unique";
+    }
+    if (!problem.empty())
+        Debug::LogError("MissionsManager: " + problem);
+    return problem;
+}
+
+void MissionsManager::SetCurrentMission(const std::string& missionName, bool missionWasPlayedAlready)
+{
+    m_SelectedMission = missionName;
+    m_MissionWasPlayedAlready = missionWasPlayedAlready;
+}
+
+Mission* MissionsManager::GetMission(const std::string& key) const
+{
+    auto it = missionsDictionary.find(key);
+    return it == missionsDictionary.end() ? nullptr : it->second.Get();
+}
+
+Mission* MissionsManager::GetMission()
+{
+    if (PersistenGameData::Existing())
+    {
+        Mission* m = GetMission(m_SelectedMission);
+        if (m)
+            m->missionNumber = StaticVariables::MissionId + 1;
+        return m;
+    }
+    return GetMission(StaticVariables::currentMissionName);
+}
+
+void MissionsManager::InitMission()
+{
+    StaticVariables::ResetStatics();
+    currentMission.Reset();
+    currentMission = GetMission();
+    Mission* m = currentMission.Get();
+    if (!m)
+    {
+        Debug::LogError("MissionsManager: no mission named \"" + m_SelectedMission + "\" in the catalogue");
+        return;
+    }
+    WaypointController::Instance()->EnableWaypointObject(m->name);
+
+    Quest* quest = nullptr;
+    switch (m->MissionType)
+    {
+    case Enums::MissionType::Checkpoints: quest = gameObject()->AddComponent<CheckpointQuest>(); break;
+    case Enums::MissionType::MultipleCheckpoints: quest = gameObject()->AddComponent<MultipleCheckpointsQuest>(); break;
+    case Enums::MissionType::StayLow: quest = gameObject()->AddComponent<StealthCheckpointQuest>(); break;
+    case Enums::MissionType::Crash: quest = gameObject()->AddComponent<CrashQuest>(); break;
+    case Enums::MissionType::FirstLanding: quest = gameObject()->AddComponent<LandingQuest>(); break;
+    case Enums::MissionType::BonusCoins: quest = gameObject()->AddComponent<BonusCoinsQuest>(); break;
+    case Enums::MissionType::NightLand: quest = gameObject()->AddComponent<NightLandQuest>(); break;
+    default:
+        // The drop, formation and combat kinds have their quests in later work.
+        Debug::LogWarning(std::string("MissionsManager: no quest yet for missions of kind ") + EnumName(m->MissionType));
+        break;
+    }
+    m_Quest = quest;
+    if (quest)
+        quest->Init(m);
+
+    InteractionManager* im = gameObject()->AddComponent<InteractionManager>();
+    interactionManager = im;
+    im->SetupDictionary(m->MissionObjectives);
+    StartCoroutine("LoadingRoutine", LoadingRoutine(true));
+}
+
+Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
+{
+    GamePlayUIController* hud = GamePlayUIController::Existing();
+    if (!StaticVariables::cameFromGamePlay)
+    {
+        if (hud)
+            hud->SetLoadingPanelLive(true);
+        co_await WaitForSeconds{m_LoadingHalfTime};
+    }
+    // The interstitial of the set-up comes with the ads work.
+    if (!StaticVariables::cameFromGamePlay)
+    {
+        co_await WaitForSeconds{m_LoadingHalfTime};
+        if (GamePlayUIController* h = GamePlayUIController::Existing())
+            h->SetLoadingPanelLive(false);
+    }
+    OnMissionSetupDone.Invoke();
+    if (Mission* selected = GetMission(m_SelectedMission))
+        DayNightController::Instance()->UpdateTiming(selected->Timing);
+}
+
+GameObject* MissionsManager::InstantiateMissionObjects(const PrefabRef& objectTemplate, Transform* parent)
+{
+    std::shared_ptr<Prefab> p = objectTemplate.Get();
+    if (!p || !parent)
+        return nullptr;
+    return Instantiate(*p, parent->position(), parent->rotation());
+}
+
+GameObject* MissionsManager::InstantiateIndepenentMissionObjects(const PrefabRef& objectTemplate, Transform* parent)
+{
+    std::shared_ptr<Prefab> p = objectTemplate.Get();
+    if (!p || !parent)
+        return nullptr;
+    GameObject* g = Instantiate(*p);
+    if (g)
+        g->transform()->SetPosition(parent->position());
+    return g;
 }
 } // namespace sky

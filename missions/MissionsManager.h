@@ -1,14 +1,20 @@
 #pragma once
-// The mission catalogue of the gameplay scene and the mission being played.
+// The mission catalogue of the gameplay scene and the set-up of the mission being played.
 //
-// Lifecycle: one per gameplay scene (a BehaviourSingleton). currentMission is set when a
-// mission starts and read by the aircraft, the HUD and the triggers; it is a handle and reads
-// null once the mission object is gone. The set-up of missions is the missions work.
+// Lifecycle: one per gameplay scene (a BehaviourSingleton). Awake builds the catalogue from
+// `mission`; Start selects the newest tutorial level. InitMission (called by the cut-scene
+// manager on a start or restart) attaches the quest of the mission's kind and the drop
+// manager to this object and runs the loading routine, which ends by raising
+// OnMissionSetupDone. Deactivation destroys the quest. currentMission is a handle and reads
+// null once the mission object is gone.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "missions/Mission.h"
+#include "missions/Quest.h"
 #include "progress/BehaviourSingleton.h"
 
 namespace sky
@@ -21,14 +27,39 @@ public:
     SKY_COMPONENT(MissionsManager)
 
     std::vector<Ref<Mission>> mission;
+    bool m_MissionWasPlayedAlready = false;
+    int m_DebugCurrentMission = 0;
+    std::map<std::string, Ref<Mission>> missionsDictionary;
     Ref<Mission> currentMission;
     std::string m_SelectedMission;
     Ref<InteractionManager> interactionManager;
+    // Seconds of each half of the loading cover (before and after the interstitial).
+    float m_LoadingHalfTime = 1.25f;
 
     static inline Event<> OnMissionSetupDone;
 
     void Visit(FieldVisitor& v) override;
-    // The catalogue mission being played, or null outside a mission.
-    Mission* GetCurrentMission() const { return currentMission.Get(); }
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+
+    void SetCurrentMission(const std::string& missionName, bool missionWasPlayedAlready);
+    Mission* GetMission(const std::string& key) const;
+    Mission* GetMission();
+    Mission* GetCurrentMission() { return GetMission(); }
+    void InitMission();
+    Routine LoadingRoutine(bool showAd);
+    // Copies of a marker template at `parent`'s place: with its rotation, or keeping the
+    // template's own.
+    static GameObject* InstantiateMissionObjects(const PrefabRef& objectTemplate, Transform* parent);
+    static GameObject* InstantiateIndepenentMissionObjects(const PrefabRef& objectTemplate, Transform* parent);
+    // Rebuilds the catalogue. Two missions with one name are a content error: the second is
+    // left out and the returned message names it (also logged). Empty when all is well.
+    std::string ConvertToDictionary();
+    // The quest attached by the last InitMission, if it still lives.
+    Quest* CurrentQuest() const { return m_Quest.Get(); }
+
+private:
+    Ref<Quest> m_Quest;
 };
 } // namespace sky

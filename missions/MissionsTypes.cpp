@@ -1,11 +1,28 @@
 #include "missions/MissionsTypes.h"
 
 #include "engine/core/ComponentTypes.h"
-#include "missions/Mission.h"
-#include "missions/MissionsManager.h"
-#include "missions/Quest.h"
+#include "flight/DayNightController.h"
+#include "menus/LevelSelectionController.h"
+#include "missions/AirPortPremisesControl.h"
+#include "missions/AngleCheckpoint.h"
+#include "missions/BonusCoinsQuest.h"
+#include "missions/CrashQuest.h"
+#include "missions/CutSceneManager.h"
 #include "missions/InteractionManager.h"
+#include "missions/LandingQuest.h"
+#include "missions/LevelAttributes.h"
+#include "missions/LookAtConstraint.h"
+#include "missions/Mission.h"
+#include "missions/MissionCollider.h"
+#include "missions/MissionObject.h"
+#include "missions/MissionObjects.h"
 #include "missions/MissionWaypoint.h"
+#include "missions/MissionsManager.h"
+#include "missions/MultipleCheckpointsQuest.h"
+#include "missions/NightLandQuest.h"
+#include "missions/Quest.h"
+#include "missions/StealthCheckpointQuest.h"
+#include "missions/WaypointController.h"
 
 namespace sky
 {
@@ -14,7 +31,23 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<Mission>();
     ComponentTypes::Register<MissionsManager>();
     ComponentTypes::Register<Quest>();
+    ComponentTypes::Register<CheckpointQuest>();
+    ComponentTypes::Register<MultipleCheckpointsQuest>();
+    ComponentTypes::Register<StealthCheckpointQuest>();
+    ComponentTypes::Register<CrashQuest>();
+    ComponentTypes::Register<LandingQuest>();
+    ComponentTypes::Register<NightLandQuest>();
+    ComponentTypes::Register<BonusCoinsQuest>();
     ComponentTypes::Register<InteractionManager>();
     ComponentTypes::Register<MissionWaypoint>();
+    ComponentTypes::Register<WaypointController>();
+    ComponentTypes::Register<MissionObject>();
+    ComponentTypes::Register<MissionObjects>();
+    ComponentTypes::Register<MissionCollider>();
+    ComponentTypes::Register<AngleCheckpoint>();
+    ComponentTypes::Register<AirPortPremisesControl>();
+    ComponentTypes::Register<LevelAttributes>();
+    ComponentTypes::Register<LookAtConstraint>();
+    ComponentTypes::Register<CutSceneManager>();
 }
 } // namespace sky

@@ -1,6 +1,7 @@
 #include "tutorials/TutorialsTypes.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "tutorials/Lessons.h"
 #include "tutorials/TutorialController.h"
 
 namespace sky
@@ -8,5 +9,11 @@ namespace sky
 void RegisterTutorialsTypes()
 {
     ComponentTypes::Register<TutorialController>();
+    ComponentTypes::Register<AllControlsTutorial>();
+    ComponentTypes::Register<TakeOffTutorial>();
+    ComponentTypes::Register<LandingTutorial>();
+    ComponentTypes::Register<SpeedMultiplierTutorial>();
+    ComponentTypes::Register<AltitudeTutorial>();
+    ComponentTypes::Register<CrashTutorial>();
 }
 } // namespace sky

@@ -1,0 +1,63 @@
+#include "missions/CutSceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "flight/AircraftSpawner.h"
+#include "menus/SceneController.h"
+#include "missions/MissionsManager.h"
+
+namespace sky
+{
+namespace
+{
+void VisitPrefabRef(FieldVisitor& v, const char* name, PrefabRef& ref) { Visit(v, name, ref); }
+} // namespace
+
+void CutSceneManager::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, m_MenuScreen);
+    SKY_FIELD(v, FadeIn);
+    VisitPrefabRef(v, "m_PlayerAircraft", m_PlayerAircraft);
+}
+
+void CutSceneManager::OnEnable() { MissionsManager::OnMissionSetupDone.Add(this, &CutSceneManager::OnMissionSetupDone); }
+void CutSceneManager::OnDisable()
+{
+    MissionsManager::OnMissionSetupDone.Remove(this, &CutSceneManager::OnMissionSetupDone);
+}
+
+void CutSceneManager::SetCutScene()
+{
+    if (GameObject* menu = m_MenuScreen.Get())
+        menu->SetActive(false);
+    MissionsManager::Instance()->InitMission();
+}
+
+void CutSceneManager::OnMissionSetupDone() { EndCutScene(); }
+
+void CutSceneManager::EndCutScene()
+{
+    if (SceneController* sc = SceneController::Existing())
+        sc->m_CurrentScreenName = "GamePlay";
+    MissionsManager* mm = MissionsManager::Existing();
+    Mission* m = mm ? mm->GetCurrentMission() : nullptr;
+    Transform* spawn = m ? m->SpawnPoint.Get() : nullptr;
+    if (!spawn)
+    {
+        Debug::LogError("CutSceneManager: the mission has no spawn point");
+        return;
+    }
+    std::shared_ptr<Prefab> prefab;
+    std::string error;
+    if (!AircraftSpawner::TemplateOverride.empty())
+        prefab = Prefab::Load(AircraftSpawner::TemplateOverride, &error);
+    else
+        prefab = m_PlayerAircraft.Get();
+    if (!prefab)
+    {
+        Debug::LogError("CutSceneManager: cannot load the aircraft" + (error.empty() ? "" : ": " + error));
+        return;
+    }
+    m_SpawnedAircraft = Instantiate(*prefab, spawn->position(), spawn->rotation());
+}
+} // namespace sky

@@ -1,0 +1,25 @@
+#include "missions/InteractionManager.h"
+
+#include "engine/core/World.h"
+#include "hud/GamePlayUIController.h"
+
+namespace sky
+{
+void InteractionManager::OnEnable()
+{
+    GamePlayUIController::OnMissionRestartSelected.Add(this, &InteractionManager::OnRestart);
+}
+void InteractionManager::OnDisable()
+{
+    GamePlayUIController::OnMissionRestartSelected.Remove(this, &InteractionManager::OnRestart);
+}
+void InteractionManager::OnRestart() { World::Destroy(this); }
+
+void InteractionManager::SetupDictionary(std::vector<Objective>& objectives)
+{
+    m_Interactive = 0;
+    for (const Objective& o : objectives)
+        if (o.InteractableObjectType != Enums::InteractableObjectType::None)
+            ++m_Interactive;
+}
+} // namespace sky

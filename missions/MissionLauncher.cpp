@@ -1,0 +1,78 @@
+#include "missions/MissionLauncher.h"
+
+#include "menus/LevelSelectionController.h"
+#include "missions/CutSceneManager.h"
+#include "missions/MissionsManager.h"
+#include "progress/StaticVariables.h"
+
+namespace sky
+{
+std::vector<CatalogueEntry> ListMissionCatalogue(std::string& error)
+{
+    std::vector<CatalogueEntry> out;
+    MissionsManager* mm = MissionsManager::Existing();
+    if (!mm)
+    {
+        error = "the scene has no MissionsManager";
+        return out;
+    }
+    error = mm->ConvertToDictionary();
+    LevelSelectionController* levels = LevelSelectionController::Existing();
+    for (const Ref<Mission>& r : mm->mission)
+    {
+        Mission* m = r.Get();
+        if (!m)
+            continue;
+        CatalogueEntry e;
+        e.name = m->name;
+        e.missionLevelID = m->levelID;
+        e.MissionType = m->MissionType;
+        e.Timing = m->Timing;
+        e.Reward = m->Reward;
+        e.objectives = static_cast<int>(m->MissionObjectives.size());
+        e.RequiredAmount = m->RequiredAmount;
+        Modes mode;
+        LevelAttributes* card = nullptr;
+        if (levels && levels->FindLevel(m->name, mode, card))
+        {
+            e.mode = EnumName(mode);
+            e.levelID = card->levelID;
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::string StartMissionWithoutMenus(const std::string& name)
+{
+    MissionsManager* mm = MissionsManager::Existing();
+    if (!mm)
+        return "the scene has no MissionsManager";
+    mm->ConvertToDictionary();
+    if (!mm->GetMission(name))
+        return "no mission named \"" + name + "\" (--list-missions lists them)";
+    LevelSelectionController* levels = LevelSelectionController::Existing();
+    Modes mode = Modes::FreeFlight;
+    LevelAttributes* card = nullptr;
+    if (levels && levels->FindLevel(name, mode, card))
+    {
+        StaticVariables::currentSelectedMode = mode;
+        StaticVariables::ModeId = static_cast<int>(mode);
+        StaticVariables::LevelId = card->levelID;
+        StaticVariables::MissionId = card->levelID;
+        StaticVariables::currentModeTotalLevels = static_cast<int>(levels->LevelsOf(mode).size());
+    }
+    else
+    {
+        // Not on any level list: flown on its own, it unlocks nothing.
+        StaticVariables::currentSelectedMode = static_cast<Modes>(-1);
+        StaticVariables::LevelId = 0;
+        StaticVariables::MissionId = 0;
+        StaticVariables::currentModeTotalLevels = 0;
+    }
+    StaticVariables::currentMissionName = name;
+    mm->SetCurrentMission(name, false);
+    CutSceneManager::Instance()->SetCutScene();
+    return {};
+}
+} // namespace sky

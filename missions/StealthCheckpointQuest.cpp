@@ -1,0 +1,83 @@
+#include "missions/StealthCheckpointQuest.h"
+
+#include "flight/AeroplaneController.h"
+#include "flight/GameController.h"
+#include "flight/GroundDistance.h"
+#include "hud/GamePlayUIController.h"
+
+namespace sky
+{
+void StealthCheckpointQuest::Start()
+{
+    StopCountdown();
+    CheckpointQuest::Start();
+    AeroplaneController::OnPlaneHasTakenFlight.Add(this, &StealthCheckpointQuest::EnableMissionUIObjects);
+}
+
+void StealthCheckpointQuest::Unsubscribe()
+{
+    CheckpointQuest::Unsubscribe();
+    AeroplaneController::OnPlaneHasTakenFlight.Remove(this, &StealthCheckpointQuest::EnableMissionUIObjects);
+}
+
+void StealthCheckpointQuest::MissionStarted(AeroplaneController* aeroplaneController)
+{
+    m_AeroplaneController = aeroplaneController;
+    m_gamePlayUIController = GamePlayUIController::Existing();
+}
+
+void StealthCheckpointQuest::EnableMissionUIObjects()
+{
+    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+        hud->EnableLeftSideBar(true, "Altitude");
+}
+
+void StealthCheckpointQuest::InMissionProcess()
+{
+    if (!m_gamePlayUIController)
+        return;
+    GameController* gc = GameController::Instance.Get();
+    GroundDistance* gd = gc ? gc->GroundDistance.Get() : nullptr;
+    ApplyHeight(gd ? gd->DistanceToGround : DistoGround);
+}
+
+void StealthCheckpointQuest::ApplyHeight(float heightAboveGround)
+{
+    DistoGround = heightAboveGround;
+    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+        hud->UpdateLeftSideBar(maxMissionHeight != 0 ? DistoGround / maxMissionHeight : 0, Color(0, 1, 0, 1),
+                               Color(1, 0, 0, 1));
+    if (DistoGround > maxMissionHeight)
+    {
+        if (!routine.IsRunning())
+            routine = StartCoroutine(Countdown(m_CountdownSeconds));
+    }
+    else if (routine.IsRunning())
+        StopCountdown();
+}
+
+void StealthCheckpointQuest::StopCountdown()
+{
+    if (routine.IsRunning())
+        StopCoroutine(routine);
+    routine = {};
+    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+        hud->EnableFyingHighWarningText(false, "");
+}
+
+Routine StealthCheckpointQuest::Countdown(int seconds)
+{
+    int counter = seconds;
+    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+        hud->EnableFyingHighWarningText(true, "Altitude is too high, you will get detcted");
+    while (counter >= 0)
+    {
+        if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+            hud->UpdatemFyingHighInformationText("Time remaining to lower the plane " + std::to_string(counter) +
+                                                 " Seconds");
+        co_await WaitForSeconds{1};
+        --counter;
+    }
+    TimeOut.Invoke();
+}
+} // namespace sky

@@ -1,0 +1,229 @@
+#include "progress/PersistenGameData.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "flight/ControlsController.h"
+#include "progress/StaticVariables.h"
+
+namespace sky
+{
+namespace
+{
+const std::string kPlayerCash = "PlayerCash";
+const std::string kPlayerRank = "PlayerRank";
+const std::string kInitialControlType = "initialControlType";
+const std::string kUnlockedVehicles = "UnlockedVehicles";
+const std::string kUserTutorialData = "UserTutorialData";
+const std::string kMissionDataName = "MissionDataName";
+const std::string kMissionDataCollectedStar = "MissionDataCollectedStar";
+const std::string kMissionDataLength = "MissionDataLength";
+const std::string kLength = "Length";
+
+void SaveList(const std::string& prefix, const std::vector<std::string>& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        PlayerPrefs::SetString(prefix + std::to_string(i), items[i]);
+    PlayerPrefs::SetInt(prefix + kLength, static_cast<int>(items.size()));
+}
+
+void LoadList(const std::string& prefix, std::vector<std::string>& into)
+{
+    int n = PlayerPrefs::GetInt(prefix + kLength, 0);
+    for (int i = 0; i < n; ++i)
+        into.push_back(PlayerPrefs::GetString(prefix + std::to_string(i)));
+}
+} // namespace
+
+void PersistenGameData::Visit(FieldVisitor& v)
+{
+    SKY_FIELD(v, m_DefaultCash);
+    SKY_FIELD(v, m_DefaultRank);
+    SKY_FIELD(v, m_DefaultUnlockedPlanes);
+}
+
+void PersistenGameData::Start() { EnsureLoaded(); }
+
+void PersistenGameData::EnsureLoaded()
+{
+    if (m_Loaded)
+        return;
+    m_Loaded = true;
+    LoadSettingsData();
+    LoadPlayerRank();
+    LoadPlayerMissionsData();
+    LoadPlayerCash();
+    LoadUnlockedPlanes();
+    LoadTutorialData();
+}
+
+void PersistenGameData::LoadSettingsData()
+{
+    m_PlayerSettingsData.ControlSetting = PlayerPrefs::GetString(ControlSetting);
+    m_PlayerSettingsData.SoundVolume = PlayerPrefs::GetFloat(SoundVolume, 0);
+    m_PlayerSettingsData.MusicVolume = PlayerPrefs::GetFloat(MusicVolume, 2);
+    SetSettingsOnStart();
+}
+
+void PersistenGameData::SetSettingsOnStart() { SettingsDataLoaded.Invoke(m_PlayerSettingsData); }
+
+void PersistenGameData::SaveSettingsData()
+{
+    if (!PlayerPrefs::HasKey(kInitialControlType))
+    {
+        PlayerPrefs::SetInt(kInitialControlType, 1);
+        m_PlayerSettingsData.ControlSetting = "JoyStick";
+        PlayerPrefs::SetString(ControlSetting, m_PlayerSettingsData.ControlSetting);
+        if (ControlsController* cc = ControlsController::Existing())
+            cc->SetControlType(Enums::ControlType::JoyStick);
+    }
+    PlayerPrefs::SetString(ControlSetting, m_PlayerSettingsData.ControlSetting);
+    PlayerPrefs::SetFloat(SoundVolume, m_PlayerSettingsData.SoundVolume);
+    PlayerPrefs::SetFloat(MusicVolume, m_PlayerSettingsData.MusicVolume);
+}
+
+void PersistenGameData::LoadPlayerRank(const std::function<void()>& callback)
+{
+    m_CurrentRank = PlayerPrefs::HasKey(kPlayerRank) ? PlayerPrefs::GetString(kPlayerRank, m_DefaultRank) : m_DefaultRank;
+    if (callback)
+        callback();
+}
+
+void PersistenGameData::SavePlayerRank() { PlayerPrefs::SetString(kPlayerRank, m_CurrentRank); }
+
+void PersistenGameData::LoadPlayerCash()
+{
+    m_PlayerCash = PlayerPrefs::GetInt(kPlayerCash, 0);
+    OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
+}
+
+void PersistenGameData::SavePlayerCash() { PlayerPrefs::SetInt(kPlayerCash, m_PlayerCash); }
+
+void PersistenGameData::AddPlayerCash(int amount)
+{
+    EnsureLoaded();
+    // From the stored balance: another writer (a reward relay) may have changed it.
+    m_PlayerCash = PlayerPrefs::GetInt(kPlayerCash, 0) + amount;
+    SavePlayerCash();
+    OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
+}
+
+void PersistenGameData::AttemptPurchase(int amount, const std::string& planeName, bool& locked)
+{
+    EnsureLoaded();
+    if (m_PlayerCash < amount)
+    {
+        Debug::Log("Not Enough Cash");
+        Debug::Log("Open Store");
+        locked = true;
+        return;
+    }
+    m_PlayerCash -= amount;
+    SavePlayerCash();
+    OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
+    m_UnlockedPlanes.Planes.push_back(planeName);
+    SaveUnlockedPlanes();
+    locked = false;
+}
+
+void PersistenGameData::AttemptPurchase(int amount, const std::string& planeName)
+{
+    EnsureLoaded();
+    if (m_PlayerCash < amount)
+        return;
+    m_PlayerCash -= amount;
+    SavePlayerCash();
+    OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
+    m_UnlockedPlanes.Planes.push_back(planeName);
+    SaveUnlockedPlanes();
+}
+
+void PersistenGameData::LoadUnlockedPlanes()
+{
+    int n = PlayerPrefs::GetInt(kUnlockedVehicles + kLength, 0);
+    if (n <= 0)
+    {
+        std::vector<std::string> defaults = m_DefaultUnlockedPlanes.Planes;
+        m_UnlockedPlanes.Planes.insert(m_UnlockedPlanes.Planes.end(), defaults.begin(), defaults.end());
+        SaveUnlockedPlanes();
+    }
+    else
+        LoadList(kUnlockedVehicles, m_UnlockedPlanes.Planes);
+    OnPlanesUpdated.Invoke(m_UnlockedPlanes.Planes);
+}
+
+void PersistenGameData::SaveUnlockedPlanes() { SaveList(kUnlockedVehicles, m_UnlockedPlanes.Planes); }
+
+void PersistenGameData::LoadTutorialData() { LoadList(kUserTutorialData, m_PlayerTutorialData.CompletedTutorials); }
+
+void PersistenGameData::SaveTutorialData() { SaveList(kUserTutorialData, m_PlayerTutorialData.CompletedTutorials); }
+
+void PersistenGameData::AddCompletedTutorial(const std::string& name)
+{
+    EnsureLoaded();
+    if (CheckIfTutorialAlreadyExists(name))
+        return;
+    m_PlayerTutorialData.CompletedTutorials.push_back(name);
+    SaveTutorialData();
+}
+
+bool PersistenGameData::CheckIfTutorialAlreadyExists(const std::string& name)
+{
+    EnsureLoaded();
+    const auto& list = m_PlayerTutorialData.CompletedTutorials;
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void PersistenGameData::LoadPlayerMissionsData()
+{
+    int n = PlayerPrefs::GetInt(kMissionDataLength, 0);
+    for (int i = 0; i < n; ++i)
+        // Stars are written for the record but not read back.
+        m_PlayerMissionsData.MissionsData.emplace_back(PlayerPrefs::GetString(kMissionDataName + std::to_string(i)));
+    ConvertToDictionary();
+    OnMissionsLoaded.Invoke(m_CurrentRank, m_PlayerMissionsDataDict);
+}
+
+void PersistenGameData::SavePlayerMissionsData()
+{
+    const auto& list = m_PlayerMissionsData.MissionsData;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        PlayerPrefs::SetString(kMissionDataName + std::to_string(i), list[i].Name);
+        PlayerPrefs::SetInt(kMissionDataCollectedStar + std::to_string(i), list[i].CollectedStars);
+    }
+    PlayerPrefs::SetInt(kMissionDataLength, static_cast<int>(list.size()));
+}
+
+void PersistenGameData::AddNewCompletedMission(const MissionPlayerData& m)
+{
+    EnsureLoaded();
+    auto& list = m_PlayerMissionsData.MissionsData;
+    auto it = std::find_if(list.begin(), list.end(), [&](const MissionPlayerData& e) { return e.Name == m.Name; });
+    if (it != list.end())
+        *it = m;
+    else
+        list.push_back(m);
+    ConvertToDictionary();
+    SavePlayerMissionsData();
+    SavePlayerRank();
+}
+
+void PersistenGameData::ConvertToDictionary()
+{
+    m_PlayerMissionsDataDict.clear();
+    for (const MissionPlayerData& m : m_PlayerMissionsData.MissionsData)
+        m_PlayerMissionsDataDict.emplace(m.Name, m);
+}
+
+bool PersistenGameData::IsThisNewPlayer()
+{
+    EnsureLoaded();
+    return m_PlayerMissionsData.MissionsData.empty();
+}
+
+int PersistenGameData::GetCurrentRankNumber() const { return StaticVariables::rank; }
+
+int PersistenGameData::GetCurrentMissionPrefs() const { return PlayerPrefs::GetInt(kMissionDataLength, 0); }
+} // namespace sky

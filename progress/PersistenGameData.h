@@ -1,0 +1,131 @@
+#pragma once
+// The keeper of the player's saved progress: coin balance, rank, owned aircraft, completed
+// missions, completed tutorials and the settings. Everything lives in the preferences store
+// and is written back by the operation that changes it.
+//
+// Lifecycle: a BehaviourSingleton of the gameplay scene, rebuilt with every scene load. On
+// Start it loads every record once (settings, rank, missions, cash, aircraft, tutorials, in
+// that order) and raises an event after each. An operation that changes a record before
+// Start has run loads first, so a change never overwrites saved lists with empty ones.
+// The records are owned here; the lists handed to event handlers are only good for the call.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "progress/BehaviourSingleton.h"
+
+namespace sky
+{
+struct SettingsData
+{
+    std::string ControlSetting;
+    float SoundVolume = 0;
+    float MusicVolume = 0;
+    void Visit(FieldVisitor& v)
+    {
+        SKY_FIELD(v, ControlSetting);
+        SKY_FIELD(v, SoundVolume);
+        SKY_FIELD(v, MusicVolume);
+    }
+};
+
+struct TutorialData
+{
+    std::vector<std::string> CompletedTutorials;
+    void Visit(FieldVisitor& v) { SKY_FIELD(v, CompletedTutorials); }
+};
+
+struct UnlockedPlanes
+{
+    std::vector<std::string> Planes;
+    void Visit(FieldVisitor& v) { SKY_FIELD(v, Planes); }
+};
+
+// A mission's saved record (the base of what the catalogue keeps per mission).
+struct MissionData
+{
+    std::string Name;
+    int Reward = 0;
+};
+
+struct MissionPlayerData : MissionData
+{
+    int CollectedStars = 0;
+    MissionPlayerData() = default;
+    explicit MissionPlayerData(std::string name) { Name = std::move(name); }
+};
+
+struct PlayerMissionsData
+{
+    std::vector<MissionPlayerData> MissionsData;
+};
+
+class PersistenGameData : public BehaviourSingleton<PersistenGameData>
+{
+public:
+    SKY_COMPONENT(PersistenGameData)
+
+    int m_PlayerCash = 0;
+    int m_DefaultCash = 0;
+    std::string m_CurrentRank;
+    std::string m_DefaultRank;
+    bool m_IsNewPlayer = false;
+    TutorialData m_PlayerTutorialData;
+    UnlockedPlanes m_UnlockedPlanes;
+    UnlockedPlanes m_DefaultUnlockedPlanes;
+    PlayerMissionsData m_PlayerMissionsData;
+    SettingsData m_PlayerSettingsData;
+    std::map<std::string, MissionPlayerData> m_PlayerMissionsDataDict;
+
+    // Key names of the settings.
+    const std::string ControlSetting = "ControlSettings";
+    const std::string SoundVolume = "SoundVolume";
+    const std::string MusicVolume = "MusicVolume";
+
+    static inline Event<std::string, const std::map<std::string, MissionPlayerData>&> OnMissionsLoaded;
+    static inline Event<std::string> OnPlayerCashUpdated;
+    static inline Event<const std::vector<std::string>&> OnPlanesUpdated;
+    static inline Event<const SettingsData&> SettingsDataLoaded;
+
+    const std::string& CurrentRank() const { return m_CurrentRank; }
+
+    void Visit(FieldVisitor& v) override;
+    void Start() override;
+
+    void LoadSettingsData();
+    void SetSettingsOnStart();
+    void SaveSettingsData();
+    void LoadPlayerRank(const std::function<void()>& callback = {});
+    void SavePlayerRank();
+    void LoadPlayerCash();
+    void SavePlayerCash();
+    void AddPlayerCash(int amount);
+    void AttemptPurchase(int amount, const std::string& planeName, bool& locked);
+    void AttemptPurchase(int amount, const std::string& planeName);
+    void LoadUnlockedPlanes();
+    void SaveUnlockedPlanes();
+    void LoadTutorialData();
+    void SaveTutorialData();
+    void AddCompletedTutorial(const std::string& name);
+    bool CheckIfTutorialAlreadyExists(const std::string& name);
+    void LoadPlayerMissionsData();
+    void SavePlayerMissionsData();
+    void AddNewCompletedMission(const MissionPlayerData& m);
+    void ConvertToDictionary();
+    bool IsThisNewPlayer();
+    int GetCurrentRankNumber() const;
+    float CalculatePlayerCurrentRankProgreess() const { return 1; }
+    int GetCurrentMissionPrefs() const;
+    void AddPLayerCashTest() { AddPlayerCash(100000); }
+
+    // Runs the start-up load now if it has not run on this instance.
+    void EnsureLoaded();
+
+private:
+    bool m_Loaded = false;
+};
+} // namespace sky

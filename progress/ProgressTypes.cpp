@@ -1,0 +1,12 @@
+#include "progress/ProgressTypes.h"
+
+#include "engine/core/ComponentTypes.h"
+#include "progress/PersistenGameData.h"
+
+namespace sky
+{
+void RegisterProgressTypes()
+{
+    ComponentTypes::Register<PersistenGameData>();
+}
+} // namespace sky
