@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
 #include "engine/core/ComponentTypes.h"
@@ -22,6 +23,9 @@
 #include "menus/MenusTypes.h"
 #include "missions/MissionsTypes.h"
 #include "progress/ProgressTypes.h"
+#include "autopilot/AutopilotTypes.h"
+#include "missions/MissionLauncher.h"
+
 #include "tutorials/TutorialsTypes.h"
 
 namespace sky
@@ -43,10 +47,39 @@ void RegisterTypes()
     RegisterTutorialsTypes();
     RegisterAdsTypes();
     RegisterProgressTypes();
+    RegisterAutopilotTypes();
 }
 
 // The scene a plain start opens until the menus exist.
 constexpr const char* kDefaultScene = "airfield";
+// The gameplay scene, which holds the missions.
+constexpr const char* kMissionScene = "GamePlay";
+
+// --list-missions: the catalogue of the gameplay scene as one JSON array.
+int ListMissions(const std::string& scene)
+{
+    if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
+        return 1;
+    std::string error;
+    std::vector<CatalogueEntry> list = ListMissionCatalogue(error);
+    if (!error.empty())
+    {
+        Debug::LogError("scene " + scene + ": " + error);
+        return 1;
+    }
+    nlohmann::json out = nlohmann::json::array();
+    for (const CatalogueEntry& e : list)
+        out.push_back({{"name", e.name},
+                       {"mode", e.mode},
+                       {"levelID", e.levelID},
+                       {"MissionType", EnumName(e.MissionType)},
+                       {"Timing", EnumName(e.Timing)},
+                       {"Reward", e.Reward},
+                       {"objectives", e.objectives},
+                       {"RequiredAmount", e.RequiredAmount}});
+    std::printf("%s\n", out.dump(1).c_str());
+    return 0;
+}
 
 struct Session
 {
@@ -100,7 +133,7 @@ int RunGame(const Options& o)
     }
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
-    bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty();
+    bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
@@ -135,7 +168,12 @@ int RunGame(const Options& o)
         return 0;
     }
 
+    if (o.listMissions)
+        return ListMissions(o.scene.empty() ? kMissionScene : o.scene);
+
     std::string scene = o.scene;
+    if (!o.mission.empty() && scene.empty())
+        scene = kMissionScene;
     if (scene.empty() && !headless)
     {
         auto names = Content::SceneNames();
@@ -146,6 +184,15 @@ int RunGame(const Options& o)
     {
         if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
             return 1; // the loader has logged the message
+    }
+    if (!o.mission.empty())
+    {
+        World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+        if (std::string err = StartMissionWithoutMenus(o.mission); !err.empty())
+        {
+            Debug::LogError("--mission " + o.mission + ": " + err);
+            return 1;
+        }
     }
 
     if (!o.screenshot.empty())

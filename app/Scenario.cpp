@@ -25,6 +25,12 @@
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
+#include "autopilot/Autopilot.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "hud/GamePlayUIController.h"
+#include "missions/MissionLauncher.h"
+#include "missions/Quest.h"
 
 namespace sky
 {
@@ -34,6 +40,12 @@ using json = nlohmann::json;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMaxDuration = 3600.0f;
+// Game seconds a mission run goes on after the result screen opened.
+constexpr float kAfterResult = 0.5f;
+
+// The gameplay scene, where the missions live.
+constexpr const char* kMissionScene = "GamePlay";
+constexpr uint32_t kScenarioSeed = 20240611u;
 
 std::string Where(const std::string& source, const std::string& place) { return source + ": " + place + ": "; }
 
@@ -101,15 +113,35 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"scene", "aircraft", "duration", "inputs", "screenshots", "description"};
+        static const char* known[] = {"scene",       "mission",    "autopilot", "aircraft",
+                                      "duration",    "inputs",     "screenshots", "description"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return source + ": unknown key \"" + it.key() +
-                   "\" (expected scene, aircraft, duration, inputs, screenshots, description)";
+                   "\" (expected scene or mission, autopilot, aircraft, duration, inputs, screenshots, description)";
     }
-    if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>().empty())
-        return source + ": scene: expected a scene name such as \"airfield\"";
-    out.scene = j["scene"].get<std::string>();
+    if (j.contains("mission"))
+    {
+        if (!j["mission"].is_string() || j["mission"].get<std::string>().empty())
+            return source + ": mission: expected a mission name (skyward --list-missions lists them)";
+        out.mission = j["mission"].get<std::string>();
+        if (!j.contains("scene"))
+            out.scene = kMissionScene;
+    }
+    if (j.contains("autopilot"))
+    {
+        if (!j["autopilot"].is_boolean())
+            return source + ": autopilot: expected true or false";
+        out.autopilot = j["autopilot"].get<bool>();
+    }
+    if (j.contains("scene"))
+    {
+        if (!j["scene"].is_string() || j["scene"].get<std::string>().empty())
+            return source + ": scene: expected a scene name such as \"airfield\"";
+        out.scene = j["scene"].get<std::string>();
+    }
+    if (out.scene.empty())
+        return source + ": expected \"scene\" (a scene name such as \"airfield\") or \"mission\" (a mission name)";
     if (out.scene.find("..") != std::string::npos || out.scene.find('/') != std::string::npos ||
         out.scene.find('\\') != std::string::npos)
         return source + ": scene: expected a plain scene name, not a path";
@@ -325,9 +357,17 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         }
     }
     CrossPlatformInputManager::Reset();
+    // Angle rings and anything else drawn at random repeat from run to run.
+    Random::InitState(kScenarioSeed);
     AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
     std::string err = SceneManager::LoadSceneNow(scenario.scene);
-    AircraftSpawner::TemplateOverride.clear();
+    // A mission creates its aircraft after the set-up, so the choice has to stay until then.
+    struct ClearOverride
+    {
+        ~ClearOverride() { AircraftSpawner::TemplateOverride.clear(); }
+    } clearOverride;
+    if (scenario.mission.empty())
+        AircraftSpawner::TemplateOverride.clear();
     if (!err.empty())
     {
         if (trace)
@@ -335,6 +375,34 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         result.error = scenario.source + ": scene \"" + scenario.scene + "\": " + err;
         return result;
     }
+    ScenarioOutcome& mo = result.outcome;
+    mo.mission = scenario.mission;
+    const int statusKey = 0;
+    Quest::OnMissionStatusChanged.Add(&statusKey, [&mo](std::string status, int) {
+        mo.missionStatus = status;
+        if (status != "Start")
+            mo.missionEndTime = Time::time();
+    });
+    struct Unsubscribe
+    {
+        const void* key;
+        ~Unsubscribe() { Quest::OnMissionStatusChanged.Remove(key); }
+    } unsubscribe{&statusKey};
+    if (!scenario.mission.empty())
+    {
+        // A mission is set up in the scene's first frame, as the start button would.
+        World::Tick(kFrameTime);
+        if (std::string e = StartMissionWithoutMenus(scenario.mission); !e.empty())
+        {
+            if (trace)
+                std::fclose(trace);
+            result.error = scenario.source + ": mission \"" + scenario.mission + "\": " + e;
+            return result;
+        }
+    }
+    Ref<Autopilot> autopilot;
+    if (scenario.autopilot)
+        autopilot = GameObject::Create("Autopilot")->AddComponent<Autopilot>();
 
     ScenarioSystem system(scenario, trace, result.outcome);
     World::AddSystem(&system);
@@ -349,13 +417,31 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         InputFeed::BeginFrame();
     }
     float start = Time::time();
+    float resultShownAt = -1;
     for (int frame = 0; frame < maxFrames && Time::time() - start < scenario.duration - 1e-4f; ++frame)
     {
         World::Tick(kFrameTime);
         system.TakeDueScreenshots();
         if (ownInputFrames)
             InputFeed::BeginFrame();
+        if (scenario.mission.empty())
+            continue;
+        GamePlayUIController* hud = GamePlayUIController::Existing();
+        if (resultShownAt < 0 && hud && hud->MissionEnded())
+            resultShownAt = Time::unscaledTime();
+        // Failure freezes game time, so the wait after the result screen is in real time.
+        if (resultShownAt >= 0 && Time::unscaledTime() - resultShownAt >= kAfterResult)
+            break;
     }
+    if (Quest* q = Quest::Existing())
+        if (Mission* m = q->m_Mission.Get())
+        {
+            mo.currentAmount = m->CurrentAmount;
+            mo.requiredAmount = m->RequiredAmount;
+        }
+    mo.playerCash = PlayerPrefs::GetInt("PlayerCash");
+    if (Autopilot* a = autopilot.Get())
+        mo.autopilotPhase = a->Phase();
     World::RemoveSystem(&system);
     if (trace)
         std::fclose(trace);
@@ -404,6 +490,17 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(o.stateHash));
     j["stateHash"] = hash;
+    if (!o.mission.empty())
+    {
+        j["mission"] = o.mission;
+        j["status"] = o.missionStatus;
+        j["missionEndTime"] = std::round(o.missionEndTime * 1000) / 1000;
+        j["CurrentAmount"] = o.currentAmount;
+        j["RequiredAmount"] = o.requiredAmount;
+        j["PlayerCash"] = o.playerCash;
+        if (!o.autopilotPhase.empty())
+            j["autopilotPhase"] = o.autopilotPhase;
+    }
     return j.dump();
 }
 } // namespace sky

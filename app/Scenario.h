@@ -9,6 +9,10 @@
 //               {"t": 30, "press": "SpeedX2"}],
 //    "screenshots": [{"t": 12, "file": "turn.png"}]}
 //
+// Or a mission instead of a scene: {"mission": "NAME", "autopilot": true, "duration": 240}
+// loads the gameplay scene, starts the mission as the menus would and, with the autopilot,
+// flies it; the run ends a little after the mission's result screen opens.
+//
 // Lifecycle: Scenario values are plain data, parsed once. RunScenario loads the scene, runs
 // it to the end and leaves the world as it is (the caller clears it). Everything it uses must
 // be set up first: component types registered, content installed, physics and UI started.
@@ -46,6 +50,8 @@ struct Scenario
 {
     std::string source; // file name, for messages
     std::string scene;
+    std::string mission;
+    bool autopilot = false;
     std::string aircraft = "ZI80";
     float duration = 0;
     std::vector<ScenarioInput> inputs; // sorted by t (stable)
@@ -78,6 +84,14 @@ struct ScenarioOutcome
     std::vector<std::string> failedScreenshots;
     // Hash of every step's state: equal runs give equal hashes.
     uint64_t stateHash = 0;
+    // Mission runs.
+    std::string mission;
+    std::string missionStatus; // "", "Start", "Complete" or "Failed"
+    float missionEndTime = -1; // when it completed or failed
+    int currentAmount = 0;
+    int requiredAmount = 0;
+    int playerCash = 0;
+    std::string autopilotPhase;
 };
 
 struct ScenarioResult
