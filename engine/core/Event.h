@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -25,7 +26,7 @@ public:
         if constexpr (std::is_base_of_v<Object, T>)
             h.owner = static_cast<Object*>(owner)->Id();
         h.fn = [owner, method](Args... a) { (owner->*method)(a...); };
-        m_Handlers.push_back(std::move(h));
+        Push(std::move(h));
     }
     template <class T> void Remove(T* owner, void (T::*method)(Args...)) { RemoveKey(MakeKey(owner, method)); }
 
@@ -34,7 +35,7 @@ public:
         Handler h;
         h.key = MakeKey(nullptr, fn);
         h.fn = fn;
-        m_Handlers.push_back(std::move(h));
+        Push(std::move(h));
     }
     void Remove(void (*fn)(Args...)) { RemoveKey(MakeKey(nullptr, fn)); }
 
@@ -44,20 +45,22 @@ public:
         Handler h;
         h.key = MakeKey(key, 0);
         h.fn = std::move(fn);
-        m_Handlers.push_back(std::move(h));
+        Push(std::move(h));
     }
     void Remove(const void* key) { RemoveKey(MakeKey(key, 0)); }
 
-    bool HasSubscribers() const { return !m_Handlers.empty(); }
-    size_t SubscriberCount() const { return m_Handlers.size(); }
-    void Clear() { m_Handlers.clear(); }
+    bool HasSubscribers() const { return m_Handlers && !m_Handlers->empty(); }
+    size_t SubscriberCount() const { return m_Handlers ? m_Handlers->size() : 0; }
+    void Clear() { m_Handlers.reset(); }
 
     void Invoke(Args... args) const
     {
-        if (m_Handlers.empty())
+        // The list is replaced, never changed, when handlers come and go, so holding it is
+        // the snapshot (and a raise allocates nothing).
+        std::shared_ptr<const std::vector<Handler>> snapshot = m_Handlers;
+        if (!snapshot)
             return;
-        std::vector<Handler> snapshot = m_Handlers;
-        for (const Handler& h : snapshot)
+        for (const Handler& h : *snapshot)
         {
             if (h.owner && !Object::Resolve(h.owner))
                 continue;
@@ -90,16 +93,27 @@ private:
         std::memcpy(k.method, &method, sizeof(M));
         return k;
     }
+    void Push(Handler h)
+    {
+        auto next = m_Handlers ? std::make_shared<std::vector<Handler>>(*m_Handlers)
+                               : std::make_shared<std::vector<Handler>>();
+        next->push_back(std::move(h));
+        m_Handlers = std::move(next);
+    }
     void RemoveKey(const Key& k)
     {
+        if (!m_Handlers)
+            return;
         // Like removing a delegate: the most recently added match goes.
-        for (auto it = m_Handlers.rbegin(); it != m_Handlers.rend(); ++it)
-            if (it->key == k)
+        for (size_t i = m_Handlers->size(); i-- > 0;)
+            if ((*m_Handlers)[i].key == k)
             {
-                m_Handlers.erase(std::next(it).base());
+                auto next = std::make_shared<std::vector<Handler>>(*m_Handlers);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                m_Handlers = next->empty() ? nullptr : std::move(next);
                 return;
             }
     }
-    std::vector<Handler> m_Handlers;
+    std::shared_ptr<const std::vector<Handler>> m_Handlers;
 };
 } // namespace sky
