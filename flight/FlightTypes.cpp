@@ -10,6 +10,7 @@
 #include "flight/AircraftSpawner.h"
 #include "flight/BrakeButton.h"
 #include "flight/ControlsController.h"
+#include "flight/DayNightController.h"
 #include "flight/DesktopControls.h"
 #include "flight/EngineBlownController.h"
 #include "flight/ExplosionController.h"
@@ -30,6 +31,7 @@ namespace sky
 void RegisterFlightTypes()
 {
     ComponentTypes::Register<AeroplaneController>();
+    ComponentTypes::Register<DayNightController>();
     ComponentTypes::Register<AeroplaneUserControl2Axis>();
     ComponentTypes::Register<AeroplaneUserControl4Axis>();
     ComponentTypes::Register<AeroplaneAiControl>();

@@ -1,6 +1,7 @@
 #include "menus/MenusTypes.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "menus/LevelSelectionController.h"
 #include "menus/SceneController.h"
 #include "menus/PlaneData.h"
 
@@ -10,5 +11,6 @@ void RegisterMenusTypes()
 {
     ComponentTypes::Register<SceneController>();
     ComponentTypes::Register<PlaneData>();
+    ComponentTypes::Register<LevelSelectionController>();
 }
 } // namespace sky

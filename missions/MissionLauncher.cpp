@@ -1,5 +1,6 @@
 #include "missions/MissionLauncher.h"
 
+#include "engine/prefs/PlayerPrefs.h"
 #include "menus/LevelSelectionController.h"
 #include "missions/CutSceneManager.h"
 #include "missions/MissionsManager.h"
@@ -45,6 +46,13 @@ std::vector<CatalogueEntry> ListMissionCatalogue(std::string& error)
 
 std::string StartMissionWithoutMenus(const std::string& name)
 {
+    // What the start-up loader writes on a first run: one open level per mode.
+    for (int m = 0; m < kModeCount; ++m)
+    {
+        const std::string& key = StaticVariables::LevelsPrefsOf(static_cast<Modes>(m));
+        if (!PlayerPrefs::HasKey(key))
+            PlayerPrefs::SetInt(key, 1);
+    }
     MissionsManager* mm = MissionsManager::Existing();
     if (!mm)
         return "the scene has no MissionsManager";
