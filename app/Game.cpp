@@ -139,7 +139,12 @@ int RunGame(const Options& o)
     po.width = o.width;
     po.height = o.height;
     po.fullscreen = o.fullscreen;
-    if (std::string err = Platform::Init(po); !err.empty())
+    // A scripted run that asks for no pictures draws nothing: it runs much faster without a
+    // renderer, and its outcome does not depend on one.
+    bool drawless = !o.scenario.empty() && scenario.screenshots.empty();
+    if (drawless)
+        ;
+    else if (std::string err = Platform::Init(po); !err.empty())
     {
         if (!headless || !o.screenshot.empty())
         {

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/AeroplaneController.h"
 #include "flight/BrakeButton.h"
@@ -44,6 +46,26 @@ bool HasTaggedChild(GameObject* g, const char* tag, bool activeOnly, GameObject*
         if (HasTaggedChild(c->gameObject(), tag, activeOnly, found))
             return true;
     return false;
+}
+// The highest ground (or water) under the track ahead: a look ahead so hills are climbed
+// before they are reached rather than when the altitude ray already reads them.
+float GroundAhead(const Vector3& p, const Vector3& velocity)
+{
+    Vector3 dir = Flat(velocity);
+    if (dir.Magnitude() < 1)
+        return -Mathf::Infinity;
+    dir = dir.Normalized();
+    float highest = -Mathf::Infinity;
+    LayerMask mask = Layers::GetMask({"Ground", "Water"});
+    for (float d : {0.0f, 150.0f, 300.0f, 450.0f})
+    {
+        Vector3 at = p + dir * d;
+        at.y = 2000;
+        RaycastHit hit;
+        if (Physics::Raycast(at, Vector3::Down(), hit, 4000, mask))
+            highest = std::max(highest, hit.point.y);
+    }
+    return highest;
 }
 } // namespace
 
@@ -250,16 +272,19 @@ void Autopilot::FlyTo(AeroplaneController* ac, const Vector3& point, float heigh
     float limit = HeightLimit();
     if (std::isfinite(limit))
         wantedY = std::min(wantedY, ground + limit * 0.55f);
-    // Never lower than a safe height over the ground below.
+    // Never lower than a safe height over the ground below and ahead.
     wantedY = std::max(wantedY, ground + 25.0f);
+    wantedY = std::max(wantedY, GroundAhead(p, v) + 30.0f);
 
     float headingError = Mathf::DeltaAngle(HeadingOf(tr->forward()), HeadingOf(point - p));
     float bank = headingError * m_HeadingGain;
     float speed = std::max(20.0f, Flat(v).Magnitude());
     float wantedClimbRate = Mathf::Clamp((wantedY - p.y) * 0.4f, -10.0f, 10.0f);
-    float climb = std::atan2(wantedClimbRate, speed) * Mathf::Rad2Deg + 0.8f * (wantedClimbRate - v.y) + 2.0f;
+    // A banked aircraft loses lift: more nose-up the steeper the bank.
+    float climb = std::atan2(wantedClimbRate, speed) * Mathf::Rad2Deg + 0.8f * (wantedClimbRate - v.y) + 2.0f +
+                  std::fabs(Mathf::Clamp(bank, -m_MaxBank, m_MaxBank)) * 0.12f;
     Stick(ac, bank, climb);
-    SetThrottle(throttle);
+    SetThrottle(wantedY - p.y > 15 ? 1.0f : throttle);
 }
 
 void Autopilot::FlyApproach(AeroplaneController* ac, const Target& t)

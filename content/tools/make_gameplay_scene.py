@@ -133,13 +133,13 @@ mission("RingField", "Career", "MultipleCheckpoints", "Fly through any five ring
         route([[0, 70, 500], [-60, 80, 1200], [0, 80, 1900], [80, 90, 2500], [-40, 70, 900]]), required=5,
         extra={"NeedCheckpointsCounter": True})
 mission("UnderTheRadar", "Career", "StayLow", "Stay below the radar and pass every ring.", 350,
-        route([[0, 45, 700], [0, 50, 1400], [0, 55, 2100]]))
+        route([[0, 70, 700], [0, 80, 1400], [0, 90, 2100]]))
 mission("NightMail", "Career", "NightLand", "Deliver the night mail: pass the beacon and land at the north field.", 400,
         [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True})
 mission("EngineOut", "Career", "Crash", "The engine will fail after the first ring: glide to the north field.", 450,
         [ring([600, 110, 1700], 40), runway_zone()], extra={"Landing": True})
 mission("CoinTrail", "Career", "BonusCoins", "Collect the coins along the coast.", 200,
-        [coin([0, 60, 400 + 350 * i]) for i in range(7)], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+        [coin([0, 80, 500 + 300 * i]) for i in range(6)], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
 
 mission("ShortHop", "Cargo", "FirstLanding", "Take the parcel to the north field and stop on the parking spot.", 250,
         [ring([700, 120, 1800], 60), parking_zone()], extra={"Landing": True})
@@ -147,12 +147,12 @@ mission("Delivery", "Cargo", "Checkpoints", "Pass the rings and park at the nort
         route([[0, 70, 800], [400, 100, 1800]]) + [parking_zone()])
 
 mission("LowPass", "Rescue", "StayLow", "Search low along the runway line; keep under the radar.", 300,
-        route([[0, 40, 500], [0, 45, 1200], [60, 50, 1900]]))
+        route([[0, 70, 700], [0, 80, 1400], [40, 90, 2100]]))
 mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: land on the north field.", 350,
         [ring([500, 100, 1500], 30), runway_zone()], extra={"Landing": True})
 
 mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bridge: collect them all.", 150,
-        [coin([0, 70, 600 + 300 * i]) for i in range(6)], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+        [coin([0, 85, 700 + 320 * i]) for i in range(5)], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
 mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three rings, in any order.", 150,
         route([[0, 60, 700], [50, 70, 1500], [-50, 80, 2300]]), required=3)
 mission("NightCircuit", "FreeFlight", "NightLand", "A night circuit: the beacon, then the north field's lights.", 250,
