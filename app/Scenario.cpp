@@ -141,7 +141,7 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         out.scene = j["scene"].get<std::string>();
     }
     if (out.scene.empty())
-        return source + ": expected \"scene\" (a scene name such as \"airfield\") or \"mission\" (a mission name)";
+        return source + ": scene: expected a scene name such as \"airfield\" (or \"mission\": a mission name)";
     if (out.scene.find("..") != std::string::npos || out.scene.find('/') != std::string::npos ||
         out.scene.find('\\') != std::string::npos)
         return source + ": scene: expected a plain scene name, not a path";

@@ -79,9 +79,11 @@ Mission* MissionsManager::GetMission()
         Mission* m = GetMission(m_SelectedMission);
         if (m)
             m->missionNumber = StaticVariables::MissionId + 1;
-        return m;
+        return m ? m : currentMission.Get();
     }
-    return GetMission(StaticVariables::currentMissionName);
+    // Without a selection by name (a scene set up by hand), the mission set up last.
+    Mission* m = GetMission(StaticVariables::currentMissionName);
+    return m ? m : currentMission.Get();
 }
 
 void MissionsManager::InitMission()
