@@ -1,11 +1,11 @@
 #include "app/Game.h"
+#include "app/GameTypes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
-#include "engine/core/ComponentTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -15,40 +15,12 @@
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 #include "app/Scenario.h"
-#include "ads/AdsTypes.h"
-#include "boosters/BoostersTypes.h"
-#include "cameras/CamerasTypes.h"
-#include "flight/FlightTypes.h"
-#include "hud/HudTypes.h"
-#include "menus/MenusTypes.h"
-#include "missions/MissionsTypes.h"
-#include "progress/ProgressTypes.h"
-#include "autopilot/AutopilotTypes.h"
 #include "missions/MissionLauncher.h"
-
-#include "tutorials/TutorialsTypes.h"
 
 namespace sky
 {
 namespace
 {
-void RegisterTypes()
-{
-    ComponentTypes::RegisterCoreTypes();
-    RegisterPhysicsTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
-    RegisterFlightTypes();
-    RegisterCamerasTypes();
-    RegisterHudTypes();
-    RegisterBoostersTypes();
-    RegisterMissionsTypes();
-    RegisterMenusTypes();
-    RegisterTutorialsTypes();
-    RegisterAdsTypes();
-    RegisterProgressTypes();
-    RegisterAutopilotTypes();
-}
 
 // The scene a plain start opens until the menus exist.
 constexpr const char* kDefaultScene = "airfield";
@@ -120,7 +92,7 @@ int RunGame(const Options& o)
         }
 
     Session session;
-    RegisterTypes();
+    RegisterGameTypes();
     if (!o.contentDir.empty())
     {
         Content::SetRoot(o.contentDir);

@@ -2,6 +2,7 @@
 // calls Move) and the wheel watch, with a count of heap allocations per step (expected 0).
 // The ZI80 template is instantiated high above an empty world, so no wheel touches anything.
 
+#include "app/GameTypes.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -59,16 +60,7 @@ FlyingAircraft Setup()
     if (!registered)
     {
         registered = true;
-        ComponentTypes::RegisterCoreTypes();
-        RegisterPhysicsTypes();
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterFlightTypes();
-        RegisterCamerasTypes();
-        RegisterHudTypes();
-        RegisterBoostersTypes();
-        RegisterMissionsTypes();
-        RegisterMenusTypes();
+        RegisterGameTypes();
         Log::SetStderr(false);
         Content::SetRoot(SKYWARD_CONTENT_DIR);
         Content::Install();

@@ -31,27 +31,11 @@
 #include "tutorials/TutorialsTypes.h"
 #include "ads/AdsTypes.h"
 
+#include "app/GameTypes.h"
+
 namespace sky::test
 {
-inline void RegisterAllTypes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ComponentTypes::RegisterCoreTypes();
-    RegisterPhysicsTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
-    RegisterFlightTypes();
-    RegisterCamerasTypes();
-    RegisterHudTypes();
-    RegisterBoostersTypes();
-    RegisterMissionsTypes();
-    RegisterMenusTypes();
-    RegisterTutorialsTypes();
-    RegisterAdsTypes();
-}
+inline void RegisterAllTypes() { RegisterGameTypes(); }
 
 // Calls a function from inside each physics step (FixedUpdate), where Time::deltaTime() is the
 // step length, as the pilot input does.
