@@ -278,14 +278,16 @@ public:
                      "\"ThrottleInput\":%.6g,\"Throttle\":%.6g,\"EnginePower\":%.6g,\"m_MaxEnginePower\":%.6g,"
                      "\"ForwardSpeed\":%.6g,\"RollAngle\":%.6g,\"PitchAngle\":%.6g,\"speed\":%.6g,\"Altitude\":%.6g,"
                      "\"m_HasTakenFlight\":%s,\"WheelsGrounded\":%s,\"PlaneCrashed\":%s,\"WaterCrashing\":%s,"
-                     "\"AirBrakes\":%s,\"drag\":%.6g,\"angularDrag\":%.6g,\"aeroFactor\":%.6g}\n",
+                     "\"AirBrakes\":%s,\"drag\":%.6g,\"angularDrag\":%.6g,\"aeroFactor\":%.6g%s}\n",
                      time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->RollInput, ac->PitchInput, ac->YawInput,
                      ac->ThrottleInput, ac->Throttle, ac->EnginePower, ac->m_MaxEnginePower, ac->ForwardSpeed,
                      ac->RollAngle, ac->PitchAngle, ac->speed, ac->Altitude, ac->m_HasTakenFlight ? "true" : "false",
                      ac->WheelsGrounded ? "true" : "false", ac->PlaneCrashed ? "true" : "false",
                      ac->WaterCrashing ? "true" : "false", ac->AirBrakes ? "true" : "false", rb ? rb->drag() : 0.0f,
-                     rb ? rb->angularDrag() : 0.0f, ac->AeroFactor());
+                     rb ? rb->angularDrag() : 0.0f, ac->AeroFactor(), AutopilotPhase().c_str());
     }
+
+    void SetAutopilot(Autopilot* a) { m_Autopilot = a; }
 
     AeroplaneController* Aircraft()
     {
@@ -299,6 +301,13 @@ public:
     }
 
 private:
+    // The trace's last field: what the autopilot is doing, when one flies.
+    std::string AutopilotPhase() const
+    {
+        Autopilot* a = m_Autopilot.Get();
+        return a ? ",\"autopilotPhase\":\"" + a->Phase() + "\"" : std::string();
+    }
+
     void Apply(const ScenarioInput& in)
     {
         switch (in.kind)
@@ -331,6 +340,7 @@ private:
     size_t m_NextInput = 0;
     size_t m_NextShot = 0;
     Ref<AeroplaneController> m_Aircraft;
+    Ref<Autopilot> m_Autopilot;
     float m_LastHeading = 0;
     bool m_HaveHeading = false;
 };
@@ -405,6 +415,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         autopilot = GameObject::Create("Autopilot")->AddComponent<Autopilot>();
 
     ScenarioSystem system(scenario, trace, result.outcome);
+    system.SetAutopilot(autopilot.Get());
     World::AddSystem(&system);
     // Time can stand still (a paused game); the frame cap keeps such a run finite.
     const int maxFrames = static_cast<int>(scenario.duration / kFrameTime) * 4 + 600;

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/AeroplaneController.h"
+#include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
@@ -21,8 +24,14 @@ namespace sky
 namespace
 {
 constexpr float kDisplaySpeedPerMetre = 3.25f;
-// The aircraft's origin sits this far above the point its altitude ray starts from.
+// The aircraft's altitude ray starts this far above its origin.
 constexpr float kAltitudeRayOffset = 2.0f;
+// Height of the origin above the ground when the wheels stand on it (a little more).
+constexpr float kOnWheels = 1.5f;
+// How far ahead the ground is looked at, and how often.
+constexpr float kLookAhead = 960;
+constexpr float kLookStep = 60;
+constexpr int kTerrainRefreshSteps = 5;
 
 float HeadingOf(const Vector3& v) { return std::atan2(v.x, v.z) * Mathf::Rad2Deg; }
 
@@ -32,72 +41,119 @@ Vector3 Flat(Vector3 v)
     return v;
 }
 
-bool HasTaggedChild(GameObject* g, const char* tag, bool activeOnly, GameObject** found = nullptr)
+Vector3 FlatUnit(const Vector3& v, const Vector3& fallback = Vector3::Forward())
+{
+    Vector3 f = Flat(v);
+    return f.Magnitude() > 1e-4f ? f.Normalized() : fallback;
+}
+
+GameObject* TaggedInTree(GameObject* g, const char* tag)
 {
     if (!g)
-        return false;
-    if (g->CompareTag(tag) && (!activeOnly || g->activeInHierarchy()))
-    {
-        if (found)
-            *found = g;
-        return true;
-    }
+        return nullptr;
+    if (g->CompareTag(tag))
+        return g;
     for (Transform* c : g->transform()->children())
-        if (HasTaggedChild(c->gameObject(), tag, activeOnly, found))
-            return true;
-    return false;
+        if (GameObject* found = TaggedInTree(c->gameObject(), tag))
+            return found;
+    return nullptr;
 }
-// The highest ground (or water) under the track ahead: a look ahead so hills are climbed
-// before they are reached rather than when the altitude ray already reads them.
-float GroundAhead(const Vector3& p, const Vector3& velocity)
+
+// Half the length along its own forward of the box volume on `g` (0 without one).
+float HalfLengthOf(GameObject* g)
 {
-    Vector3 dir = Flat(velocity);
-    if (dir.Magnitude() < 1)
-        return -Mathf::Infinity;
-    dir = dir.Normalized();
-    float highest = -Mathf::Infinity;
-    LayerMask mask = Layers::GetMask({"Ground", "Water"});
-    for (float d : {0.0f, 150.0f, 300.0f, 450.0f})
+    BoxCollider* box = g ? g->GetComponent<BoxCollider>() : nullptr;
+    return box ? 0.5f * box->size().z * g->transform()->lossyScale().z : 0.0f;
+}
+
+float GroundAt(float x, float z)
+{
+    static const LayerMask mask = Layers::GetMask({"Ground", "Water"});
+    RaycastHit hit;
+    if (Physics::Raycast(Vector3(x, 3000, z), Vector3::Down(), hit, 6000, mask))
+        return hit.point.y;
+    return -1000;
+}
+
+// The bank that puts an angle ring in range: its window is compared as the ring reads banks
+// back (0 up to 360, right bank positive), so near 0 only the side of the target counts.
+// A bank on the small side of the window keeps the turn it starts short.
+float RingBank(const AngleCheckpoint& ring)
+{
+    float target = ring.m_TargetRot > 180 ? ring.m_TargetRot - 360 : ring.m_TargetRot;
+    float lo, hi;
+    if (target >= 0)
     {
-        Vector3 at = p + dir * d;
-        at.y = 2000;
-        RaycastHit hit;
-        if (Physics::Raycast(at, Vector3::Down(), hit, 4000, mask))
-            highest = std::max(highest, hit.point.y);
+        lo = std::max(target - ring.m_Range, 0.0f);
+        hi = target + ring.m_Range;
+        return lo + 0.35f * (hi - lo);
     }
-    return highest;
+    lo = target - ring.m_Range;
+    hi = std::min(target + ring.m_Range, 0.0f);
+    return hi - 0.35f * (hi - lo);
 }
 } // namespace
 
 void Autopilot::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, m_CruiseHeight);
+    SKY_FIELD(v, m_Clearance);
+    SKY_FIELD(v, m_CruiseSpeed);
     SKY_FIELD(v, m_MaxBank);
     SKY_FIELD(v, m_HeadingGain);
-    SKY_FIELD(v, m_MaxPitch);
+    SKY_FIELD(v, m_MaxClimbRate);
+    SKY_FIELD(v, m_MaxSinkRate);
     SKY_FIELD(v, m_GlideSlope);
     SKY_FIELD(v, m_FinalLength);
     SKY_FIELD(v, m_ApproachSpeed);
-    SKY_FIELD(v, m_AngleRingDistance);
+    SKY_FIELD(v, m_TaxiSpeed);
+    SKY_FIELD(v, m_AngleRingLead);
 }
 
-void Autopilot::SetThrottle(float value) { CrossPlatformInputManager::SetAxis("Throttle", Mathf::Clamp(value, -1.0f, 1.0f)); }
-
-void Autopilot::SetBrake(bool on)
+Autopilot::Sense Autopilot::Read(AeroplaneController* ac) const
 {
-    if (on == m_Brake)
-        return;
-    m_Brake = on;
-    on ? BrakeButton::Press() : BrakeButton::Release();
+    Sense s;
+    s.ac = ac;
+    Transform* t = ac->transform();
+    s.position = t->position();
+    Rigidbody* rb = ac->GetRigidbody();
+    s.velocity = rb ? rb->velocity() : Vector3();
+    s.speed = s.velocity.Magnitude();
+    s.displaySpeed = s.speed * kDisplaySpeedPerMetre;
+    s.heading = HeadingOf(t->forward());
+    s.bank = ac->RollAngle * Mathf::Rad2Deg;
+    s.height = ac->Altitude - kAltitudeRayOffset;
+    s.grounded = s.height < kOnWheels;
+    return s;
 }
 
-void Autopilot::Stick(AeroplaneController*, float bank, float climb)
+void Autopilot::Apply(const Sense& s, const Command& c)
 {
-    bank = Mathf::Clamp(bank, -m_MaxBank, m_MaxBank);
-    climb = Mathf::Clamp(climb, -m_MaxPitch, m_MaxPitch);
-    // Full deflection is the scheme's largest angle (80 degrees); up on the stick is nose down.
-    CrossPlatformInputManager::SetAxis("Horizontal", Mathf::Clamp(bank / 80.0f, -1.0f, 1.0f));
-    CrossPlatformInputManager::SetAxis("Vertical", Mathf::Clamp(-climb / 80.0f, -1.0f, 1.0f));
+    float maxRoll = 80, maxPitch = 80;
+    if (auto* pilot = s.ac->GetComponent<AeroplaneUserControl2Axis>())
+    {
+        maxRoll = std::max(1.0f, pilot->maxRollAngle);
+        maxPitch = std::max(1.0f, pilot->maxPitchAngle);
+    }
+    float horizontal;
+    if (s.grounded)
+        horizontal = c.stick;
+    else
+    {
+        // The stick sets a bank the aircraft only partly reaches: ask for more by the shortfall.
+        float bank = c.bank + 0.6f * (c.bank - s.bank);
+        horizontal = bank / maxRoll;
+    }
+    // Forward on the stick is nose down.
+    CrossPlatformInputManager::SetAxis("Horizontal", Mathf::Clamp(horizontal, -1.0f, 1.0f));
+    CrossPlatformInputManager::SetAxis("Vertical", Mathf::Clamp(-c.noseUp / maxPitch, -1.0f, 1.0f));
+    // The slider's bottom is -1, its top 1; the aircraft's throttle follows its position.
+    CrossPlatformInputManager::SetAxis("Throttle", Mathf::Clamp(c.throttle, 0.0f, 1.0f) * 2 - 1);
+    if (c.brake != m_Brake)
+    {
+        m_Brake = c.brake;
+        c.brake ? BrakeButton::Press() : BrakeButton::Release();
+    }
 }
 
 float Autopilot::HeightLimit() const
@@ -107,72 +163,185 @@ float Autopilot::HeightLimit() const
     return Mathf::Infinity;
 }
 
-Autopilot::Target Autopilot::Classify(GameObject* marker)
+float Autopilot::BankFor(const Sense& s, float wantedHeading, float maxBank) const
+{
+    // The track, not the nose: it is where the aircraft goes.
+    float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
+    // Little bank near the ground or slow: a banked turn costs height.
+    float limit = std::min({maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (s.displaySpeed - 150) * 0.25f)});
+    return Mathf::Clamp(Mathf::DeltaAngle(track, wantedHeading) * m_HeadingGain, -limit, limit);
+}
+
+float Autopilot::ClimbRateFor(const Sense& s, float wantedY) const
+{
+    // Climbing costs speed: slow, only as much climb as keeps the aircraft flying.
+    float climb = Mathf::Clamp((s.displaySpeed - 185) * 0.3f, 1.5f, m_MaxClimbRate);
+    return Mathf::Clamp(0.35f * (wantedY - s.position.y), -m_MaxSinkRate, climb);
+}
+
+float Autopilot::NoseFor(const Sense& s, float wantedClimbRate)
+{
+    // Proportional-integral on the climb rate: the integral finds the attitude that the speed,
+    // the bank and the engine power call for, which no fixed bias could.
+    float error = wantedClimbRate - s.velocity.y;
+    m_ClimbIntegral = Mathf::Clamp(m_ClimbIntegral + 0.6f * error * Time::deltaTime(), -10.0f, 14.0f);
+    float path = std::atan2(wantedClimbRate, std::max(20.0f, s.speed)) * Mathf::Rad2Deg;
+    return Mathf::Clamp(path + 0.6f * error + m_ClimbIntegral, -14.0f, 20.0f);
+}
+
+float Autopilot::ThrottleFor(const Sense& s, float wantedDisplaySpeed) const
+{
+    float base = s.grounded ? 0.05f : 0.7f;
+    return Mathf::Clamp(base + 0.015f * (wantedDisplaySpeed - s.displaySpeed), 0.0f, 1.0f);
+}
+
+float Autopilot::TerrainFloor(const Sense& s, const Vector3& aim, float clearance)
+{
+    if (++m_TerrainAge < kTerrainRefreshSteps)
+        return m_TerrainFloorY + clearance;
+    m_TerrainAge = 0;
+    // A climb gradient the aircraft can hold at this speed, with a margin.
+    float gradient = 0.6f * m_MaxClimbRate / std::max(40.0f, s.speed);
+    Vector3 along = FlatUnit(s.speed > 20 ? s.velocity : s.ac->transform()->forward());
+    Vector3 toAim = FlatUnit(aim - s.position, along);
+    float floor = GroundAt(s.position.x, s.position.z);
+    for (const Vector3& dir : {along, toAim})
+        for (float d = kLookStep; d <= kLookAhead; d += kLookStep)
+        {
+            Vector3 at = s.position + dir * d;
+            floor = std::max(floor, GroundAt(at.x, at.z) - d * gradient);
+        }
+    m_TerrainFloorY = floor;
+    return floor + clearance;
+}
+
+Autopilot::Target Autopilot::Classify(GameObject* marker, Mission* m, int objectiveIndex) const
 {
     Target t;
     if (!marker)
         return t;
     t.marker = marker;
     t.position = marker->transform()->position();
-    Vector3 f = Flat(marker->transform()->forward());
-    t.direction = f.Magnitude() > 1e-4f ? f.Normalized() : Vector3::Forward();
-    GameObject* volume = nullptr;
+    t.axis = FlatUnit(marker->transform()->forward());
+    t.landingDirection = t.axis;
     if (marker->CompareTag("AirportParking"))
-        t.kind = Target::Kind::Parking;
-    else if (HasTaggedChild(marker, "Airport", false, &volume))
-        t.kind = Target::Kind::Runway;
-    else if (HasTaggedChild(marker, "Mission", false, &volume) || HasTaggedChild(marker, "Coin", false, &volume))
     {
-        t.kind = Target::Kind::Point;
-        if (volume)
-            t.position = volume->transform()->position();
+        t.kind = Target::Kind::Parking;
+        t.halfLength = std::max(10.0f, HalfLengthOf(marker));
+        t.touchdown = t.position - t.axis * (t.halfLength + 350);
+        Objective* o = m ? m->ObjectiveAt(objectiveIndex) : nullptr;
+        GameObject* location = o ? o->ObjectiveLocation.Get() : nullptr;
+        if (Transform* hint = location ? location->transform()->Find("Touchdown") : nullptr)
+        {
+            t.touchdown = hint->position();
+            t.landingDirection = FlatUnit(hint->forward(), t.axis);
+        }
+    }
+    else if (GameObject* zone = TaggedInTree(marker, "Airport"))
+    {
+        t.kind = Target::Kind::Runway;
+        t.position = zone->transform()->position();
+        t.halfLength = std::max(40.0f, HalfLengthOf(zone));
+        // Touch down early in the zone so the roll-out ends inside it.
+        t.touchdown = t.position - t.axis * (t.halfLength - std::min(120.0f, 0.4f * t.halfLength));
+    }
+    else if (GameObject* gate = TaggedInTree(marker, "Mission"))
+    {
+        t.kind = Target::Kind::Ring;
+        t.position = gate->transform()->position();
         if (AngleCheckpoint* ring = marker->GetComponentInChildren<AngleCheckpoint>(true))
         {
             t.angleRing = true;
-            // The ring wants the inner pivot (the negative of the aircraft's bank) at its target.
-            float target = ring->m_TargetRot > 180 ? ring->m_TargetRot - 360 : ring->m_TargetRot;
-            t.requiredBank = target;
+            t.ringBank = RingBank(*ring);
         }
     }
+    else if (GameObject* pickup = TaggedInTree(marker, "Coin"))
+    {
+        t.kind = Target::Kind::Coin;
+        t.position = pickup->transform()->position();
+    }
     else
-        t.kind = Target::Kind::Point;
+        t.kind = Target::Kind::Ring; // something to reach: fly through its centre
+    t.touchdown.y = t.kind == Target::Kind::Ring || t.kind == Target::Kind::Coin ? t.position.y
+                                                                                 : GroundAt(t.touchdown.x, t.touchdown.z);
     return t;
 }
 
-Autopilot::Target Autopilot::ChooseTarget(AeroplaneController* ac, Mission* m)
+Autopilot::Target Autopilot::ChooseTarget(const Sense& s, Mission* m)
 {
-    if (!m || m->IsCompleted || m->IsFailed)
+    if (!m)
         return {};
     bool anyOrder = m->MissionType == Enums::MissionType::MultipleCheckpoints ||
                     m->MissionType == Enums::MissionType::BonusCoins;
     if (!anyOrder)
     {
         Objective* o = m->ObjectiveAt(m->CurrentAmount);
-        return Classify(o ? o->InstantiatedCheckPointObject.Get() : nullptr);
+        return Classify(o ? o->InstantiatedCheckPointObject.Get() : nullptr, m, m->CurrentAmount);
     }
-    // Any order: the nearest marker not yet flown through (coins hide their pick-up volume).
-    Vector3 p = ac->transform()->position();
-    Vector3 fwd = Flat(ac->transform()->forward()).Normalized();
-    GameObject* best = nullptr;
-    float bestCost = Mathf::Infinity;
-    for (Objective& o : m->Objectives())
-    {
-        GameObject* g = o.InstantiatedCheckPointObject.Get();
-        if (!g || !g->activeInHierarchy() || m_Passed.count(g->GetInstanceID()))
-            continue;
-        if (HasTaggedChild(g, "Coin", false) && !HasTaggedChild(g, "Coin", true))
-            continue;
-        Vector3 d = Flat(g->transform()->position() - p);
-        // Markers behind cost a turn: prefer those ahead.
-        float behind = Vector3::Dot(d.Normalized(), fwd) < 0.3f ? 1500.0f : 0.0f;
-        float cost = d.Magnitude() + behind;
-        if (cost < bestCost)
+    // A count that went up while the aircraft was at its ring means that ring is flown.
+    if (m->CurrentAmount > m_LastCount && m_TargetId)
+        for (Objective& o : m->Objectives())
+            if (GameObject* g = o.InstantiatedCheckPointObject.Get(); g && g->GetInstanceID() == m_TargetId)
+                if (Flat(g->transform()->position() - s.position).Magnitude() < 120)
+                    m_Passed.insert(m_TargetId);
+    m_LastCount = m->CurrentAmount;
+
+    // Any order: the cheapest marker not yet flown, counting a turn as distance; the marker
+    // being flown to stays chosen unless another is clearly cheaper.
+    float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
+    auto pick = [&](bool skipPassed, int& index, float& currentCost) {
+        GameObject* best = nullptr;
+        float bestCost = Mathf::Infinity;
+        currentCost = Mathf::Infinity;
+        int i = -1;
+        for (Objective& o : m->Objectives())
         {
-            bestCost = cost;
-            best = g;
+            ++i;
+            GameObject* g = o.InstantiatedCheckPointObject.Get();
+            if (!g || !g->activeInHierarchy())
+                continue;
+            if (GameObject* coin = TaggedInTree(g, "Coin"); coin && !coin->activeInHierarchy())
+                continue;
+            if (skipPassed && m_Passed.count(g->GetInstanceID()))
+                continue;
+            Vector3 d = Flat(g->transform()->position() - s.position);
+            float turn = std::fabs(Mathf::DeltaAngle(track, HeadingOf(d)));
+            float cost = d.Magnitude() + 4.0f * turn;
+            if (g->GetInstanceID() == m_TargetId)
+                currentCost = cost;
+            if (cost < bestCost)
+            {
+                bestCost = cost;
+                best = g;
+                index = i;
+            }
         }
+        if (best && currentCost < 1.3f * bestCost && best->GetInstanceID() != m_TargetId)
+        {
+            // Keep the one being flown to.
+            int j = -1;
+            for (Objective& o : m->Objectives())
+            {
+                ++j;
+                if (GameObject* g = o.InstantiatedCheckPointObject.Get(); g && g->GetInstanceID() == m_TargetId)
+                {
+                    index = j;
+                    return g;
+                }
+            }
+        }
+        return best;
+    };
+    int index = -1;
+    float currentCost = 0;
+    GameObject* best = pick(true, index, currentCost);
+    if (!best && !m_Passed.empty())
+    {
+        // Every ring flown and still short of the count: rings count again.
+        m_Passed.clear();
+        best = pick(true, index, currentCost);
     }
-    return Classify(best);
+    return Classify(best, m, index);
 }
 
 void Autopilot::FixedUpdate()
@@ -181,166 +350,261 @@ void Autopilot::FixedUpdate()
     AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
     if (!ac)
         ac = FindObjectOfType<AeroplaneController>();
-    if (!ac || ac->PlaneCrashed)
+    if (!ac || ac->PlaneCrashed || ac->m_Immobilized)
     {
         m_Phase = "idle";
         return;
     }
+    if (ac->GetInstanceID() != m_AircraftId)
+    {
+        // A new aircraft (a restart): nothing learnt about the last one applies.
+        m_AircraftId = ac->GetInstanceID();
+        m_HaveTakeOffHeading = false;
+        m_ClimbIntegral = 0;
+        m_TargetId = 0;
+        m_LastCount = 0;
+        m_Passed.clear();
+        m_TerrainAge = kTerrainRefreshSteps;
+    }
+    Sense s = Read(ac);
+    Command c;
     Quest* quest = Quest::Existing();
     Mission* m = quest ? quest->m_Mission.Get() : nullptr;
     if (m && (m->IsCompleted || m->IsFailed))
+        Hold(s, c);
+    else if (!ac->m_HasTakenFlight)
+        TakeOff(s, c);
+    else
     {
-        Hold(ac);
-        return;
-    }
-    if (!ac->m_HasTakenFlight)
-    {
-        TakeOff(ac);
-        return;
-    }
-    Target t = ChooseTarget(ac, m);
-    if (t.marker && t.marker->GetInstanceID() != m_LastMarker)
-    {
-        m_LastMarker = t.marker->GetInstanceID();
-        m_LastDistance = 1e9f;
-        m_OnFinal = false;
-    }
-    switch (t.kind)
-    {
-    case Target::Kind::None: Hold(ac); break;
-    case Target::Kind::Point:
-    {
-        Vector3 p = ac->transform()->position();
-        float d = Flat(t.position - p).Magnitude();
-        // Passing a marker (closest approach behind us) marks it flown for the any-order kinds.
-        if (d > m_LastDistance && m_LastDistance < 60)
-            m_Passed.insert(t.marker->GetInstanceID());
-        m_LastDistance = d;
-        m_Phase = t.angleRing ? "angle ring" : "checkpoint";
-        FlyTo(ac, t.position, -1, 0.7f);
-        if (t.angleRing && d < m_AngleRingDistance)
+        Target t = ChooseTarget(s, m);
+        uint64_t id = t.marker ? t.marker->GetInstanceID() : 0;
+        if (id != m_TargetId)
         {
-            float climb = CrossPlatformInputManager::GetAxis("Vertical") * -80.0f;
-            // Bank angles read back as the ring does: a right bank raises the inner pivot's angle.
-            Stick(ac, -t.requiredBank, climb);
-            m_Phase = "angle ring bank";
+            m_TargetId = id;
+            m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
+            m_OnFinal = false;
+            m_TerrainAge = kTerrainRefreshSteps;
         }
-        break;
+        switch (t.kind)
+        {
+        case Target::Kind::None: Hold(s, c); break;
+        case Target::Kind::Ring:
+        case Target::Kind::Coin: FlyRing(s, t, c); break;
+        case Target::Kind::Runway:
+        case Target::Kind::Parking: FlyLanding(s, t, c); break;
+        }
     }
-    case Target::Kind::Runway:
-    case Target::Kind::Parking: FlyApproach(ac, t); break;
-    }
+    Apply(s, c);
 }
 
-void Autopilot::TakeOff(AeroplaneController* ac)
+void Autopilot::TakeOff(const Sense& s, Command& c)
 {
     m_Phase = "take-off";
-    SetBrake(false);
-    SetThrottle(1);
-    // A gentle pull once there is flying speed.
-    Stick(ac, 0, ac->speed > 230 ? 8 : 0);
+    if (!m_HaveTakeOffHeading)
+    {
+        m_TakeOffHeading = s.heading;
+        m_HaveTakeOffHeading = true;
+    }
+    float error = Mathf::DeltaAngle(s.heading, m_TakeOffHeading);
+    c.stick = Mathf::Clamp(error * 0.01f, -0.1f, 0.1f);
+    c.bank = BankFor(s, m_TakeOffHeading, 4);
+    // Lift off once there is flying speed, then climb away on the runway heading.
+    c.noseUp = s.displaySpeed > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
+    c.throttle = 1;
 }
 
-void Autopilot::Hold(AeroplaneController* ac)
+void Autopilot::Hold(const Sense& s, Command& c)
 {
-    bool grounded = ac->Altitude < kAltitudeRayOffset + 2.5f;
-    if (grounded)
+    if (s.grounded)
     {
         m_Phase = "stopped";
-        SetThrottle(-1);
-        SetBrake(true);
-        Stick(ac, 0, 0);
+        c.throttle = 0;
+        c.brake = true;
         return;
     }
     m_Phase = "hold";
-    SetBrake(false);
-    Vector3 ahead = ac->transform()->position() + Flat(ac->transform()->forward()).Normalized() * 1000.0f;
-    FlyTo(ac, ahead, m_CruiseHeight, 0.6f);
+    Vector3 ahead = s.position + FlatUnit(s.velocity, FlatUnit(s.ac->transform()->forward())) * 1000.0f;
+    float ground = s.position.y - s.height;
+    float wanted = std::max(ground + m_CruiseHeight, TerrainFloor(s, ahead, m_Clearance));
+    c.bank = BankFor(s, HeadingOf(ahead - s.position), m_MaxBank);
+    c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
+    c.throttle = ThrottleFor(s, m_CruiseSpeed);
 }
 
-void Autopilot::FlyTo(AeroplaneController* ac, const Vector3& point, float heightAboveGround, float throttle)
+void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
 {
-    SetBrake(false);
-    Transform* tr = ac->transform();
-    Vector3 p = tr->position();
-    Rigidbody* rb = ac->GetRigidbody();
-    Vector3 v = rb ? rb->velocity() : Vector3();
-    float groundHeight = ac->Altitude - kAltitudeRayOffset;
-    float ground = p.y - groundHeight;
+    Vector3 toRing = Flat(t.position - s.position);
+    // Distance to the ring's plane along the side it is approached from; negative once past.
+    float ahead = Vector3::Dot(toRing, t.axis) * m_TargetSide;
+    if (ahead < -150)
+    {
+        // Flown past without it counting: come round and take it from this side.
+        m_TargetSide = -m_TargetSide;
+        ahead = -ahead;
+    }
+    Vector3 approach = t.axis * m_TargetSide;
+    // A point on the ring's axis before it, moving in as the ring nears: the track bends onto
+    // the axis instead of meeting the ring at an angle. Coins have no axis.
+    Vector3 aim = t.position;
+    if (t.kind == Target::Kind::Ring)
+        aim = ahead > 90 ? t.position - approach * std::min(0.45f * ahead, 350.0f) : t.position + approach * 150.0f;
+    float distance = toRing.Magnitude();
 
-    float wantedY = heightAboveGround >= 0 ? ground + heightAboveGround : point.y;
+    // Down to the ring's height, but never into the ground ahead; close to the ring only as
+    // much clearance as the ring itself has.
+    float ringGround = GroundAt(t.position.x, t.position.z);
+    float clearance = m_Clearance;
+    if (distance < 700)
+        clearance = std::min(clearance, std::max(8.0f, t.position.y - ringGround - 8));
+    float wanted = std::max(t.position.y, TerrainFloor(s, aim, clearance));
     float limit = HeightLimit();
     if (std::isfinite(limit))
-        wantedY = std::min(wantedY, ground + limit * 0.55f);
-    // Never lower than a safe height over the ground below and ahead.
-    wantedY = std::max(wantedY, ground + 25.0f);
-    wantedY = std::max(wantedY, GroundAhead(p, v) + 30.0f);
+        wanted = std::min(wanted, s.position.y - s.height + 0.7f * limit);
 
-    float headingError = Mathf::DeltaAngle(HeadingOf(tr->forward()), HeadingOf(point - p));
-    float bank = headingError * m_HeadingGain;
-    float speed = std::max(20.0f, Flat(v).Magnitude());
-    float wantedClimbRate = Mathf::Clamp((wantedY - p.y) * 0.4f, -10.0f, 10.0f);
-    // A banked aircraft loses lift: more nose-up the steeper the bank.
-    float climb = std::atan2(wantedClimbRate, speed) * Mathf::Rad2Deg + 0.8f * (wantedClimbRate - v.y) + 2.0f +
-                  std::fabs(Mathf::Clamp(bank, -m_MaxBank, m_MaxBank)) * 0.12f;
-    Stick(ac, bank, climb);
-    SetThrottle(wantedY - p.y > 15 ? 1.0f : throttle);
+    c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
+    c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
+    bool slow = t.angleRing && distance < 900;
+    c.throttle = ThrottleFor(s, slow ? 260 : m_CruiseSpeed);
+    m_Phase = t.kind == Target::Kind::Coin ? "coin" : (t.angleRing ? "angle ring" : "checkpoint");
+
+    if (t.angleRing)
+    {
+        // Roll to the ring's bank just before the gate (its trigger meets the aircraft's a few
+        // metres before the plane): held longer, the bank would turn the aircraft off its line.
+        float closing = std::max(20.0f, Vector3::Dot(s.velocity, approach));
+        float timeToGate = (ahead - 8) / closing;
+        if (ahead > -10 && timeToGate < m_AngleRingLead)
+        {
+            c.bank = t.ringBank;
+            m_Phase = "angle ring bank";
+        }
+    }
 }
 
-void Autopilot::FlyApproach(AeroplaneController* ac, const Target& t)
+void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
 {
-    Transform* tr = ac->transform();
-    Vector3 p = tr->position();
-    Rigidbody* rb = ac->GetRigidbody();
-    Vector3 v = rb ? rb->velocity() : Vector3();
-    Vector3 d = t.direction;
-    // Touch down this far before the marker's centre (a parking spot is stopped in).
-    float touchdownBefore = t.kind == Target::Kind::Parking ? 260.0f : 120.0f;
-    Vector3 aim = t.position - d * touchdownBefore;
-    Vector3 rel = Flat(p - aim);
-    float along = -Vector3::Dot(rel, d); // metres before the touchdown point (positive before it)
-    Vector3 right = Vector3::Cross(Vector3::Up(), d);
+    const Vector3& f = t.landingDirection;
+    Vector3 right = Vector3::Cross(Vector3::Up(), f);
+    Vector3 rel = Flat(s.position - t.touchdown);
+    float before = -Vector3::Dot(rel, f); // metres before the touchdown point
     float cross = Vector3::Dot(rel, right);
-    float headingToRunway = Mathf::DeltaAngle(HeadingOf(tr->forward()), HeadingOf(d));
-    float groundHeight = ac->Altitude - kAltitudeRayOffset;
-    bool grounded = groundHeight < 2.2f;
+    if (s.grounded)
+    {
+        if (before < 300 && std::fabs(cross) < 40)
+            RollOut(s, t, c);
+        else
+        {
+            // Down short of the runway (a field, a beach): open up and fly off again.
+            m_Phase = "take-off";
+            c.stick = Mathf::Clamp(Mathf::DeltaAngle(s.heading, HeadingOf(t.touchdown - s.position)) * 0.01f, -0.1f, 0.1f);
+            c.noseUp = s.displaySpeed > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
+            c.throttle = 1;
+        }
+        return;
+    }
+    float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
+    float alignment = std::fabs(Mathf::DeltaAngle(track, HeadingOf(f)));
+    float glide = std::tan(m_GlideSlope * Mathf::Deg2Rad);
+    float glideY = t.touchdown.y + kOnWheels + std::max(0.0f, before) * glide;
+    if (m_OnFinal && (before < -150 || std::fabs(cross) > 150 || alignment > 60))
+        m_OnFinal = false; // gone wrong: round again
+    if (!m_OnFinal && before > 200 && before < m_FinalLength + 400 && std::fabs(cross) < 30 + 0.1f * before &&
+        alignment < 25)
+        m_OnFinal = true;
 
     if (!m_OnFinal)
     {
-        bool aligned = along > 400 && along < m_FinalLength + 1200 && std::fabs(cross) < 250 &&
-                       std::fabs(headingToRunway) < 35;
-        if (aligned)
-            m_OnFinal = true;
+        m_Phase = "to final";
+        // Out on the approach side the centre line is followed from a point on it ahead,
+        // further ahead the further off it the aircraft is, so the track bends onto it without
+        // circling. From inside the final's start or beyond the runway, first out to a point
+        // abeam and beyond it, on the side the aircraft is on (or over the lower ground).
+        Vector3 fix = t.touchdown - f * m_FinalLength;
+        float beyondFix = before - m_FinalLength;
+        Vector3 aim;
+        if (beyondFix > -100)
+            aim = t.touchdown + f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), 250.0f, 800.0f), -200.0f));
         else
         {
-            m_Phase = "to final";
-            Vector3 fix = aim - d * m_FinalLength;
-            FlyTo(ac, fix, m_CruiseHeight, 0.6f);
-            return;
+            float side = cross >= 0 ? 1.0f : -1.0f;
+            if (std::fabs(cross) < 60)
+            {
+                Vector3 r = fix - f * 600.0f + right * 450.0f, l = fix - f * 600.0f - right * 450.0f;
+                side = GroundAt(r.x, r.z) <= GroundAt(l.x, l.z) ? 1.0f : -1.0f;
+            }
+            aim = fix - f * 600.0f + right * (450.0f * side);
         }
-    }
-
-    if (grounded || along < -30)
-    {
-        m_Phase = "rollout";
-        Stick(ac, 0, 0);
-        SetThrottle(-1);
-        SetBrake(grounded);
+        float ground = s.position.y - s.height;
+        float wanted = std::max(t.touchdown.y + kOnWheels + m_FinalLength * glide, TerrainFloor(s, aim, m_Clearance));
+        if (beyondFix < -100)
+            wanted = std::max(wanted, ground + 0.7f * m_CruiseHeight);
+        c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
+        c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
+        c.throttle = ThrottleFor(s, before < 2.5f * m_FinalLength && before > 0 ? m_ApproachSpeed + 40 : m_CruiseSpeed);
         return;
     }
-    m_Phase = "final";
-    SetBrake(false);
-    float track = HeadingOf(d) - Mathf::Clamp(cross * 0.25f, -30.0f, 30.0f);
-    float headingError = Mathf::DeltaAngle(HeadingOf(tr->forward()), track);
-    float bank = Mathf::Clamp(headingError * m_HeadingGain, -25.0f, 25.0f);
-    float glideY = aim.y + 1.0f + std::max(0.0f, along) * std::tan(m_GlideSlope * Mathf::Deg2Rad);
-    float speed = std::max(20.0f, Flat(v).Magnitude());
-    float wantedClimbRate = Mathf::Clamp((glideY - p.y) * 0.5f, -8.0f, 4.0f);
-    if (groundHeight < 8)
-        wantedClimbRate = std::max(wantedClimbRate, -1.2f); // flare
-    float climb = std::atan2(wantedClimbRate, speed) * Mathf::Rad2Deg + 0.8f * (wantedClimbRate - v.y) + 2.0f;
-    Stick(ac, bank, climb);
-    float speedError = m_ApproachSpeed - ac->speed;
-    SetThrottle(groundHeight < 8 ? -1.0f : Mathf::Clamp(0.2f + speedError * 0.02f, -1.0f, 1.0f));
+
+    m_Phase = s.height < 7 ? "flare" : "final";
+    // A point on the centre line ahead, so the track closes on it.
+    Vector3 aim = t.touchdown + f * (std::max(200.0f, 0.5f * before) - before);
+    c.bank = BankFor(s, HeadingOf(aim - s.position), 15);
+    float closing = std::max(20.0f, Vector3::Dot(s.velocity, f));
+    float climb = Mathf::Clamp(-closing * glide + 0.5f * (glideY - s.position.y), -8.0f, 4.0f);
+    c.throttle = ThrottleFor(s, m_ApproachSpeed);
+    if (s.height < 7)
+    {
+        // Flare: sink ever slower onto the wheels, engine idle.
+        climb = -std::max(0.6f, 0.3f * s.height);
+        c.throttle = 0;
+    }
+    c.noseUp = NoseFor(s, climb);
+    c.brake = s.displaySpeed > m_ApproachSpeed + 60;
+}
+
+void Autopilot::RollOut(const Sense& s, const Target& t, Command& c)
+{
+    const Vector3& f = t.landingDirection;
+    // Steering on the wheels: a little stick turns the nose.
+    auto steer = [&](const Vector3& towards) {
+        float error = Mathf::DeltaAngle(s.heading, HeadingOf(towards - s.position));
+        c.stick = Mathf::Clamp(error * 0.012f, -0.22f, 0.22f);
+    };
+    if (t.kind == Target::Kind::Runway)
+    {
+        // Along the centre line; full brakes once inside the zone, which reports when slow.
+        float alongFromTouchdown = Vector3::Dot(Flat(s.position - t.touchdown), f);
+        steer(t.touchdown + f * (alongFromTouchdown + 80));
+        float intoZone = Vector3::Dot(Flat(s.position - t.position), t.axis) + t.halfLength;
+        if (intoZone < 15)
+        {
+            m_Phase = "taxi";
+            c.throttle = ThrottleFor(s, m_TaxiSpeed + 20);
+            c.brake = s.displaySpeed > m_TaxiSpeed + 60;
+        }
+        else
+        {
+            m_Phase = "rollout";
+            c.throttle = 0;
+            c.brake = true;
+        }
+        return;
+    }
+    // A parking spot: brake down to taxiing speed, then taxi into the spot and stop there
+    // (it reports once the aircraft is slow inside it).
+    float distance = Flat(t.position - s.position).Magnitude();
+    float wanted = distance > 60 ? m_TaxiSpeed : 18;
+    if (s.displaySpeed > m_TaxiSpeed + 25)
+    {
+        m_Phase = "rollout";
+        float alongFromTouchdown = Vector3::Dot(Flat(s.position - t.touchdown), f);
+        steer(t.touchdown + f * (alongFromTouchdown + 80));
+        c.throttle = 0;
+        c.brake = true;
+        return;
+    }
+    m_Phase = "taxi";
+    steer(t.position);
+    c.throttle = ThrottleFor(s, wanted);
+    c.brake = s.displaySpeed > wanted + 12;
 }
 } // namespace sky

@@ -1,15 +1,25 @@
 #pragma once
 // Flies the player's aircraft towards the running mission's current objective by the same
 // virtual axes and brake button a player uses ("Horizontal", "Vertical", "Throttle",
-// "Brake"); it never moves the aircraft itself. It takes off, flies through rings (at the
-// ring's bank for angle rings), keeps below a stay-low height limit, collects coins, and
-// flies a straight-in approach to a runway or parking spot, lands and brakes to a stop.
+// "Brake"); it never moves the aircraft itself. It takes off, flies through rings along
+// their axis (at the ring's bank for angle rings), keeps below a stay-low height limit,
+// collects coins, keeps clear of the ground ahead, and flies an approach to a runway or a
+// parking spot: final along the landing direction, glide path, flare, roll-out and braking,
+// and for a parking spot the taxi into it.
+//
+// A parking spot is approached on the runway the mission's designer names: an object called
+// "Touchdown" under the objective's location marks the touchdown point and, by its forward
+// direction, the landing direction. Without one the spot itself is landed on along its
+// forward direction.
 //
 // Lifecycle: a behaviour on any object of the gameplay scene (a scenario run adds one). Each
 // physics step it looks up the aircraft (GameController) and the quest's working mission
-// afresh, so it survives restarts and aircraft changes; without a mission it climbs out and
-// holds a heading. Phase() names what it is doing, for traces.
+// afresh, so it survives restarts and aircraft changes; its own memory (the take-off
+// heading, markers already flown through, the climb controller's integral) belongs to one
+// aircraft and starts over with a new one. Without a mission it climbs out and holds a
+// heading. Phase() names what it is doing, for traces.
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -27,21 +37,27 @@ class Autopilot : public Behaviour
 public:
     SKY_COMPONENT(Autopilot)
 
-    // Height above ground flown between objectives (metres).
-    float m_CruiseHeight = 90;
+    // Height above the ground flown between objectives (metres).
+    float m_CruiseHeight = 80;
+    // Least height kept over the ground on the track ahead (metres).
+    float m_Clearance = 35;
+    // Display speed between objectives.
+    float m_CruiseSpeed = 330;
     // Largest bank it commands (degrees).
-    float m_MaxBank = 50;
+    float m_MaxBank = 25;
     // Degrees of bank per degree of heading error.
-    float m_HeadingGain = 1.2f;
-    // Largest climb or dive angle it commands (degrees).
-    float m_MaxPitch = 14;
-    // Glide path of a landing approach (degrees) and the straight final before it (metres).
-    float m_GlideSlope = 3.2f;
-    float m_FinalLength = 1600;
-    // Display speed held on the approach.
-    float m_ApproachSpeed = 150;
-    // Distance before an angle ring at which it rolls to the ring's bank (metres).
-    float m_AngleRingDistance = 160;
+    float m_HeadingGain = 1.0f;
+    // Steepest climb and descent it commands (metres per second).
+    float m_MaxClimbRate = 14;
+    float m_MaxSinkRate = 10;
+    // Glide path of a landing approach (degrees) and the length of the final before it (metres).
+    float m_GlideSlope = 3.5f;
+    float m_FinalLength = 1300;
+    // Display speeds of the approach and of taxiing.
+    float m_ApproachSpeed = 175;
+    float m_TaxiSpeed = 40;
+    // Seconds before an angle ring at which it rolls to the ring's bank.
+    float m_AngleRingLead = 0.4f;
 
     void Visit(FieldVisitor& v) override;
     void FixedUpdate() override;
@@ -49,39 +65,83 @@ public:
     const std::string& Phase() const { return m_Phase; }
 
 private:
+    // What the aircraft is doing this step, read once.
+    struct Sense
+    {
+        AeroplaneController* ac = nullptr;
+        Vector3 position;
+        Vector3 velocity;
+        float speed = 0;       // metres per second
+        float displaySpeed = 0; // as the speed readout shows it
+        float heading = 0;     // degrees, of the nose, clockwise from +z
+        float bank = 0;        // degrees, right wing down positive
+        float height = 0;      // above the ground right below
+        bool grounded = false;
+    };
+    // What it asks of the controls this step.
+    struct Command
+    {
+        float bank = 0;     // degrees, right positive
+        float noseUp = 0;   // degrees above the horizon
+        float throttle = 0; // the throttle's target position, 0 to 1
+        bool brake = false;
+        float stick = 0;    // on the ground: the stick's sideways deflection, for steering
+    };
     struct Target
     {
         enum class Kind
         {
             None,
-            Point,   // a ring or coin: fly through its centre
-            Runway,  // land along the marker's forward direction
-            Parking, // land and stop inside the spot
+            Ring,    // fly through its gate along its axis
+            Coin,    // fly through its pick-up
+            Runway,  // land along the zone's forward direction and stop in it
+            Parking, // land, then taxi into the spot and stop
         } kind = Kind::None;
-        Vector3 position;
-        Vector3 direction; // landing direction (flat, unit)
-        float requiredBank = 0; // degrees, angle rings
-        bool angleRing = false;
         GameObject* marker = nullptr;
+        Vector3 position;        // the gate, pick-up or zone centre
+        Vector3 axis;            // ring axis or landing direction (flat, unit)
+        float halfLength = 150;  // of a landing zone along its axis
+        Vector3 touchdown;       // landing zones: where the wheels should meet the runway
+        Vector3 landingDirection;
+        bool angleRing = false;
+        float ringBank = 0;      // degrees, the bank that puts an angle ring in range
     };
 
-    Target ChooseTarget(AeroplaneController* ac, Mission* m);
-    Target Classify(GameObject* marker);
-    void FlyTo(AeroplaneController* ac, const Vector3& point, float heightAboveGround, float throttle);
-    void FlyApproach(AeroplaneController* ac, const Target& t);
-    void TakeOff(AeroplaneController* ac);
-    void Hold(AeroplaneController* ac);
-    // Writes the stick for a wanted bank (degrees, right positive) and climb angle (degrees, up positive).
-    void Stick(AeroplaneController* ac, float bank, float climb);
-    void SetThrottle(float value);
-    void SetBrake(bool on);
+    Sense Read(AeroplaneController* ac) const;
+    void Apply(const Sense& s, const Command& c);
+    Target ChooseTarget(const Sense& s, Mission* m);
+    Target Classify(GameObject* marker, Mission* m, int objectiveIndex) const;
+
+    void TakeOff(const Sense& s, Command& c);
+    void Hold(const Sense& s, Command& c);
+    void FlyRing(const Sense& s, const Target& t, Command& c);
+    void FlyLanding(const Sense& s, const Target& t, Command& c);
+    void RollOut(const Sense& s, const Target& t, Command& c);
+
+    // Bank towards a heading, nose for a wanted height, throttle for a speed.
+    float BankFor(const Sense& s, float wantedHeading, float maxBank) const;
+    float NoseFor(const Sense& s, float wantedClimbRate);
+    float ClimbRateFor(const Sense& s, float wantedY) const;
+    float ThrottleFor(const Sense& s, float wantedDisplaySpeed) const;
+    // The least height to fly at now so that the ground along the track and towards `aim`
+    // stays `clearance` below, climbing at the usual rate (refreshed every few steps).
+    float TerrainFloor(const Sense& s, const Vector3& aim, float clearance);
     float HeightLimit() const;
 
     std::string m_Phase;
-    std::set<uint64_t> m_Passed;
-    uint64_t m_LastMarker = 0;
+    uint64_t m_AircraftId = 0;
+    float m_TakeOffHeading = 0;
+    bool m_HaveTakeOffHeading = false;
+    float m_ClimbIntegral = 0;
     bool m_Brake = false;
+    // The marker flown to, and from which side of its axis it is approached (+1 or -1).
+    uint64_t m_TargetId = 0;
+    float m_TargetSide = 1;
+    int m_LastCount = 0;
     bool m_OnFinal = false;
-    float m_LastDistance = 1e9f;
+    // Rings of the any-order kinds already flown through.
+    std::set<uint64_t> m_Passed;
+    int m_TerrainAge = 1000;
+    float m_TerrainFloorY = 0;
 };
 } // namespace sky
