@@ -301,11 +301,16 @@ public:
     }
 
 private:
-    // The trace's last field: what the autopilot is doing, when one flies.
+    // The trace's last fields: the running mission's count and what the autopilot is doing.
     std::string AutopilotPhase() const
     {
-        Autopilot* a = m_Autopilot.Get();
-        return a ? ",\"autopilotPhase\":\"" + a->Phase() + "\"" : std::string();
+        std::string out;
+        if (Quest* q = Quest::Existing())
+            if (Mission* m = q->m_Mission.Get())
+                out += ",\"CurrentAmount\":" + std::to_string(m->CurrentAmount);
+        if (Autopilot* a = m_Autopilot.Get())
+            out += ",\"autopilotPhase\":\"" + a->Phase() + "\"";
+        return out;
     }
 
     void Apply(const ScenarioInput& in)

@@ -195,24 +195,39 @@ float Autopilot::ThrottleFor(const Sense& s, float wantedDisplaySpeed) const
     return Mathf::Clamp(base + 0.015f * (wantedDisplaySpeed - s.displaySpeed), 0.0f, 1.0f);
 }
 
-float Autopilot::TerrainFloor(const Sense& s, const Vector3& aim, float clearance)
+float Autopilot::TerrainFloor(const Sense& s, const Vector3& aim, float clearance, float alongReach)
 {
+    // Ahead along the track only as far as a turn away would take; towards the aim as far as
+    // it is (what lies beyond it is not where the aircraft is going).
     if (++m_TerrainAge < kTerrainRefreshSteps)
         return m_TerrainFloorY + clearance;
     m_TerrainAge = 0;
     // A climb gradient the aircraft can hold at this speed, with a margin.
-    float gradient = 0.6f * m_MaxClimbRate / std::max(40.0f, s.speed);
+    float gradient = 0.4f * m_MaxClimbRate / std::max(40.0f, s.speed);
     Vector3 along = FlatUnit(s.speed > 20 ? s.velocity : s.ac->transform()->forward());
     Vector3 toAim = FlatUnit(aim - s.position, along);
+    float reach[2] = {std::min({kLookAhead, 3.5f * std::max(40.0f, s.speed), alongReach}),
+                      std::min(kLookAhead, Flat(aim - s.position).Magnitude() + kLookStep)};
+    const Vector3 dirs[2] = {along, toAim};
     float floor = GroundAt(s.position.x, s.position.z);
-    for (const Vector3& dir : {along, toAim})
-        for (float d = kLookStep; d <= kLookAhead; d += kLookStep)
+    for (int k = 0; k < 2; ++k)
+        for (float d = kLookStep; d <= reach[k]; d += kLookStep)
         {
-            Vector3 at = s.position + dir * d;
+            Vector3 at = s.position + dirs[k] * d;
             floor = std::max(floor, GroundAt(at.x, at.z) - d * gradient);
         }
     m_TerrainFloorY = floor;
     return floor + clearance;
+}
+
+bool Autopilot::Reachable(const Sense& s, const Vector3& point, float radius) const
+{
+    // A point inside the circle of the tightest turn towards it can only be circled.
+    Vector3 along = FlatUnit(s.speed > 15 ? s.velocity : s.ac->transform()->forward());
+    Vector3 right = Vector3::Cross(Vector3::Up(), along);
+    Vector3 to = Flat(point - s.position);
+    Vector3 centre = right * (Vector3::Dot(to, right) >= 0 ? radius : -radius);
+    return (to - centre).Magnitude() >= 0.95f * radius;
 }
 
 Autopilot::Target Autopilot::Classify(GameObject* marker, Mission* m, int objectiveIndex) const
@@ -382,6 +397,7 @@ void Autopilot::FixedUpdate()
         {
             m_TargetId = id;
             m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
+            m_TargetAxis = FlatUnit(t.position - s.position, t.axis);
             m_OnFinal = false;
             m_TerrainAge = kTerrainRefreshSteps;
         }
@@ -433,21 +449,42 @@ void Autopilot::Hold(const Sense& s, Command& c)
 
 void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
 {
+    m_Phase.clear();
     Vector3 toRing = Flat(t.position - s.position);
+    // A coin has no axis of its own: the line it was first seen along serves.
+    Vector3 axis = t.kind == Target::Kind::Coin ? m_TargetAxis : t.axis;
     // Distance to the ring's plane along the side it is approached from; negative once past.
-    float ahead = Vector3::Dot(toRing, t.axis) * m_TargetSide;
+    float ahead = Vector3::Dot(toRing, axis) * m_TargetSide;
     if (ahead < -150)
     {
         // Flown past without it counting: come round and take it from this side.
         m_TargetSide = -m_TargetSide;
         ahead = -ahead;
     }
-    Vector3 approach = t.axis * m_TargetSide;
-    // A point on the ring's axis before it, moving in as the ring nears: the track bends onto
-    // the axis instead of meeting the ring at an angle. Coins have no axis.
-    Vector3 aim = t.position;
-    if (t.kind == Target::Kind::Ring)
-        aim = ahead > 90 ? t.position - approach * std::min(0.45f * ahead, 350.0f) : t.position + approach * 150.0f;
+    Vector3 approach = axis * m_TargetSide;
+    float offAxis = std::fabs(Vector3::Dot(toRing, Vector3::Cross(Vector3::Up(), approach)));
+    float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
+    float bearing = std::fabs(Mathf::DeltaAngle(track, HeadingOf(toRing)));
+    // About the tightest turn at the largest bank (it turns some 35 degrees a second).
+    float radius = std::max(100.0f, s.speed / 0.6f);
+    Vector3 aim;
+    if (ahead > 2 * radius + offAxis)
+    {
+        // Room to line up: follow the ring's axis from a point on it ahead, further ahead the
+        // further off it the aircraft is, so the track bends onto the axis without circling.
+        float lead = Mathf::Clamp(1.5f * offAxis, 150.0f, 500.0f);
+        aim = t.position - approach * std::max(ahead - lead, 0.0f);
+    }
+    else if (ahead > 40 && bearing < 70 && Reachable(s, t.position, radius))
+        aim = t.position; // close, but ahead and within a turn: straight at it
+    else if (ahead <= 40 && bearing < 60)
+        aim = t.position + approach * 150.0f; // through it
+    else
+    {
+        // Too close to turn onto it: out along its axis, then back.
+        aim = t.position - approach * (2.5f * radius + offAxis + 200);
+        m_Phase = "extend";
+    }
     float distance = toRing.Magnitude();
 
     // Down to the ring's height, but never into the ground ahead; close to the ring only as
@@ -456,16 +493,21 @@ void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
     float clearance = m_Clearance;
     if (distance < 700)
         clearance = std::min(clearance, std::max(8.0f, t.position.y - ringGround - 8));
-    float wanted = std::max(t.position.y, TerrainFloor(s, aim, clearance));
+    // Straight at a marker the ground beyond it does not count: the aircraft turns for the
+    // next one there.
+    float reach = bearing < 30 ? distance + 60 : Mathf::Infinity;
+    float wanted = std::max(t.position.y, TerrainFloor(s, aim, clearance, reach));
     float limit = HeightLimit();
     if (std::isfinite(limit))
         wanted = std::min(wanted, s.position.y - s.height + 0.7f * limit);
 
     c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
     c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
-    bool slow = t.angleRing && distance < 900;
-    c.throttle = ThrottleFor(s, slow ? 260 : m_CruiseSpeed);
-    m_Phase = t.kind == Target::Kind::Coin ? "coin" : (t.angleRing ? "angle ring" : "checkpoint");
+    // Slower near angle rings (less drift while banked) and among close markers (tighter turns).
+    bool slow = (t.angleRing && distance < 900) || distance < 500;
+    c.throttle = ThrottleFor(s, slow ? 250 : m_CruiseSpeed);
+    if (m_Phase != "extend")
+        m_Phase = t.kind == Target::Kind::Coin ? "coin" : (t.angleRing ? "angle ring" : "checkpoint");
 
     if (t.angleRing)
     {
@@ -592,7 +634,8 @@ void Autopilot::RollOut(const Sense& s, const Target& t, Command& c)
     // A parking spot: brake down to taxiing speed, then taxi into the spot and stop there
     // (it reports once the aircraft is slow inside it).
     float distance = Flat(t.position - s.position).Magnitude();
-    float wanted = distance > 60 ? m_TaxiSpeed : 18;
+    // Slower the nearer the spot: it counts the aircraft only once it is nearly stopped.
+    float wanted = Mathf::Clamp(18 + 0.4f * (distance - 20), 18.0f, m_TaxiSpeed);
     if (s.displaySpeed > m_TaxiSpeed + 25)
     {
         m_Phase = "rollout";

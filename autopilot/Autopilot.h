@@ -55,7 +55,7 @@ public:
     float m_FinalLength = 1300;
     // Display speeds of the approach and of taxiing.
     float m_ApproachSpeed = 175;
-    float m_TaxiSpeed = 40;
+    float m_TaxiSpeed = 70;
     // Seconds before an angle ring at which it rolls to the ring's bank.
     float m_AngleRingLead = 0.4f;
 
@@ -125,8 +125,10 @@ private:
     float ThrottleFor(const Sense& s, float wantedDisplaySpeed) const;
     // The least height to fly at now so that the ground along the track and towards `aim`
     // stays `clearance` below, climbing at the usual rate (refreshed every few steps).
-    float TerrainFloor(const Sense& s, const Vector3& aim, float clearance);
+    float TerrainFloor(const Sense& s, const Vector3& aim, float clearance, float alongReach = 1e9f);
     float HeightLimit() const;
+    // Whether `point` can be flown to by turning towards it (not inside the tightest turn).
+    bool Reachable(const Sense& s, const Vector3& point, float radius) const;
 
     std::string m_Phase;
     uint64_t m_AircraftId = 0;
@@ -137,6 +139,7 @@ private:
     // The marker flown to, and from which side of its axis it is approached (+1 or -1).
     uint64_t m_TargetId = 0;
     float m_TargetSide = 1;
+    Vector3 m_TargetAxis;
     int m_LastCount = 0;
     bool m_OnFinal = false;
     // Rings of the any-order kinds already flown through.

@@ -50,6 +50,11 @@ north = {"name": "NorthField", "children": [
     box("Apron", (B[0] - 70, B[1] + 0.04, B[2] - 500), (60, 0.08, 220), "#5a5d63"),
     box("Hangar", (B[0] - 110, B[1] + 7, B[2] - 520), (30, 14, 44), "#b9bfc6"),
     box("Tower", (B[0] - 80, B[1] + 9, B[2] - 330), (10, 18, 10), "#d9d3c4"),
+    # The cargo strip beside the runway's northern half: short aircraft land on it and park at
+    # its southern end.
+    box("CargoStrip", (B[0] - 60, B[1] + 0.04, 240), (44, 0.08, 360), "#5a5d63"),
+    box("CargoShed", (B[0] - 118, B[1] + 6, 230), (26, 12, 60), "#a8b0b8"),
+    box("CargoShedRoof", (B[0] - 118, B[1] + 12.3, 230), (28, 0.6, 62), "#7d3b2c", collider=False),
 ]}
 north['children'][0]['components'][1]['material'].update({"texture": "runway", "textureScale": [1, 24]})
 objs.append(north)
@@ -87,8 +92,17 @@ objs.append({"name": "SavedGame", "components": [{"type": "PersistenGameData", "
              "m_DefaultRank": "Cadet", "m_DefaultUnlockedPlanes": {"Planes": ["ZI80"]}}]})
 objs.append({"name": "CutScenes", "components": [{"type": "CutSceneManager"}]})
 
+# The grounds of each airfield: the cockpit knows the aircraft is at an airport inside them.
+def premises(name, centre, size):
+    return {"name": name, "position": list(centre), "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": list(size)}, {"type": "AirPortPremisesControl"}]}
+objs.append(premises("SouthFieldGrounds", (40, 30, -200), (320, 60, 1800)))
+objs.append(premises("NorthFieldGrounds", (B[0] - 20, B[1] + 18, B[2] + 100), (320, 60, 2100)))
+
+
+# Spawn points: the south field's runway heading north, the north field's runway heading north.
 A_SPAWN = ([0, 13.15, -980], [0, 0, 0])
-B_SPAWN = ([B[0], 13.15, B[2] + 780], [0, 180, 0])
+B_SPAWN = ([B[0], 13.15, -980], [0, 0, 0])
 
 def ring(p, yaw=0, angle=False):
     return {"marker": "missions/markers/AngleRing" if angle else "missions/markers/Ring", "pos": p, "yaw": yaw}
@@ -96,19 +110,23 @@ def ring(p, yaw=0, angle=False):
 def coin(p):
     return {"marker": "missions/markers/Coin", "pos": p, "yaw": 0}
 
-def runway_zone(at_b=True):
-    # The zone's forward is the landing direction; it covers the touchdown and roll-out.
-    if at_b:
-        return {"marker": "missions/markers/RunwayZone", "pos": [B[0], B[1] + 0.1, 250], "yaw": 180}
-    return {"marker": "missions/markers/RunwayZone", "pos": [0, 12.15, 100], "yaw": 0}
+# The north field's runway, landing southwards: the zone covers its northern 600 m, where the
+# wheels come down and the aircraft stops.
+def runway_zone():
+    return {"marker": "missions/markers/RunwayZone", "pos": [B[0], B[1] + 0.1, 250], "yaw": 180}
 
+# A parking spot at the southern end of the cargo strip. The touchdown point tells the pilot
+# (and the autopilot) where to land: southwards at the strip's northern end, rolling out into
+# the spot.
 def parking_zone():
-    return {"marker": "missions/markers/ParkingZone", "pos": [B[0], B[1] + 0.1, -150], "yaw": 180}
+    return {"marker": "missions/markers/ParkingZone", "pos": [B[0] - 60, B[1] + 0.1, 100], "yaw": 180,
+            "touchdown": {"pos": [B[0] - 60, B[1] + 0.1, 390], "yaw": 180}}
 
 def heading(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
 
-def route(points, start=(0, 13, -600), angle_at=()):
+# Rings in a row, each turned to face the way from the one before.
+def route(points, start=(0, 13, -500), angle_at=()):
     out, prev = [], start
     for i, p in enumerate(points):
         out.append(ring(p, heading(prev, p), i in angle_at))
@@ -116,50 +134,83 @@ def route(points, start=(0, 13, -600), angle_at=()):
     return out
 
 M = []
-def mission(name, mode, mtype, desc, reward, objectives, spawn=A_SPAWN, timing="Day", required=None, extra=None):
+def mission(name, mode, mtype, desc, reward, objectives, spawn=A_SPAWN, timing="Day", required=None, extra=None,
+            quest=None, group=None):
     M.append(dict(name=name, mode=mode, type=mtype, desc=desc, reward=reward, objectives=objectives,
-                  spawn=spawn, timing=timing, required=required, extra=extra or {}))
+                  spawn=spawn, timing=timing, required=required, extra=extra or {}, quest=quest, group=group))
 
-north_route = route([[0, 60, 700], [0, 70, 1500], [0, 80, 2300]])
-mission("FirstFlight", "Tutorial", "Checkpoints", "Take off and fly through the three rings ahead.", 100, north_route)
+# Tutorial: the lessons' levels. Level 0 teaches every control on a straight line of rings,
+# level 1 the take-off, level 2 the landing (its lesson starts near the last ring but one).
+mission("FirstFlight", "Tutorial", "Checkpoints", "Take off and fly through the three rings ahead.", 100,
+        route([[0, 60, 250], [0, 75, 850], [0, 70, 1500]]))
 mission("TakeOffDrill", "Tutorial", "Checkpoints", "Lift off, climb out and pass the two rings.", 120,
-        route([[0, 55, 800], [0, 90, 1800]]))
-mission("FirstLanding", "Tutorial", "FirstLanding", "Fly to the north field and land on its runway.", 150,
-        [ring([700, 120, 1800], 60), runway_zone()], extra={"Landing": True})
+        route([[0, 55, 800], [0, 95, 1800]]))
+mission("LandingPractice", "Tutorial", "Checkpoints",
+        "Fly the circuit of the north field: the two rings, then land on the runway and stop.", 150,
+        route([[B[0], 60, 150], [B[0], 110, 1900]], start=(B[0], 13, -500)) + [runway_zone()],
+        spawn=B_SPAWN, extra={"Landing": True})
 
-mission("ValleyRun", "Career", "Checkpoints", "Follow the valley rings; bank through the tilted gates.", 250,
-        route([[0, 70, 800], [150, 80, 1600], [450, 90, 2300]], angle_at=(1,)))
-mission("RingField", "Career", "MultipleCheckpoints", "Fly through any five rings of the ring field.", 300,
-        route([[0, 70, 500], [-60, 80, 1200], [0, 80, 1900], [80, 90, 2500], [-40, 70, 900]]), required=5,
-        extra={"NeedCheckpointsCounter": True})
-mission("UnderTheRadar", "Career", "StayLow", "Stay below the radar and pass every ring.", 350,
-        route([[0, 70, 700], [0, 80, 1400], [0, 90, 2100]]))
+# Career: a little of everything, getting harder.
+mission("ValleyRun", "Career", "Checkpoints", "Follow the valley rings; bank through the tilted gate.", 250,
+        route([[0, 70, 800], [-60, 70, 1550], [150, 120, 2450]], angle_at=(1,)))
+mission("RingField", "Career", "MultipleCheckpoints", "Fly through all five rings over the lake, in any order.", 300,
+        [ring([-250, 45, 1350], 90), ring([150, 50, 1300], 0), ring([-100, 55, 1700], 60), ring([200, 50, 1650], 300),
+         ring([-300, 45, 1650], 180)], extra={"NeedCheckpointsCounter": True})
+mission("UnderTheRadar", "Career", "StayLow",
+        "Radar covers the valley: stay below 100 m over the ground and pass every ring.", 350,
+        route([[0, 40, 400], [-120, 35, 1450], [180, 40, 1720]]), quest={"type": "StealthCheckpointQuest",
+        "maxMissionHeight": 100})
 mission("NightMail", "Career", "NightLand", "Deliver the night mail: pass the beacon and land at the north field.", 400,
-        [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True})
-mission("EngineOut", "Career", "Crash", "The engine will fail after the first ring: glide to the north field.", 450,
-        [ring([600, 110, 1700], 40), runway_zone()], extra={"Landing": True})
-mission("CoinTrail", "Career", "BonusCoins", "Collect the coins along the coast.", 200,
-        [coin([0, 80, 500 + 300 * i]) for i in range(6)], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+        [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True}, group="NightMail")
+mission("EngineOut", "Career", "Crash", "The engine will fail after the first ring: get down at the north field.", 450,
+        [ring([600, 120, 1700], 40), runway_zone()], extra={"Landing": True})
+mission("CoinTrail", "Career", "BonusCoins", "Collect the six coins along the valley and over the lake.", 200,
+        [coin([0, 45, 300]), coin([0, 50, 700]), coin([0, 75, 1050]), coin([-80, 50, 1350]), coin([60, 45, 1550]),
+         coin([-150, 45, 1680])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
 
-mission("ShortHop", "Cargo", "FirstLanding", "Take the parcel to the north field and stop on the parking spot.", 250,
-        [ring([700, 120, 1800], 60), parking_zone()], extra={"Landing": True})
-mission("Delivery", "Cargo", "Checkpoints", "Pass the rings and park at the north field.", 300,
-        route([[0, 70, 800], [400, 100, 1800]]) + [parking_zone()])
+# Cargo: parcels to the north field's cargo apron.
+mission("ShortHop", "Cargo", "FirstLanding",
+        "Hop the parcel round the north field's circuit with the engine throttled back and park it on the cargo apron.",
+        250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True}, group="ShortHop")
+mission("Delivery", "Cargo", "Checkpoints", "Pass the rings over the ridge and park on the north field's cargo apron.",
+        300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery")
 
-mission("LowPass", "Rescue", "StayLow", "Search low along the runway line; keep under the radar.", 300,
-        route([[0, 70, 700], [0, 80, 1400], [40, 90, 2100]]))
-mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: land on the north field.", 350,
-        [ring([500, 100, 1500], 30), runway_zone()], extra={"Landing": True})
+# Rescue: searching low, getting down with a failing engine, carrying a patient.
+mission("LowPass", "Rescue", "StayLow",
+        "Search the lake for the missing boat: keep below 80 m over the water and pass the marker rings.", 300,
+        route([[0, 40, 600], [-200, 30, 1400], [150, 30, 1700]]), quest={"type": "StealthCheckpointQuest",
+        "maxMissionHeight": 80}, group="LowPass")
+mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: fly the circuit and land on the runway.", 350,
+        [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True})
+mission("Medevac", "Rescue", "FirstLanding",
+        "A patient for the north field's hospital: cross the ridge with a throttled-back engine and land.", 400,
+        [ring([650, 180, 1250], 45), runway_zone()], extra={"Landing": True})
 
+# Free flight: play.
 mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bridge: collect them all.", 150,
-        [coin([0, 85, 700 + 320 * i]) for i in range(5)], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
-mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three rings, in any order.", 150,
-        route([[0, 60, 700], [50, 70, 1500], [-50, 80, 2300]]), required=3)
+        [coin([-200, 40, 1300]), coin([-100, 40, 1500]), coin([0, 35, 1690]), coin([100, 40, 1500]),
+         coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three of the four rings, in any order.", 150,
+        [ring([0, 60, 700], 0), ring([-150, 60, 1400], 330), ring([150, 60, 1400], 30), ring([0, 70, 1800], 0)],
+        required=3)
 mission("NightCircuit", "FreeFlight", "NightLand", "A night circuit: the beacon, then the north field's lights.", 250,
-        [ring([800, 130, 2000], 60), runway_zone()], timing="Night", extra={"Landing": True})
+        [ring([B[0], 100, 1800], 0), runway_zone()], spawn=B_SPAWN, timing="Night", extra={"Landing": True})
 mission("AerobaticGates", "FreeFlight", "Checkpoints", "Tilted gates: match each gate's bank as you pass.", 300,
-        route([[0, 70, 800], [0, 80, 1600], [0, 90, 2400]], angle_at=(0, 1, 2)))
+        route([[0, 70, 800], [0, 70, 1500], [0, 115, 2300]], angle_at=(0, 1, 2)))
 
+# Objects that exist only while their mission is flown (WaypointController groups).
+groups = {
+    "NightMail": [box("MailVan", (B[0] - 40, B[1] + 1.5, 300), (2.4, 3, 5.5), "#c23a2e", layer="Default"),
+                  box("MailBags", (B[0] - 40, B[1] + 0.6, 294), (2, 1.2, 2), "#8a6a3a", layer="Default")],
+    "ShortHop": [box("Parcel", (B[0] - 90, B[1] + 0.8, 100), (1.6, 1.6, 1.6), "#b8864a", layer="Default")],
+    "Delivery": [box("Crate%d" % i, (B[0] - 96 + 3.2 * (i % 3), B[1] + 1.2 + 2.4 * (i // 3), 110), (3, 2.4, 3),
+                     "#9c6b3c", layer="Default") for i in range(5)],
+    "LowPass": [box("Boat", (-180, 0.6, 1520), (3, 1.2, 8), "#f2f2f2", layer="Default"),
+                {"name": "Flare", "position": [-180, 3, 1520], "components": [
+                    {"type": "ParticleSystem", "emissionRate": 40, "startLifetime": 4, "startSpeed": 6, "startSize": 2,
+                     "endSize": 9, "startColor": "#ff5a3a", "endColor": "#ff5a3a00", "shape": "cone", "angle": 6,
+                     "simulationSpace": "world"}]}],
+}
 missions_root = {"name": "Missions", "children": []}
 manager_refs, waypoints = [], []
 levels = {m: [] for m in ("Tutorial", "Cargo", "Career", "Rescue", "FreeFlight")}
@@ -168,10 +219,22 @@ for m in M:
     level = len(levels[m['mode']])
     locs = []
     for i, o in enumerate(m['objectives']):
-        locs.append({"name": "Objective%d" % i, "position": o['pos'], "rotation": [0, o['yaw'], 0]})
+        loc = {"name": "Objective%d" % i, "position": o['pos'], "rotation": [0, o['yaw'], 0]}
+        if 'touchdown' in o:
+            # A child keeps the world placement given here: local to the location.
+            td = o['touchdown']
+            dx, dz = td['pos'][0] - o['pos'][0], td['pos'][2] - o['pos'][2]
+            a = math.radians(o['yaw'])
+            local = [dx * math.cos(a) - dz * math.sin(a), td['pos'][1] - o['pos'][1], dx * math.sin(a) + dz * math.cos(a)]
+            loc["children"] = [{"name": "Touchdown", "position": local, "rotation": [0, td['yaw'] - o['yaw'], 0]}]
+        locs.append(loc)
     mo = {"name": m['name'], "children": [
         {"name": "SpawnPoint", "position": m['spawn'][0], "rotation": m['spawn'][1]},
         {"name": "Objectives", "children": locs}]}
+    if m['quest']:
+        # The quest's own settings for this mission, copied onto the quest when it starts; kept
+        # inactive so it is never mistaken for the running quest.
+        mo["children"].append({"name": "QuestSettings", "active": False, "components": [m['quest']]})
     objectives = []
     for i, o in enumerate(m['objectives']):
         objectives.append({"ObjectiveDescription": "Objective %d of %s" % (i + 1, m['name']),
@@ -197,8 +260,14 @@ for m in M:
     levels[m['mode']].append("LevelCards/%s" % card['name'])
 objs.append(missions_root)
 objs.append(cards)
+mission_objects = {"name": "MissionObjects", "children": []}
+waypoints = []
+for name, kids in groups.items():
+    mission_objects["children"].append({"name": name, "children": kids})
+    waypoints.append({"Name": name, "WaypointObject": "MissionObjects/%s" % name})
+objs.append(mission_objects)
 objs.append({"name": "MissionsManager", "components": [{"type": "MissionsManager", "mission": manager_refs},
-             {"type": "WaypointController", "m_waypointsList": []}]})
+             {"type": "WaypointController", "m_waypointsList": waypoints}]})
 objs.append({"name": "LevelSelection", "components": [{"type": "LevelSelectionController",
              "LevelAttrData_Tutorial": levels["Tutorial"], "LevelAttrData_Cargo": levels["Cargo"],
              "LevelAttrData_Career": levels["Career"], "LevelAttrData_Rescue": levels["Rescue"],
