@@ -9,6 +9,7 @@
 #include "hud/GamePlayUIController.h"
 #include "missions/BonusCoinsQuest.h"
 #include "missions/CrashQuest.h"
+#include "missions/DesignerValues.h"
 #include "missions/InteractionManager.h"
 #include "missions/LandingQuest.h"
 #include "missions/MultipleCheckpointsQuest.h"
@@ -86,6 +87,20 @@ Mission* MissionsManager::GetMission()
     return m ? m : currentMission.Get();
 }
 
+template <class T> T* MissionsManager::AttachQuest(Mission& mission)
+{
+    T* quest = gameObject()->AddComponent<T>();
+    // The designer's values for this mission: an inactive copy of the quest among the
+    // mission's objects (inactive, so it is never taken for the running quest).
+    for (T* settings : mission.gameObject()->GetComponentsInChildren<T>(true))
+        if (settings != quest && !settings->gameObject()->activeInHierarchy())
+        {
+            CopyDesignerValues(*settings, *quest);
+            break;
+        }
+    return quest;
+}
+
 void MissionsManager::InitMission()
 {
     StaticVariables::ResetStatics();
@@ -102,13 +117,13 @@ void MissionsManager::InitMission()
     Quest* quest = nullptr;
     switch (m->MissionType)
     {
-    case Enums::MissionType::Checkpoints: quest = gameObject()->AddComponent<CheckpointQuest>(); break;
-    case Enums::MissionType::MultipleCheckpoints: quest = gameObject()->AddComponent<MultipleCheckpointsQuest>(); break;
-    case Enums::MissionType::StayLow: quest = gameObject()->AddComponent<StealthCheckpointQuest>(); break;
-    case Enums::MissionType::Crash: quest = gameObject()->AddComponent<CrashQuest>(); break;
-    case Enums::MissionType::FirstLanding: quest = gameObject()->AddComponent<LandingQuest>(); break;
-    case Enums::MissionType::BonusCoins: quest = gameObject()->AddComponent<BonusCoinsQuest>(); break;
-    case Enums::MissionType::NightLand: quest = gameObject()->AddComponent<NightLandQuest>(); break;
+    case Enums::MissionType::Checkpoints: quest = AttachQuest<CheckpointQuest>(*m); break;
+    case Enums::MissionType::MultipleCheckpoints: quest = AttachQuest<MultipleCheckpointsQuest>(*m); break;
+    case Enums::MissionType::StayLow: quest = AttachQuest<StealthCheckpointQuest>(*m); break;
+    case Enums::MissionType::Crash: quest = AttachQuest<CrashQuest>(*m); break;
+    case Enums::MissionType::FirstLanding: quest = AttachQuest<LandingQuest>(*m); break;
+    case Enums::MissionType::BonusCoins: quest = AttachQuest<BonusCoinsQuest>(*m); break;
+    case Enums::MissionType::NightLand: quest = AttachQuest<NightLandQuest>(*m); break;
     default:
         // The drop, formation and combat kinds have their quests in later work.
         Debug::LogWarning(std::string("MissionsManager: no quest yet for missions of kind ") + EnumName(m->MissionType));

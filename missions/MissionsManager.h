@@ -5,7 +5,9 @@
 // `mission`; Start selects the newest tutorial level. InitMission (called by the cut-scene
 // manager on a start or restart) attaches the quest of the mission's kind and the drop
 // manager to this object and runs the loading routine, which ends by raising
-// OnMissionSetupDone. Deactivation destroys the quest. currentMission is a handle and reads
+// OnMissionSetupDone. A mission whose object holds an inactive quest of its kind (its
+// "QuestSettings") gets that copy's designer values on the quest attached for it, such as a
+// stay-low mission's height limit. Deactivation destroys the quest. currentMission is a handle and reads
 // null once the mission object is gone.
 
 #include <map>
@@ -60,6 +62,9 @@ public:
     Quest* CurrentQuest() const { return m_Quest.Get(); }
 
 private:
+    // Attaches a quest of class T for `mission`, with the values of the mission's own settings
+    // copy of T if it has one.
+    template <class T> T* AttachQuest(Mission& mission);
     Ref<Quest> m_Quest;
 };
 } // namespace sky
