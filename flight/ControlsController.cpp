@@ -1,6 +1,5 @@
 #include "flight/ControlsController.h"
 
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -12,6 +11,7 @@
 #include "menus/SceneController.h"
 #include "missions/MissionWaypoint.h"
 #include "missions/Quest.h"
+#include "progress/PersistenGameData.h"
 #include "tutorials/TutorialController.h"
 
 namespace sky
@@ -42,12 +42,14 @@ void ControlsController::Visit(FieldVisitor& v)
     SKY_FIELD(v, TTS);
 }
 
-void ControlsController::OnEnable()
+void ControlsController::OnEnable() { PersistenGameData::SettingsDataLoaded.Add(this, &ControlsController::OnSettingsDataLoaded); }
+
+void ControlsController::OnDisable()
 {
-    // Stands in for the saved player settings until they load through the saved-data layer.
-    if (PlayerPrefs::HasKey(kControlSettingKey))
-        OnSettingsLoaded(PlayerPrefs::GetString(kControlSettingKey));
+    PersistenGameData::SettingsDataLoaded.Remove(this, &ControlsController::OnSettingsDataLoaded);
 }
+
+void ControlsController::OnSettingsDataLoaded(const SettingsData& settings) { OnSettingsLoaded(settings.ControlSetting); }
 
 void ControlsController::OnSettingsLoaded(const std::string& controlSetting)
 {
@@ -128,7 +130,12 @@ void ControlsController::ToggleControlls()
             d->m_ThrottleSlider = to.m_Throttle;
     }
     m_ControlType = next;
-    PlayerPrefs::SetString(kControlSettingKey, EnumName(next));
+    // Kept with the saved settings (a scene without the saved-game keeper keeps it for the flight).
+    if (PersistenGameData* saved = PersistenGameData::Existing())
+    {
+        saved->m_PlayerSettingsData.ControlSetting = EnumName(next);
+        saved->SaveSettingsData();
+    }
 }
 
 Scrollbar* ControlsController::GetThrottle() const

@@ -3,9 +3,10 @@
 // copies the throttle between the schemes, and hides or shows the controls around cut scenes,
 // drops, manoeuvres, the out-of-fuel panel and the end of a mission.
 //
-// Lifecycle: a BehaviourSingleton on the flight-controls canvas. The ControlClass records are
-// scene references and read null when their objects are missing. SetupControls runs after
-// every frame.
+// Lifecycle: a BehaviourSingleton on the flight-controls canvas. While active it takes the
+// saved scheme whenever the saved-game keeper loads the settings, and a toggle is saved there.
+// The ControlClass records are scene references and read null when their objects are
+// missing. SetupControls runs after every frame.
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@ class Scrollbar;
 class Image;
 class Text;
 class DashboardController;
+struct SettingsData;
 
 struct ControlClass
 {
@@ -55,9 +57,12 @@ public:
 
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override { SetupControls(); }
 
-    // The saved ControlSetting ("JoyStick" or anything else for tilt) has been loaded.
+    // The saved settings have been loaded (subscribed while active).
+    void OnSettingsDataLoaded(const SettingsData& settings);
+    // A saved ControlSetting: "JoyStick", or anything else for tilt.
     void OnSettingsLoaded(const std::string& controlSetting);
     void SetupControls();
     void ToggleControlls();
@@ -70,9 +75,6 @@ public:
     void TurnOnControlsForGameStart();
     void TurnOffControlsForBooster();
     void TurnOnControlsAfterBooster();
-
-    // The key under which the chosen scheme is kept between sessions.
-    static constexpr const char* kControlSettingKey = "ControlSetting";
 
 private:
     ControlClass* Active();

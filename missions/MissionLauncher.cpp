@@ -1,6 +1,7 @@
 #include "missions/MissionLauncher.h"
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "flight/ControlsController.h"
 #include "menus/LevelSelectionController.h"
 #include "missions/CutSceneManager.h"
 #include "missions/MissionsManager.h"
@@ -78,6 +79,11 @@ std::string StartMissionWithoutMenus(const std::string& name)
         StaticVariables::MissionId = 0;
         StaticVariables::currentModeTotalLevels = 0;
     }
+    // A first run flies with the joystick: the settings panel's first save gives a new player
+    // that scheme before any flight (an empty saved setting would read as tilt).
+    if (!PlayerPrefs::HasKey("initialControlType"))
+        if (ControlsController* cc = ControlsController::Existing())
+            cc->SetControlType(Enums::ControlType::JoyStick);
     StaticVariables::currentMissionName = name;
     mm->SetCurrentMission(name, false);
     CutSceneManager::Instance()->SetCutScene();
