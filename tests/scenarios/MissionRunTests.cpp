@@ -2,7 +2,11 @@
 // ends "Complete" within the time its design allows, and the saved game shows it (the mission
 // recorded, the reward paid, the mode's next level unlocked when it was the newest one).
 // The catalogue is read from the game itself, so a mission added to the content is covered.
+// Also: two missions flown one after the other in one saved game (two processes) keep both,
+// and a mission run replays identically.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,33 +33,89 @@ std::string RunCommand(const std::string& cmd)
     return out;
 }
 
-// Game seconds a mission may take: the take-off, a minute per objective at most and the
-// result screen.
+// Game seconds a mission may take: the take-off, 50 s per objective at most and the result
+// screen.
 float AllowedSeconds(const json& m) { return 40.0f + 50.0f * m["objectives"].get<float>(); }
-} // namespace
 
-// Not yet run by default: the autopilot completes only part of the catalogue so far (the
-// lead's report lists which). Run it with --gtest_also_run_disabled_tests.
-TEST(MissionRuns, DISABLED_TheAutopilotCompletesEveryMissionOfTheContent)
+json Catalogue()
 {
     std::string list = RunCommand(std::string(SKYWARD_BINARY) + " --headless --list-missions 2>/dev/null");
-    json missions = json::parse(list, nullptr, false);
-    ASSERT_TRUE(missions.is_array() && !missions.empty()) << list;
+    return json::parse(list, nullptr, false);
+}
+
+// One folder per test process, so builds run side by side do not share saved games; removed
+// when the tests end.
+const std::filesystem::path& RunsDir()
+{
+    static const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("skyward-mission-runs-" + std::to_string(::getpid()));
+    return base;
+}
+
+class RemoveRunsDir : public ::testing::Environment
+{
+public:
+    void TearDown() override { std::filesystem::remove_all(RunsDir()); }
+};
+[[maybe_unused]] ::testing::Environment* const g_RemoveRunsDir = ::testing::AddGlobalTestEnvironment(new RemoveRunsDir);
+
+std::filesystem::path FreshDir(const std::string& name)
+{
+    auto dir = RunsDir() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Writes the autopilot scenario for mission `m` into `dir` and returns the command that flies
+// it with the saved game in `dataDir`, printing the outcome line and the saved game.
+std::string FlyCommand(const json& m, const std::filesystem::path& dir, const std::filesystem::path& dataDir,
+                       const std::string& file = "run.json")
+{
+    json scenario = {{"mission", m["name"]}, {"autopilot", true}, {"duration", AllowedSeconds(m) + 10}};
+    std::FILE* f = std::fopen((dir / file).c_str(), "w");
+    if (!f)
+        return {};
+    std::fputs(scenario.dump().c_str(), f);
+    std::fclose(f);
+    return std::string(SKYWARD_BINARY) + " --headless --data-dir " + dataDir.string() + " --scenario " +
+           (dir / file).string() + " --prefs-dump 2>/dev/null";
+}
+
+// The saved key of a mode's unlocked-level count.
+std::string LevelKey(const std::string& mode)
+{
+    static const std::map<std::string, std::string> keys = {{"Tutorial", "LevelsPrefsTut"},
+                                                            {"Cargo", "LevelsPrefsCargo"},
+                                                            {"Career", "LevelsPrefsCareer"},
+                                                            {"Rescue", "LevelsPrefsRescue"},
+                                                            {"FreeFlight", "LevelsPrefsFreeFlight"}};
+    auto it = keys.find(mode);
+    return it == keys.end() ? std::string() : it->second;
+}
+
+// The outcome line and the saved game of one run.
+bool Split(const std::string& out, json& outcome, json& prefs)
+{
+    size_t nl = out.find('\n');
+    if (nl == std::string::npos)
+        return false;
+    outcome = json::parse(out.substr(0, nl), nullptr, false);
+    prefs = json::parse(out.substr(nl + 1), nullptr, false);
+    return outcome.is_object() && prefs.is_object();
+}
+} // namespace
+
+TEST(MissionRuns, TheAutopilotCompletesEveryMissionOfTheContent)
+{
+    json missions = Catalogue();
+    ASSERT_TRUE(missions.is_array() && !missions.empty());
     std::vector<std::future<std::string>> runs;
-    auto base = std::filesystem::temp_directory_path() / "skyward-mission-runs";
-    std::filesystem::remove_all(base);
     for (const json& m : missions)
     {
-        std::string name = m["name"];
-        auto dir = base / name;
-        std::filesystem::create_directories(dir);
-        json scenario = {{"mission", name}, {"autopilot", true}, {"duration", AllowedSeconds(m) + 10}};
-        std::FILE* f = std::fopen((dir / "run.json").c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs(scenario.dump().c_str(), f);
-        std::fclose(f);
-        std::string cmd = std::string(SKYWARD_BINARY) + " --headless --data-dir " + dir.string() + " --scenario " +
-                          (dir / "run.json").string() + " --prefs-dump 2>/dev/null";
+        auto dir = FreshDir(m["name"].get<std::string>());
+        std::string cmd = FlyCommand(m, dir, dir);
+        ASSERT_FALSE(cmd.empty());
         runs.push_back(std::async(std::launch::async, RunCommand, cmd));
     }
     for (size_t i = 0; i < runs.size(); ++i)
@@ -63,29 +123,91 @@ TEST(MissionRuns, DISABLED_TheAutopilotCompletesEveryMissionOfTheContent)
         const json& m = missions[i];
         std::string name = m["name"];
         std::string out = runs[i].get();
-        size_t nl = out.find('\n');
-        ASSERT_NE(nl, std::string::npos) << name << ": " << out;
-        json outcome = json::parse(out.substr(0, nl), nullptr, false);
-        json prefs = json::parse(out.substr(nl + 1), nullptr, false);
-        ASSERT_TRUE(outcome.is_object() && prefs.is_object()) << name << ": " << out;
+        json outcome, prefs;
+        ASSERT_TRUE(Split(out, outcome, prefs)) << name << ": " << out;
         EXPECT_EQ(outcome["status"], "Complete") << name << " ended in phase " << outcome.value("autopilotPhase", "");
+        EXPECT_FALSE(outcome["PlaneCrashed"].get<bool>()) << name;
+        EXPECT_GE(outcome["missionEndTime"].get<float>(), 0) << name;
         EXPECT_LE(outcome["missionEndTime"].get<float>(), AllowedSeconds(m)) << name;
-        EXPECT_GE(outcome["CurrentAmount"].get<int>(), outcome["RequiredAmount"].get<int>()) << name;
-        EXPECT_GE(outcome["PlayerCash"].get<int>(), m["Reward"].get<int>()) << name;
+        EXPECT_GE(outcome["CurrentAmount"].get<int>(), m["RequiredAmount"].get<int>()) << name;
+        // The reward, and for a coin mission every coin picked on top of it.
+        if (m["MissionType"] == "BonusCoins")
+            EXPECT_GT(outcome["PlayerCash"].get<int>(), m["Reward"].get<int>()) << name;
+        else
+            EXPECT_EQ(outcome["PlayerCash"].get<int>(), m["Reward"].get<int>()) << name;
         ASSERT_TRUE(prefs.contains("MissionDataName0")) << name;
         EXPECT_EQ(prefs["MissionDataName0"]["value"], name);
+        EXPECT_EQ(prefs["MissionDataLength"]["value"], 1) << name;
+        EXPECT_EQ(prefs["PlayerCash"]["value"], outcome["PlayerCash"]) << name;
         std::string mode = m["mode"];
         if (mode.empty())
             continue;
-        static const std::map<std::string, std::string> keys = {{"Tutorial", "LevelsPrefsTut"},
-                                                                 {"Cargo", "LevelsPrefsCargo"},
-                                                                 {"Career", "LevelsPrefsCareer"},
-                                                                 {"Rescue", "LevelsPrefsRescue"},
-                                                                 {"FreeFlight", "LevelsPrefsFreeFlight"}};
+        // A fresh saved game has the first level of each mode open: finishing it opens the
+        // second (if the mode has one); finishing any other level opens nothing.
         int levels = 0;
         for (const json& e : missions)
             levels += e["mode"] == mode;
         int expected = (m["levelID"].get<int>() == 0 && levels > 1) ? 2 : 1;
-        EXPECT_EQ(prefs[keys.at(mode)]["value"].get<int>(), expected) << name;
+        EXPECT_EQ(prefs[LevelKey(mode)]["value"].get<int>(), expected) << name;
     }
+}
+
+TEST(MissionRuns, TwoMissionsInOneSavedGameKeepBothAcrossProcesses)
+{
+    json missions = Catalogue();
+    ASSERT_TRUE(missions.is_array() && missions.size() >= 2);
+    // The first two missions of a mode, flown in order: the second process loads what the first
+    // saved before it appends, unlocks and pays.
+    const json* first = nullptr;
+    const json* second = nullptr;
+    for (const json& a : missions)
+        for (const json& b : missions)
+            if (!first && a["mode"] == b["mode"] && a["levelID"] == 0 && b["levelID"] == 1 && a["mode"] != "")
+            {
+                first = &a;
+                second = &b;
+            }
+    ASSERT_TRUE(first && second);
+    auto dir = FreshDir("two-in-one");
+    json o1, p1, o2, p2;
+    ASSERT_TRUE(Split(RunCommand(FlyCommand(*first, dir, dir, "first.json")), o1, p1));
+    ASSERT_TRUE(Split(RunCommand(FlyCommand(*second, dir, dir, "second.json")), o2, p2));
+    ASSERT_EQ(o1["status"], "Complete");
+    ASSERT_EQ(o2["status"], "Complete");
+    EXPECT_EQ(p2["MissionDataLength"]["value"], 2);
+    EXPECT_EQ(p2["MissionDataName0"]["value"], (*first)["name"]);
+    EXPECT_EQ(p2["MissionDataName1"]["value"], (*second)["name"]);
+    // The second run adds its reward to what the first saved.
+    if ((*second)["MissionType"] == "BonusCoins")
+        EXPECT_GT(o2["PlayerCash"].get<int>(), o1["PlayerCash"].get<int>() + (*second)["Reward"].get<int>());
+    else
+        EXPECT_EQ(o2["PlayerCash"].get<int>(), o1["PlayerCash"].get<int>() + (*second)["Reward"].get<int>());
+    EXPECT_EQ(p2["PlayerCash"]["value"], o2["PlayerCash"]);
+    // Each run finished the newest open level of the mode, so each opened the next one (up to
+    // the mode's last).
+    int levels = 0;
+    for (const json& e : missions)
+        levels += e["mode"] == (*first)["mode"];
+    std::string key = LevelKey((*first)["mode"]);
+    EXPECT_EQ(p1[key]["value"], 2);
+    EXPECT_EQ(p2[key]["value"], std::min(levels, 3));
+    EXPECT_EQ(p2["UnlockedVehiclesLength"]["value"], 1) << "the default aircraft are written once";
+}
+
+TEST(MissionRuns, AMissionRunReplaysIdentically)
+{
+    json missions = Catalogue();
+    ASSERT_TRUE(missions.is_array() && !missions.empty());
+    // An angle-ring mission if there is one: its rings' banks are drawn at random.
+    const json* pick = &missions[0];
+    for (const json& m : missions)
+        if (m["name"] == "AerobaticGates")
+            pick = &m;
+    json o1, p1, o2, p2;
+    auto a = FreshDir("replay-a"), b = FreshDir("replay-b");
+    ASSERT_TRUE(Split(RunCommand(FlyCommand(*pick, a, a)), o1, p1));
+    ASSERT_TRUE(Split(RunCommand(FlyCommand(*pick, b, b)), o2, p2));
+    EXPECT_EQ(o1["stateHash"], o2["stateHash"]);
+    EXPECT_EQ(o1["missionEndTime"], o2["missionEndTime"]);
+    EXPECT_EQ(o1["steps"], o2["steps"]);
 }
