@@ -147,9 +147,12 @@ void Mission::Complete()
 
 void Mission::MissionFailed()
 {
+    // One failure per flight: a second cause (a countdown running out after the crash) would
+    // report the failure and run the failure screen's sequence again.
+    bool again = IsFailed;
     IsFailed = true;
     StaticVariables::StopFuelConsumption = true;
-    if (Quest* q = Quest::Existing())
+    if (Quest* q = Quest::Existing(); q && !again)
         q->MissionFailed();
 }
 
