@@ -8,6 +8,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "flight/ControlsController.h"
 #include "progress/PersistenGameData.h"
 
 namespace sky::test
@@ -139,5 +140,53 @@ TEST_F(SavedGame, TheListsReloadAfterTheStoreIsOpenedAgain)
     EXPECT_FALSE(q->CheckIfTutorialAlreadyExists("altitudetutorial"));
     EXPECT_EQ(q->m_PlayerCash, 0);
     EXPECT_FALSE(q->IsThisNewPlayer());
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+TEST_F(SavedGame, TheFirstSettingsSaveChoosesTheJoystickAndLaterSavesKeepTheRecord)
+{
+    PersistenGameData* p = NewKeeper();
+    ControlsController* controls = GameObject::Create("Controls")->AddComponent<ControlsController>();
+    controls->SetControlType(Enums::ControlType::Tilt);
+    p->m_PlayerSettingsData.ControlSetting = "Tilt";
+    p->m_PlayerSettingsData.SoundVolume = 0.75f;
+    p->SaveSettingsData();
+    EXPECT_EQ(PlayerPrefs::GetInt("initialControlType"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("ControlSettings"), "JoyStick");
+    EXPECT_EQ(controls->ControlType(), Enums::ControlType::JoyStick);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("SoundVolume"), 0.75f);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("MusicVolume"), 2);
+    p->m_PlayerSettingsData.ControlSetting = "Tilt";
+    p->SaveSettingsData();
+    EXPECT_EQ(PlayerPrefs::GetString("ControlSettings"), "Tilt");
+}
+
+TEST_F(SavedGame, TheControlSchemeFollowsTheSavedSettingAndAToggleIsSaved)
+{
+    struct Row
+    {
+        const char* saved;
+        Enums::ControlType scheme;
+    };
+    for (Row r : {Row{"JoyStick", Enums::ControlType::JoyStick}, Row{"Tilt", Enums::ControlType::Tilt},
+                  Row{"", Enums::ControlType::Tilt}, Row{"joystick", Enums::ControlType::Tilt}})
+    {
+        Reopen();
+        PlayerPrefs::SetString("ControlSettings", r.saved);
+        PlayerPrefs::SetInt("initialControlType", 1);
+        ControlsController* controls = GameObject::Create("Controls")->AddComponent<ControlsController>();
+        controls->SetControlType(r.scheme == Enums::ControlType::Tilt ? Enums::ControlType::JoyStick
+                                                                      : Enums::ControlType::Tilt);
+        NewKeeper(); // its start loads the settings
+        EXPECT_EQ(controls->ControlType(), r.scheme) << "saved \"" << r.saved << "\"";
+    }
+    ControlsController* controls = ControlsController::Existing();
+    ASSERT_NE(controls, nullptr);
+    controls->ToggleControlls();
+    EXPECT_EQ(controls->ControlType(), Enums::ControlType::JoyStick);
+    EXPECT_EQ(PlayerPrefs::GetString("ControlSettings"), "JoyStick");
+    EXPECT_EQ(PersistenGameData::Existing()->m_PlayerSettingsData.ControlSetting, "JoyStick");
 }
 } // namespace sky::test
