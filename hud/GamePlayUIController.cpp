@@ -51,6 +51,7 @@ void GamePlayUIController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_RemainingCheckpoints);
     SKY_FIELD(v, m_RemainingCoins);
     SKY_FIELD(v, m_CoinsPickedInd);
+    SKY_FIELD(v, m_camRecordOverlay);
     SKY_FIELD(v, m_LeftBarDesc);
     SKY_FIELD(v, m_FyingHighInformationText);
     SKY_FIELD(v, m_FyingHighWarningText);

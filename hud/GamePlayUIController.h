@@ -48,6 +48,8 @@ public:
     Ref<GameObject> m_RemainingCheckpoints;
     Ref<GameObject> m_RemainingCoins;
     Ref<GameObject> m_CoinsPickedInd;
+    // The "recording" frame shown while a capture sequence films.
+    Ref<GameObject> m_camRecordOverlay;
     Ref<Text> m_LeftBarDesc;
     Ref<Text> m_FyingHighInformationText;
     Ref<Text> m_FyingHighWarningText;

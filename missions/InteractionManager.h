@@ -24,6 +24,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void SetupDictionary(std::vector<Objective>& objectives);
+    // The drop button offered for the current objective; the button and its drop come with the
+    // drops work, here the offer is recorded.
+    void DropLocationNearby() { dropOffered = true; }
+    bool dropOffered = false;
     void SetCurrentConstantDrop_OFF() { constantDropOn = false; }
     void ToggleCurrentConstantDrop() { constantDropOn = !constantDropOn; }
     // How many objectives ask for a drop, pick or fire action.

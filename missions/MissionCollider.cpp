@@ -1,20 +1,121 @@
 #include "missions/MissionCollider.h"
 
+#include "ads/AdOnNoTouch.h"
 #include "boosters/BoostersController.h"
-#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
+#include "flight/ControlsController.h"
 #include "flight/GameController.h"
+#include "flight/GameSpeedScaler.h"
+#include "flight/Haptics.h"
+#include "hud/Fade.h"
 #include "hud/GamePlayUIController.h"
+#include "menus/SceneController.h"
 #include "missions/AngleCheckpoint.h"
+#include "missions/CutSceneManager.h"
+#include "missions/InteractionManager.h"
+#include "missions/MissionObjects.h"
+#include "missions/MissionWaypoint.h"
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
+#include "engine/ui/Button.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
 {
+namespace
+{
+void SetActiveIf(const Ref<GameObject>& g, bool state)
+{
+    if (GameObject* o = g.Get())
+        o->SetActive(state);
+}
+
+GamePlayUIController* Hud() { return GamePlayUIController::Existing(); }
+
+void NormalSpeed()
+{
+    if (GameSpeedScaler* s = GameSpeedScaler::Existing())
+        s->SetToNormal();
+}
+
+// The flight interface: the drag surface and the in-flight panels, always at normal speed.
+void FlightInterface(bool state)
+{
+    if (GamePlayUIController* hud = Hud())
+    {
+        SetActiveIf(hud->m_GameDragCanvas, state);
+        SetActiveIf(hud->m_InGameUI, state);
+    }
+    NormalSpeed();
+}
+
+void Instructions(bool state)
+{
+    if (GamePlayUIController* hud = Hud())
+        hud->SetInstructionsVisible(state);
+}
+
+void CutSceneBorder(bool state)
+{
+    if (GamePlayUIController* hud = Hud())
+        SetActiveIf(hud->m_CutSceneBorder, state);
+    StaticVariables::CutSceneActive = state;
+}
+
+void FollowCamera(bool state)
+{
+    if (SceneController* sc = SceneController::Existing())
+        SetActiveIf(sc->MainPlaneCam, state);
+}
+
+void CutSceneFadeIn()
+{
+    if (CutSceneManager* cs = CutSceneManager::Existing())
+        SetActiveIf(cs->FadeIn, true);
+}
+
+void ControlsForGameEnd()
+{
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->TurnOffControlsForGameEnd();
+}
+
+void ControlsForGameStart()
+{
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->TurnOnControlsForGameStart();
+}
+
+void ResetTouchTimer()
+{
+    if (AdOnNoTouch* ad = FindObjectOfType<AdOnNoTouch>())
+        ad->ResetTouchTimer();
+}
+
+// The running mission (the quest's working copy).
+Mission* Running()
+{
+    Quest* q = Quest::Existing();
+    return q ? q->m_Mission.Get() : nullptr;
+}
+
+void Place(AeroplaneController* ac, const Vector3& position, const Quaternion& rotation)
+{
+    ac->transform()->SetPositionAndRotation(position, rotation);
+    if (Rigidbody* rb = ac->GetRigidbody())
+    {
+        rb->SetPosition(position);
+        rb->SetRotation(rotation);
+    }
+}
+} // namespace
+
 void MissionCollider::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, m_RunwayMaxSpeed);
@@ -96,15 +197,246 @@ void MissionCollider::EnterVolume(GameObject* volume)
             ac->CollidedWithObjective(parent);
         volume->SetActive(false);
     }
+    else if (volume->CompareTag("Rescue"))
+    {
+        BoostersController::ResetAll();
+        Haptics::HeavyImpact();
+        StartCoroutine(RescueSequence(volume));
+        if (parent)
+            parent->SetActive(false);
+    }
+    else if (volume->CompareTag("Capture"))
+    {
+        BoostersController::ResetAll();
+        StartCoroutine(CaptureSequence(volume));
+        if (parent)
+            parent->SetActive(false);
+    }
+    else if (volume->CompareTag("DropZone"))
+    {
+        BoostersController::ResetAll();
+        if (MissionObjects* zone = volume->GetComponent<MissionObjects>())
+            PlanePosition = zone->PlanePos;
+        StartCoroutine(DropRun());
+    }
+    else if (volume->CompareTag("AirportLoading"))
+    {
+        StaticVariables::PlaneLandedOnParking = true;
+        BoostersController::ResetAll();
+        if (MissionObjects* zone = volume->GetComponent<MissionObjects>())
+            PlanePosition = zone->PlanePos;
+        StartCoroutine(LoadingSequence(volume));
+    }
     else if (volume->CompareTag("Airport") || volume->CompareTag("AirportParking"))
     {
         StaticVariables::PlaneLandedOnParking = true;
         BoostersController::ResetAll();
     }
-    else if (volume->CompareTag("Rescue") || volume->CompareTag("Capture") || volume->CompareTag("DropZone") ||
-             volume->CompareTag("AirportLoading"))
-        // The scripted rescue, capture, drop and loading sequences come with the drops work.
-        Debug::LogWarning("MissionCollider: the " + volume->tag() + " sequence is not available yet");
+}
+
+Routine MissionCollider::RescueSequence(Ref<GameObject> volume)
+{
+    FetchReferences();
+    ControlsForGameEnd();
+    FlightInterface(false);
+    Instructions(false);
+    CutSceneFadeIn();
+    co_await WaitForSeconds{0.5f};
+    Mission* running = Running();
+    if (running)
+        SetActiveIf(running->EndAnim, true);
+    CutSceneBorder(true);
+    FollowCamera(false);
+    co_await WaitForSeconds{0.5f};
+    if (AeroplaneController* ac = aeroplaneController.Get())
+    {
+        ac->Immobilize();
+        ac->SetPlaneModelVisibility(false);
+    }
+    running = Running();
+    animtime = running ? running->EndAnimTime : 0;
+    co_await WaitForSeconds{animtime};
+    if (AeroplaneController* ac = aeroplaneController.Get())
+    {
+        ac->Mobilize();
+        ac->SetPlaneModelVisibility(true);
+    }
+    if ((running = Running()))
+        SetActiveIf(running->EndAnim, false);
+    if (Quest* q = Quest::Existing())
+        q->SetRunwayLights(false);
+    CutSceneBorder(false);
+    ResetTouchTimer();
+    FollowCamera(true);
+    Report(volume.Get() ? volume->Parent() : nullptr);
+}
+
+Routine MissionCollider::CaptureSequence(Ref<GameObject> volume)
+{
+    FetchReferences();
+    if (AeroplaneController* ac = aeroplaneController.Get())
+        ac->Immobilize();
+    ControlsForGameEnd();
+    FlightInterface(false);
+    Instructions(false);
+    CutSceneFadeIn();
+    FollowCamera(false);
+    CutSceneBorder(true);
+    if (GamePlayUIController* hud = Hud())
+        SetActiveIf(hud->m_camRecordOverlay, true);
+    // The animation of the objective the catalogue mission stands at.
+    Mission* catalogue = currentMission.Get();
+    Objective* o = catalogue ? catalogue->ObjectiveAt(catalogue->CurrentAmount) : nullptr;
+    currentAnim = o ? o->CheckPointAnim : Ref<GameObject>();
+    animtime = o ? o->CPAnimLifetime : 0;
+    SetActiveIf(currentAnim, true);
+    co_await WaitForSeconds{animtime};
+    CutSceneFadeIn();
+    SetActiveIf(currentAnim, false);
+    CutSceneBorder(false);
+    ResetTouchTimer();
+    if (GamePlayUIController* hud = Hud())
+        SetActiveIf(hud->m_camRecordOverlay, false);
+    FollowCamera(true);
+    ControlsForGameStart();
+    FlightInterface(true);
+    if (AeroplaneController* ac = aeroplaneController.Get())
+        ac->Mobilize();
+    Instructions(true);
+    Report(volume.Get() ? volume->Parent() : nullptr);
+}
+
+Routine MissionCollider::DropRun()
+{
+    if (MissionsManager* mm = MissionsManager::Existing())
+        if (InteractionManager* im = mm->interactionManager.Get())
+            im->DropLocationNearby();
+    StaticVariables::DropAnimActive = true;
+    StaticVariables::CutSceneActive = true;
+    if (MissionWaypoint* w = MissionWaypoint::Existing())
+        w->SetWayPointIndicator(false);
+    FetchReferences();
+    AeroplaneController* ac = aeroplaneController.Get();
+    Transform* at = PlanePosition.Get();
+    if (ac)
+    {
+        ac->Immobilize();
+        if (at)
+            Place(ac, at->position(), at->rotation());
+    }
+    ControlsForGameEnd();
+    if (GamePlayUIController* hud = Hud())
+    {
+        SetActiveIf(hud->m_GameDragCanvas, false);
+        SetActiveIf(hud->m_SpeedXPanel, false);
+        if (Button* b = hud->m_CamToggleButton.Get())
+            b->gameObject()->SetActive(false);
+        if (Button* b = hud->m_PauseButton.Get())
+            b->gameObject()->SetActive(false);
+    }
+    FollowCamera(false);
+    NormalSpeed();
+    CutSceneFadeIn();
+    if (ac && at)
+        Place(ac, at->position(), at->rotation());
+    // From here on the running mission: the drop belongs to its current objective.
+    Mission* catalogue = MissionsManager::Existing() ? MissionsManager::Existing()->GetCurrentMission() : nullptr;
+    currentMission = Running();
+    Mission* running = currentMission.Get();
+    Objective* o = running ? running->ObjectiveAt(running->CurrentAmount) : nullptr;
+    currentDropAnim = o ? o->CheckPointAnim : Ref<GameObject>();
+    if (catalogue && o)
+        catalogue->DropCam = o->DropCam;
+    StaticVariables::DropAnim = currentDropAnim;
+    SetActiveIf(currentDropAnim, true);
+    co_await WaitForSeconds{o ? o->CPAnimLifetime : 0.0f};
+}
+
+Routine MissionCollider::LoadingSequence(Ref<GameObject> volume)
+{
+    FetchReferences();
+    if (GameObject* parent = volume.Get() ? volume->Parent() : nullptr)
+        parent->SetActive(false);
+    AeroplaneController* ac = aeroplaneController.Get();
+    if (ac)
+    {
+        ac->Immobilize();
+        ac->SetHasTakenFlight(false);
+    }
+    if (ControlsController* cc = ControlsController::Existing())
+        SetActiveIf(cc->BoosterBtnsPanel, false);
+    if (ac)
+        Place(ac, Vector3(), ac->transform()->rotation());
+    ControlsForGameEnd();
+    FlightInterface(false);
+    Instructions(false);
+    FollowCamera(false);
+    Fade::TriggerFadeInOutIfAny();
+    co_await WaitForSeconds{0.25f};
+    Mission* running = Running();
+    if (running)
+        SetActiveIf(running->EndAnim, true);
+    CutSceneBorder(true);
+    animtime = running ? running->EndAnimTime : 0;
+    co_await WaitForSeconds{animtime};
+    Fade::TriggerFadeInOutIfAny();
+    co_await WaitForSeconds{0.25f};
+    if ((running = Running()))
+        SetActiveIf(running->EndAnim, false);
+    CutSceneBorder(false);
+    ResetTouchTimer();
+    FollowCamera(true);
+    ControlsForGameStart();
+    FlightInterface(true);
+    if ((ac = aeroplaneController.Get()))
+    {
+        ac->Immobilize();
+        if (Transform* at = PlanePosition.Get())
+            Place(ac, at->position(), at->rotation());
+        ac->Mobilize();
+    }
+    if (AeroplaneAudio* audio = aeroplaneAudio.Get())
+        audio->SetPlaneAudio_UnMute();
+    Instructions(true);
+    // The aircraft is on the ground again: the next objective shows at the next take-off.
+    Report(volume.Get() ? volume->Parent() : nullptr);
+}
+
+Routine MissionCollider::ScaleUpAndDown(Ref<Transform> target, Vector3 targetScale, float duration,
+                                        std::function<void()> action)
+{
+    Transform* t = target.Get();
+    if (!t)
+    {
+        routine = {};
+        co_return;
+    }
+    Vector3 start = t->localScale();
+    float elapsed = 0;
+    while (elapsed < duration)
+    {
+        if (!(t = target.Get()))
+            break;
+        mag = ogMag > 0 ? t->localScale().Magnitude() / ogMag : 0;
+        if (mag > 0.4f && !m_ParticleCollision)
+        {
+            routine = {};
+            co_return;
+        }
+        t->SetLocalScale(Vector3::Lerp(start, targetScale, Mathf::Clamp01(elapsed / duration)));
+        co_await NextFrame{};
+        elapsed += Time::deltaTime();
+    }
+    routine = {};
+    if (elapsed >= duration && action)
+        action();
+}
+
+void MissionCollider::Report(GameObject* reached)
+{
+    FetchReferences();
+    if (AeroplaneController* ac = aeroplaneController.Get())
+        ac->CollidedWithObjective(reached);
 }
 
 void MissionCollider::StayInVolume(GameObject* volume)
@@ -116,6 +448,22 @@ void MissionCollider::StayInVolume(GameObject* volume)
         if (OnAircraft())
             return;
         FetchReferences();
+        if (StaticVariables::DropAnimActive)
+        {
+            // The drop has landed: the drop run's film ends and the follow camera is back.
+            ControlsForGameEnd();
+            if (GamePlayUIController* hud = Hud())
+            {
+                SetActiveIf(hud->m_GameDragCanvas, false);
+                SetActiveIf(hud->m_InGameUI, false);
+            }
+            Instructions(false);
+            FollowCamera(true);
+            NormalSpeed();
+            if (Mission* catalogue = currentMission.Get(); catalogue && catalogue->MultipleOnceDrops)
+                if (GameController* gc = GameController::Instance.Get())
+                    gc->ResumeNextDrop();
+        }
         if (AeroplaneController* ac = aeroplaneController.Get())
             ac->CollidedWithObjective(volume);
         if (!IsInvoking("DestroyDropped"))

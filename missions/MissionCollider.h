@@ -7,11 +7,16 @@
 //   (entering; the coin hides), "Airport" runway (staying, below speed 100 and altitude 5:
 //   reports the volume's parent), "AirportParking" (staying, below speed 30 and altitude 10,
 //   only a volume without a parent: reports the volume itself), "MissionCubeArea" (green
-//   zone flag), "TargetPosition" (on a dropped object: its target reached).
+//   zone flag), "TargetPosition" (on a dropped object: its target reached). "Rescue",
+//   "Capture", "DropZone" and "AirportLoading" (entering) first play a short scripted
+//   sequence (the aircraft held, the flight interface hidden, the mission's or objective's
+//   animation shown) and report at its end; the drop run ends with the drop (the drops work).
 //
 // Lifecycle: a behaviour on the aircraft's trigger volume (or a dropped object); lives with
 // its object. Subscribed to the restart event while active: on restart it destroys its
 // object unless that object belongs to an aircraft.
+
+#include <functional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
@@ -38,6 +43,8 @@ public:
     Ref<GameObject> currentDropAnim;
     float animtime = 0;
     bool m_ParticleCollision = false;
+    // The running shrink routine (fires).
+    Coroutine routine;
     float mag = 1;
     float ogMag = 0;
     Vector3 offset;
@@ -64,9 +71,22 @@ public:
     void StayInVolume(GameObject* volume);
     void LeaveVolume(GameObject* volume);
 
-private:
+protected:
+    // Shrinks (or grows) `target` towards `targetScale` over `duration` while particles keep
+    // hitting this object, or for good once it is below 40 percent of its size at start; runs
+    // `action` when the time is up. A frame without a hit above that size ends it early.
+    Routine ScaleUpAndDown(Ref<Transform> target, Vector3 targetScale, float duration, std::function<void()> action);
     void FetchReferences();
     bool OnAircraft() const;
+    // Reports `reached` through the aircraft (which raises OnObjectiveCompleted).
+    void Report(GameObject* reached);
+
+private:
     void OnRestart();
+    // The scripted sequences of the rescue, capture, drop-zone and cargo-loading volumes.
+    Routine RescueSequence(Ref<GameObject> volume);
+    Routine CaptureSequence(Ref<GameObject> volume);
+    Routine DropRun();
+    Routine LoadingSequence(Ref<GameObject> volume);
 };
 } // namespace sky

@@ -14,12 +14,15 @@
 #include "missions/LookAtConstraint.h"
 #include "missions/Mission.h"
 #include "missions/MissionCollider.h"
+#include "missions/MissionColliderFire.h"
+#include "missions/MissionColliderPesticide.h"
 #include "missions/MissionObject.h"
 #include "missions/MissionObjects.h"
 #include "missions/MissionWaypoint.h"
 #include "missions/MissionsManager.h"
 #include "missions/MultipleCheckpointsQuest.h"
 #include "missions/NightLandQuest.h"
+#include "missions/PesticidesSprayControl.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
 #include "missions/WaypointController.h"
@@ -44,6 +47,9 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<MissionObject>();
     ComponentTypes::Register<MissionObjects>();
     ComponentTypes::Register<MissionCollider>();
+    ComponentTypes::Register<MissionColliderFire>();
+    ComponentTypes::Register<MissionColliderPesticide>();
+    ComponentTypes::Register<PesticidesSprayControl>();
     ComponentTypes::Register<AngleCheckpoint>();
     ComponentTypes::Register<AirPortPremisesControl>();
     ComponentTypes::Register<LevelAttributes>();

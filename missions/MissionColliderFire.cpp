@@ -1,0 +1,83 @@
+#include "missions/MissionColliderFire.h"
+
+#include "flight/AeroplaneController.h"
+#include "flight/ControlsController.h"
+#include "flight/GameSpeedScaler.h"
+#include "hud/Fade.h"
+#include "hud/GamePlayUIController.h"
+#include "menus/SceneController.h"
+#include "missions/InteractionManager.h"
+#include "missions/MissionsManager.h"
+#include "progress/StaticVariables.h"
+
+namespace sky
+{
+namespace
+{
+void SetActiveIf(const Ref<GameObject>& g, bool state)
+{
+    if (GameObject* o = g.Get())
+        o->SetActive(state);
+}
+} // namespace
+
+void MissionColliderFire::Visit(FieldVisitor& v)
+{
+    MissionCollider::Visit(v);
+    SKY_FIELD(v, OuterFireIndicator);
+    SKY_FIELD(v, ScaleDown_Duration);
+    SKY_FIELD(v, Final_Delay);
+}
+
+void MissionColliderFire::OnParticleCollision(GameObject* /*other*/)
+{
+    if (!once)
+    {
+        if (GameObject* ring = OuterFireIndicator.Get())
+            ring->transform()->SetParent(nullptr, true);
+        once = true;
+    }
+    m_ParticleCollision = true;
+    if (!routine.IsRunning())
+        // Out of the routine before the fire's object goes: it takes its routines with it.
+        routine = StartCoroutine(ScaleUpAndDown(transform(), Vector3(), ScaleDown_Duration,
+                                                [this] { Invoke("FireOut", 0, [this] { FireOut(); }); }));
+}
+
+void MissionColliderFire::FireOut()
+{
+    gameObject()->SetActive(false);
+    if (MissionsManager* mm = MissionsManager::Existing())
+        if (InteractionManager* im = mm->interactionManager.Get())
+            im->ToggleCurrentConstantDrop();
+    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+        SetActiveIf(hud->m_InGameUI, false);
+    FetchReferences();
+    if (AeroplaneController* ac = aeroplaneController.Get())
+        ac->Mobilize();
+    // Delayed calls outlive the object's deactivation.
+    Invoke("TriggerFinalAnim", Final_Delay, [this] { TriggerFinalAnim(); });
+}
+
+void MissionColliderFire::TriggerFinalAnim()
+{
+    Report(nullptr);
+    if (!StaticVariables::DropAnimActive)
+        return;
+    Fade::TriggerFadeInOutIfAny();
+    SetActiveIf(OuterFireIndicator, false);
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->TurnOffControlsForGameEnd();
+    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    {
+        SetActiveIf(hud->m_GameDragCanvas, false);
+        hud->SetInstructionsVisible(false);
+    }
+    if (SceneController* sc = SceneController::Existing())
+        SetActiveIf(sc->MainPlaneCam, true);
+    if (AeroplaneController* ac = aeroplaneController.Get())
+        ac->SetPlane_OnlyModelVisibility(true);
+    if (GameSpeedScaler* s = GameSpeedScaler::Existing())
+        s->SetToNormal();
+}
+} // namespace sky

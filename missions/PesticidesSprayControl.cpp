@@ -1,0 +1,24 @@
+#include "missions/PesticidesSprayControl.h"
+
+#include "flight/AeroplaneController.h"
+#include "flight/GameController.h"
+#include "hud/GamePlayUIController.h"
+#include "progress/StaticVariables.h"
+
+namespace sky
+{
+void PesticidesSprayControl::ActivateHeliSprayAnim()
+{
+    if (GameObject* g = SprayingHeli.Get())
+        g->SetActive(true);
+    if (GameObject* g = GeneralAnimCam.Get())
+        g->SetActive(false);
+    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+        if (GameObject* border = hud->m_CutSceneBorder.Get())
+            border->SetActive(true);
+    StaticVariables::CutSceneActive = true;
+    GameController* gc = GameController::Instance.Get();
+    if (AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr)
+        ac->SetPlane_OnlyModelVisibility(false);
+}
+} // namespace sky

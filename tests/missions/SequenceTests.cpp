@@ -1,0 +1,221 @@
+// The scripted sequences of the trigger volumes: rescue, capture, cargo loading and the drop
+// run hold the aircraft while their animation plays and report at the end (the drop run
+// leaves the report to the drop); fires shrink under the water and go out; sprayed fields count
+// once.
+#include "MissionTestSupport.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "flight/GameController.h"
+#include "missions/InteractionManager.h"
+#include "missions/MissionCollider.h"
+#include "missions/MissionColliderFire.h"
+#include "missions/MissionColliderPesticide.h"
+#include "missions/MissionObjects.h"
+
+namespace sky::test
+{
+class Sequences : public MissionTest
+{
+public:
+    // A flying aircraft with its mission sensor, known to the gameplay controller.
+    void MakeAircraft()
+    {
+        GameObject* plane = GameObject::Create("Plane");
+        plane->AddComponent<Rigidbody>()->SetUseGravity(false);
+        aircraft = plane->AddComponent<AeroplaneController>();
+        GameObject* model = GameObject::Create("Model");
+        model->transform()->SetParent(GameObject::Create("Body")->transform(), false);
+        model->transform()->parent()->SetParent(plane->transform(), false);
+        aircraft->m_PlaneModel = model;
+        GameObject* sensor = GameObject::Create("PlaneCollider");
+        sensor->transform()->SetParent(plane->transform(), false);
+        this->sensor = sensor->AddComponent<MissionCollider>();
+        GameController* gc = GameObject::Create("GameController")->AddComponent<GameController>();
+        gc->aeroplaneController = aircraft;
+        Frames(1);
+        aircraft->m_HasTakenFlight = true;
+    }
+    // A volume with `tag` under the marker of objective 0.
+    GameObject* VolumeOnFirstMarker(const char* tag)
+    {
+        GameObject* v = GameObject::Create(tag);
+        v->SetTag(tag);
+        v->transform()->SetParent(Marker(0)->transform(), false);
+        return v;
+    }
+    AeroplaneController* aircraft = nullptr;
+    MissionCollider* sensor = nullptr;
+};
+
+TEST_F(Sequences, ARescueHoldsTheAircraftWhileTheEndAnimationPlaysThenCounts)
+{
+    Mission* m = AddMission("Rescue", Enums::MissionType::Checkpoints, 2, 2);
+    GameObject* endAnim = GameObject::Create("Helicopter");
+    endAnim->SetActive(false);
+    m->EndAnim = endAnim;
+    m->EndAnimTime = 2;
+    Begin(m);
+    MakeAircraft();
+    TakeOff();
+    GameObject* volume = VolumeOnFirstMarker("Rescue");
+    sensor->EnterVolume(volume);
+    EXPECT_FALSE(Marker(0)->activeSelf()) << "the rescue point goes at once";
+    Seconds(0.6f);
+    EXPECT_TRUE(endAnim->activeSelf());
+    EXPECT_TRUE(StaticVariables::CutSceneActive);
+    Seconds(0.5f);
+    EXPECT_TRUE(aircraft->m_Immobilized);
+    EXPECT_FALSE(aircraft->m_PlaneModel->activeSelf()) << "the aircraft is out of the picture";
+    EXPECT_EQ(Working()->CurrentAmount, 0);
+    Seconds(2);
+    EXPECT_FALSE(aircraft->m_Immobilized);
+    EXPECT_TRUE(aircraft->m_PlaneModel->activeSelf());
+    EXPECT_FALSE(endAnim->activeSelf());
+    EXPECT_FALSE(StaticVariables::CutSceneActive);
+    EXPECT_EQ(Working()->CurrentAmount, 1) << "counted at the end of the sequence";
+}
+
+TEST_F(Sequences, ACapturePlaysTheCurrentObjectivesAnimationThenCounts)
+{
+    Mission* m = AddMission("Capture", Enums::MissionType::Checkpoints, 2, 2);
+    GameObject* film = GameObject::Create("Film");
+    film->SetActive(false);
+    m->MissionObjectives[0].CheckPointAnim = film;
+    m->MissionObjectives[0].CPAnimLifetime = 1.5f;
+    Begin(m);
+    MakeAircraft();
+    TakeOff();
+    sensor->EnterVolume(VolumeOnFirstMarker("Capture"));
+    EXPECT_TRUE(aircraft->m_Immobilized);
+    EXPECT_TRUE(film->activeSelf());
+    Seconds(1.4f);
+    EXPECT_EQ(Working()->CurrentAmount, 0);
+    Seconds(0.2f);
+    EXPECT_FALSE(film->activeSelf());
+    EXPECT_FALSE(aircraft->m_Immobilized);
+    EXPECT_EQ(Working()->CurrentAmount, 1);
+}
+
+TEST_F(Sequences, CargoLoadingPutsTheAircraftOnItsStandAndWaitsForTheNextTakeOff)
+{
+    Mission* m = AddMission("Cargo", Enums::MissionType::Checkpoints, 2, 2);
+    GameObject* loading = GameObject::Create("Loading");
+    loading->SetActive(false);
+    m->EndAnim = loading;
+    m->EndAnimTime = 1;
+    Begin(m);
+    MakeAircraft();
+    TakeOff();
+    GameObject* zone = VolumeOnFirstMarker("AirportLoading");
+    GameObject* stand = GameObject::Create("Stand");
+    stand->transform()->SetPositionAndRotation({100, 5, 200}, Quaternion::Euler(0, 90, 0));
+    zone->AddComponent<MissionObjects>()->PlanePos = stand->transform();
+    aircraft->transform()->SetPosition({50, 2, 50});
+    sensor->EnterVolume(zone);
+    EXPECT_TRUE(StaticVariables::PlaneLandedOnParking);
+    EXPECT_FALSE(aircraft->m_HasTakenFlight) << "the next objective waits for the next take-off";
+    EXPECT_LT(aircraft->transform()->position().Magnitude(), 0.01f) << "out of sight at the origin meanwhile";
+    Seconds(0.35f);
+    EXPECT_TRUE(loading->activeSelf());
+    Seconds(1.3f);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_FALSE(aircraft->m_Immobilized);
+    EXPECT_LT((aircraft->transform()->position() - Vector3(100, 5, 200)).Magnitude(), 0.01f);
+    EXPECT_EQ(Working()->CurrentAmount, 1);
+}
+
+TEST_F(Sequences, TheDropRunHoldsTheAircraftOverTheZoneAndPlaysTheDropFilm)
+{
+    Mission* m = AddMission("Drop", Enums::MissionType::Checkpoints, 2, 2);
+    GameObject* film = GameObject::Create("DropFilm");
+    film->SetActive(false);
+    m->MissionObjectives[0].CheckPointAnim = film;
+    m->MissionObjectives[0].CPAnimLifetime = 3;
+    Begin(m);
+    MakeAircraft();
+    TakeOff();
+    GameObject* zone = VolumeOnFirstMarker("DropZone");
+    GameObject* over = GameObject::Create("Over");
+    over->transform()->SetPosition({0, 80, 300});
+    zone->AddComponent<MissionObjects>()->PlanePos = over->transform();
+    sensor->EnterVolume(zone);
+    EXPECT_TRUE(StaticVariables::DropAnimActive);
+    EXPECT_TRUE(aircraft->m_Immobilized);
+    EXPECT_LT((aircraft->transform()->position() - Vector3(0, 80, 300)).Magnitude(), 0.01f);
+    EXPECT_EQ(StaticVariables::DropAnim.Get(), film);
+    EXPECT_TRUE(film->activeSelf());
+    EXPECT_TRUE(manager->interactionManager->dropOffered);
+    Seconds(4);
+    EXPECT_EQ(Working()->CurrentAmount, 0) << "the drop reports, not the run";
+}
+
+TEST_F(Sequences, AFireShrinksOnlyUnderWaterUntilItIsSmallThenGoesOutByItself)
+{
+    Mission* m = AddMission("Fire", Enums::MissionType::MultipleCheckpoints, 1, 1);
+    Begin(m);
+    MakeAircraft();
+    TakeOff();
+    GameObject* fireObject = GameObject::Create("Fire");
+    fireObject->transform()->SetLocalScale({10, 10, 10});
+    auto* fire = fireObject->AddComponent<MissionColliderFire>();
+    fire->ScaleDown_Duration = 2;
+    fire->Final_Delay = 1;
+    GameObject* ring = GameObject::Create("OuterRing");
+    ring->transform()->SetParent(fireObject->transform(), false);
+    fire->OuterFireIndicator = ring;
+    Frames(1);
+    float start = fireObject->transform()->localScale().Magnitude();
+
+    fire->OnParticleCollision(nullptr);
+    EXPECT_EQ(ring->transform()->parent(), nullptr) << "the ring stays its size";
+    Frames(10);
+    float afterOneHit = fireObject->transform()->localScale().Magnitude();
+    EXPECT_LT(afterOneHit, start);
+    EXPECT_GT(afterOneHit, 0.9f * start) << "one hit, then missed: it stops shrinking";
+    Frames(10);
+    EXPECT_FLOAT_EQ(fireObject->transform()->localScale().Magnitude(), afterOneHit);
+
+    // Kept under the water until it is small.
+    for (int i = 0; i < 80 && fireObject->transform()->localScale().Magnitude() > 0.35f * start; ++i)
+    {
+        fire->OnParticleCollision(nullptr);
+        Frames(1);
+    }
+    ASSERT_LT(fireObject->transform()->localScale().Magnitude(), 0.4f * start);
+    // No more water: it goes on shrinking to nothing by itself.
+    for (int i = 0; i < 100 && fireObject->activeSelf(); ++i)
+        Frames(1);
+    EXPECT_FALSE(fireObject->activeSelf()) << "out by itself";
+    EXPECT_EQ(Working()->CurrentAmount, 0);
+    Seconds(0.9f);
+    EXPECT_EQ(Working()->CurrentAmount, 0);
+    Seconds(0.2f);
+    EXPECT_EQ(Working()->CurrentAmount, 1) << "the empty report after the final delay counts";
+}
+
+TEST_F(Sequences, ASprayedFieldCountsOnceHoweverOftenItIsHit)
+{
+    Mission* m = AddMission("Fields", Enums::MissionType::MultipleCheckpoints, 2, 2);
+    Begin(m);
+    MakeAircraft();
+    TakeOff();
+    GameObject* fieldObject = GameObject::Create("Field");
+    BoxCollider* box = fieldObject->AddComponent<BoxCollider>();
+    auto* field = fieldObject->AddComponent<MissionColliderPesticide>();
+    field->waitBeforeObjectiveDone = 1;
+    Frames(1);
+    field->OnParticleCollision(nullptr);
+    field->OnParticleCollision(nullptr);
+    Frames(1);
+    field->OnParticleCollision(nullptr);
+    Seconds(0.9f);
+    EXPECT_EQ(Working()->CurrentAmount, 0);
+    Seconds(0.3f);
+    EXPECT_EQ(Working()->CurrentAmount, 1);
+    EXPECT_FALSE(box->enabled());
+    EXPECT_FALSE(fieldObject->activeSelf());
+    Seconds(1);
+    EXPECT_EQ(Working()->CurrentAmount, 1);
+}
+} // namespace sky::test
