@@ -128,7 +128,8 @@ int RunGame(const Options& o)
     }
     Physics::Init();
     UI::Init();
-    if (RenderSystem* r = Platform::Renderer())
+    // A scripted run draws only the frames it takes screenshots of (in the run itself).
+    if (RenderSystem* r = Platform::Renderer(); r && o.scenario.empty())
         World::AddSystem(r);
 
     if (!o.scenario.empty())

@@ -229,12 +229,25 @@ public:
         while (m_NextShot < m_Scenario.screenshots.size() && m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f)
         {
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
-            // Requested, so the picture is the next finished frame with the interface drawn over it.
-            if (!Graphics::RequestScreenshot(shot.file))
+            // The frame just run, drawn now with the interface it submitted: a scripted run
+            // draws only the frames it keeps.
+            if (std::string err = Graphics::RenderFrameToPng(shot.file); !err.empty())
             {
-                Debug::LogWarning("scenario screenshot " + shot.file + ": no renderer is running");
+                Debug::LogWarning("scenario screenshot " + shot.file + ": " + err);
                 m_Outcome.failedScreenshots.push_back(shot.file);
             }
+        }
+    }
+
+    // Screenshots timed after the end of the run were never taken.
+    void ListMissedScreenshots(float endTime)
+    {
+        for (; m_NextShot < m_Scenario.screenshots.size(); ++m_NextShot)
+        {
+            const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot];
+            Debug::LogWarning("scenario screenshot " + shot.file + " at t=" + std::to_string(shot.t) +
+                              ": the run ended at t=" + std::to_string(endTime));
+            m_Outcome.failedScreenshots.push_back(shot.file);
         }
     }
 
@@ -449,6 +462,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         if (resultShownAt >= 0 && Time::unscaledTime() - resultShownAt >= kAfterResult)
             break;
     }
+    system.ListMissedScreenshots(Time::time() - start);
     if (Quest* q = Quest::Existing())
         if (Mission* m = q->m_Mission.Get())
         {

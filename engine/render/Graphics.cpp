@@ -19,8 +19,9 @@ void SubmitOverlay(DrawList2D list)
 {
     if (list.Empty())
         return;
-    // Without a renderer nobody drains the queue; keep only this frame's lists.
-    if (!RenderSystem::Current() && g_QueueFrame != Time::frameCount())
+    // The renderer drains the queue when it draws; frames it does not draw (no renderer, or
+    // one that draws only some frames) leave their lists behind: keep only this frame's.
+    if (g_QueueFrame != Time::frameCount())
         Queue().clear();
     g_QueueFrame = Time::frameCount();
     Queue().push_back(std::move(list));

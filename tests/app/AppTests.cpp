@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "app/Options.h"
+#include "engine/render/ImageIO.h"
 
 namespace fs = std::filesystem;
 
@@ -98,4 +99,34 @@ TEST(App, HeadlessRunAndPrefsDumpOnAFreshAndABrokenStore)
     EXPECT_TRUE(movedAside);
     fs::remove_all(d);
     fs::remove_all(g);
+}
+
+// A scripted run draws the frames it names, world and interface together; a screenshot timed
+// after the end of the run is listed as not taken.
+TEST(App, ScenarioScreenshotsDrawTheFramesTheyName)
+{
+    fs::path d = TempDir("shots");
+    fs::path shot = d / "runway.png", late = d / "late.png";
+    std::ofstream(d / "run.json") << R"({"scene": "airfield", "duration": 3, "screenshots": [{"t": 2, "file": ")"
+                                  << shot.string() << R"("}, {"t": 50, "file": ")" << late.string() << R"("}]})";
+    RunResult r = Exec("--headless --data-dir " + d.string() + " --scenario " + (d / "run.json").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"("failedScreenshots":[")" + late.string() + R"("])"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(late));
+    std::string err;
+    std::shared_ptr<sky::Texture> png = sky::render::LoadPng(shot.string(), &err);
+    ASSERT_TRUE(png) << err;
+    ASSERT_EQ(png->Width(), 1280);
+    ASSERT_EQ(png->Height(), 720);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = png->Pixels().data() + (static_cast<size_t>(y) * png->Width() + x) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto sky = px(640, 120);
+    EXPECT_GT(sky[2], sky[0] + 40) << "blue sky above the runway";
+    auto brake = px(1080, 660);
+    EXPECT_GT(brake[0], brake[1] + 60) << "the red brake button over the world";
+    auto knob = px(170, 550);
+    EXPECT_GT(knob[0] + knob[1] + knob[2], 3 * 190) << "the joystick's light knob";
+    fs::remove_all(d);
 }
