@@ -77,6 +77,11 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
             return Where(source, place) + "expected \"value\" as a number from -1 to 1";
         in.kind = ScenarioInput::Kind::Axis;
         in.name = j["axis"].get<std::string>();
+        // Only the axes the game reads: a misspelt one would be set and never looked at.
+        static const char* axes[] = {"Horizontal", "Vertical", "Throttle", "Mouse X", "Mouse Y"};
+        if (std::find(std::begin(axes), std::end(axes), in.name) == std::end(axes))
+            return Where(source, place + ".axis") + "unknown axis \"" + in.name +
+                   "\" (expected Horizontal, Vertical, Throttle, Mouse X or Mouse Y)";
         in.value = j["value"].get<float>();
         if (!(in.value >= -1 && in.value <= 1))
             return Where(source, place + ".value") + "expected a number from -1 to 1";
@@ -89,6 +94,8 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
             return Where(source, place) + "expected \"down\": true or false";
         in.kind = ScenarioInput::Kind::Button;
         in.name = j["button"].get<std::string>();
+        if (in.name != "Brake")
+            return Where(source, place + ".button") + "unknown button \"" + in.name + "\" (expected Brake)";
         in.down = j["down"].get<bool>();
     }
     else

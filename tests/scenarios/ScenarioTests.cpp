@@ -189,6 +189,10 @@ TEST(ScenarioFormat, BadFilesGetAMessageNamingThePlace)
         {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "presss": "X"}]})", "unknown key \"presss\""},
         {R"({"scene": "airfield", "duration": 10, "durration": 5})", "unknown key \"durration\""},
         {R"({"scene": "airfield", "duration": 10, "screenshots": [{"t": 1}]})", "screenshots[0]"},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "axis": "Throtle", "value": 1}]})",
+         "inputs[0].axis: unknown axis \"Throtle\""},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "button": "Brakes", "down": true}]})",
+         "inputs[0].button: unknown button \"Brakes\""},
     };
     for (const Row& r : rows)
     {
