@@ -607,7 +607,9 @@ void AeroplaneController::DeActivateShield(Booster* b)
     StaticVariables::ShieldActive = false;
 }
 
-void AeroplaneController::ActivateBarrelRoll(Booster* b)
+// The barrel roll, knife edge and cobra start alike: trails off, the booster's sound, the
+// controls handed to the manoeuvre, triple game speed and a wide view; and end alike.
+void AeroplaneController::BeginFastManoeuvre(Booster* b)
 {
     SetActiveIf(m_PlaneTrails, false);
     BoosterSound(b, true);
@@ -615,6 +617,19 @@ void AeroplaneController::ActivateBarrelRoll(Booster* b)
         cc->TurnOffControlsForBooster();
     GameSpeed(3);
     InterpolateFOV(65, 90, 2);
+}
+
+void AeroplaneController::EndFastManoeuvre(Booster* b)
+{
+    SetActiveIf(m_PlaneTrails, true);
+    BoosterSound(b, false);
+    GameSpeed(1);
+    RestoreFieldOfView(90, 65, 2);
+}
+
+void AeroplaneController::ActivateBarrelRoll(Booster* b)
+{
+    BeginFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(true);
     if (m_BarrelRoll)
         m_BarrelRoll->StartBarrelRoll();
@@ -622,10 +637,7 @@ void AeroplaneController::ActivateBarrelRoll(Booster* b)
 
 void AeroplaneController::DeActivateBarrelRoll(Booster* b)
 {
-    SetActiveIf(m_PlaneTrails, true);
-    BoosterSound(b, false);
-    GameSpeed(1);
-    RestoreFieldOfView(90, 65, 2);
+    EndFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(false);
     Halt_BarrelRoll();
     if (ControlsController* cc = Controls())
@@ -634,12 +646,7 @@ void AeroplaneController::DeActivateBarrelRoll(Booster* b)
 
 void AeroplaneController::ActivateKnifeEdge(Booster* b)
 {
-    SetActiveIf(m_PlaneTrails, false);
-    BoosterSound(b, true);
-    if (ControlsController* cc = Controls())
-        cc->TurnOffControlsForBooster();
-    GameSpeed(3);
-    InterpolateFOV(65, 90, 2);
+    BeginFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(true);
     if (m_KnifeEdgeFlight)
         m_KnifeEdgeFlight->StartKnifeEdgeFlight();
@@ -647,10 +654,7 @@ void AeroplaneController::ActivateKnifeEdge(Booster* b)
 
 void AeroplaneController::DeActivateKnifeEdge(Booster* b)
 {
-    SetActiveIf(m_PlaneTrails, true);
-    BoosterSound(b, false);
-    GameSpeed(1);
-    RestoreFieldOfView(90, 65, 2);
+    EndFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(false);
     Halt_KnifeEdge();
     if (ControlsController* cc = Controls())
@@ -659,12 +663,7 @@ void AeroplaneController::DeActivateKnifeEdge(Booster* b)
 
 void AeroplaneController::ActivatePugachevsCobra(Booster* b)
 {
-    SetActiveIf(m_PlaneTrails, false);
-    BoosterSound(b, true);
-    if (ControlsController* cc = Controls())
-        cc->TurnOffControlsForBooster();
-    GameSpeed(3);
-    InterpolateFOV(65, 90, 2);
+    BeginFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(true);
     if (m_PugachevsCobra)
         m_PugachevsCobra->StartPugachevsCobra();
@@ -672,10 +671,7 @@ void AeroplaneController::ActivatePugachevsCobra(Booster* b)
 
 void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
 {
-    SetActiveIf(m_PlaneTrails, true);
-    BoosterSound(b, false);
-    GameSpeed(1);
-    RestoreFieldOfView(90, 65, 2);
+    EndFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(false);
     Halt_PugachevsCobra();
     if (ControlsController* cc = Controls())

@@ -185,6 +185,8 @@ private:
     }
     void OnMissionRestartSelected();
     void RestoreFieldOfView(float from, float to, float seconds);
+    void BeginFastManoeuvre(Booster* b);
+    void EndFastManoeuvre(Booster* b);
     void InterpolateFOV(float from, float to, float seconds);
     Routine RepositionPlane();
 
