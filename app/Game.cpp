@@ -24,8 +24,6 @@ namespace
 
 // The scene a plain start opens until the menus exist.
 constexpr const char* kDefaultScene = "airfield";
-// The gameplay scene, which holds the missions.
-constexpr const char* kMissionScene = "GamePlay";
 
 // --list-missions: the catalogue of the gameplay scene as one JSON array.
 int ListMissions(const std::string& scene)

@@ -43,8 +43,6 @@ constexpr float kMaxDuration = 3600.0f;
 // Game seconds a mission run goes on after the result screen opened.
 constexpr float kAfterResult = 0.5f;
 
-// The gameplay scene, where the missions live.
-constexpr const char* kMissionScene = "GamePlay";
 constexpr uint32_t kScenarioSeed = 20240611u;
 
 std::string Where(const std::string& source, const std::string& place) { return source + ": " + place + ": "; }

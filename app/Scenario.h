@@ -25,6 +25,9 @@
 
 namespace sky
 {
+// The gameplay scene, where the missions live.
+inline constexpr const char* kMissionScene = "GamePlay";
+
 struct ScenarioInput
 {
     enum class Kind

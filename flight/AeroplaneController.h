@@ -178,11 +178,6 @@ protected:
     void WatchWheels();
 
 private:
-    static void SetActiveIf(const Ref<GameObject>& g, bool state)
-    {
-        if (GameObject* o = g.Get())
-            o->SetActive(state);
-    }
     void OnMissionRestartSelected();
     void RestoreFieldOfView(float from, float to, float seconds);
     void BeginFastManoeuvre(Booster* b);

@@ -5,14 +5,7 @@
 
 namespace sky
 {
-namespace
-{
-// A free function, so that the template reference's own Visit is found by argument lookup
-// (inside the class the member Visit would hide it).
-void VisitPrefabRef(FieldVisitor& v, const char* name, PrefabRef& ref) { Visit(v, name, ref); }
-} // namespace
-
-void AircraftSpawner::Visit(FieldVisitor& v) { VisitPrefabRef(v, "aircraft", aircraft); }
+void AircraftSpawner::Visit(FieldVisitor& v) { SKY_FIELD(v, aircraft); }
 
 void AircraftSpawner::Awake()
 {

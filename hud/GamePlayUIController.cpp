@@ -20,15 +20,6 @@
 
 namespace sky
 {
-namespace
-{
-void SetActiveIf(const Ref<GameObject>& g, bool state)
-{
-    if (GameObject* o = g.Get())
-        o->SetActive(state);
-}
-} // namespace
-
 void GamePlayUIController::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, m_instructionPanel);

@@ -30,10 +30,8 @@ public:
     {
         SKY_FIELD(v, MainPlaneCam);
         SKY_FIELD(v, m_CurrentScreenName);
-        VisitPrefab(v, "PostMissionCameraObject", PostMissionCameraObject);
+        SKY_FIELD(v, PostMissionCameraObject);
     }
-    // Inside the class the member Visit hides the template reference's own; this reaches it.
-    static void VisitPrefab(FieldVisitor& v, const char* name, PrefabRef& ref);
     static bool InGamePlay()
     {
         SceneController* s = Existing();

@@ -10,14 +10,13 @@ namespace sky
 {
 namespace
 {
-void VisitPrefabRef(FieldVisitor& v, const char* name, PrefabRef& ref) { Visit(v, name, ref); }
 } // namespace
 
 void CutSceneManager::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, m_MenuScreen);
     SKY_FIELD(v, FadeIn);
-    VisitPrefabRef(v, "m_PlayerAircraft", m_PlayerAircraft);
+    SKY_FIELD(v, m_PlayerAircraft);
 }
 
 void CutSceneManager::OnEnable() { MissionsManager::OnMissionSetupDone.Add(this, &CutSceneManager::OnMissionSetupDone); }

@@ -8,21 +8,15 @@
 
 namespace sky
 {
-namespace
-{
-// Free functions, so that the template reference's own Visit is found by argument lookup
-// (inside a class the member Visit hides it).
-void VisitPrefabRef(FieldVisitor& v, const char* name, PrefabRef& ref) { Visit(v, name, ref); }
-} // namespace
 
 void Objective::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, ObjectiveDescription);
     SKY_FIELD(v, ObjectiveIsCompleted);
     SKY_FIELD(v, ObjectiveLocation);
-    VisitPrefabRef(v, "CheckPointObject", CheckPointObject);
+    SKY_FIELD(v, CheckPointObject);
     SKY_FIELD(v, InteractableObjectType);
-    VisitPrefabRef(v, "InteractableObject", InteractableObject);
+    SKY_FIELD(v, InteractableObject);
     SKY_FIELD(v, CutSceneObject);
     SKY_FIELD(v, DropCam);
     SKY_FIELD(v, CheckPointAnim);

@@ -30,11 +30,6 @@ namespace sky
 {
 namespace
 {
-void SetActiveIf(const Ref<GameObject>& g, bool state)
-{
-    if (GameObject* o = g.Get())
-        o->SetActive(state);
-}
 
 GamePlayUIController* Hud() { return GamePlayUIController::Existing(); }
 

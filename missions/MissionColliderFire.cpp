@@ -14,11 +14,6 @@ namespace sky
 {
 namespace
 {
-void SetActiveIf(const Ref<GameObject>& g, bool state)
-{
-    if (GameObject* o = g.Get())
-        o->SetActive(state);
-}
 } // namespace
 
 void MissionColliderFire::Visit(FieldVisitor& v)

@@ -30,11 +30,6 @@ namespace
 {
 const Vector3 kMissionGravity(0, -9.81f, 0);
 
-void SetActiveIf(const Ref<GameObject>& g, bool state)
-{
-    if (GameObject* o = g.Get())
-        o->SetActive(state);
-}
 
 void StopEngineFailureAlarms()
 {

@@ -73,12 +73,14 @@ public:
     bool Empty() const { return m_Path.empty(); }
     // The template, or null (with the error logged once) when it cannot be loaded.
     std::shared_ptr<Prefab> Get() const;
-    friend void Visit(FieldVisitor& v, const char* name, PrefabRef& p) { v.Field(name, p.m_Path); }
+    friend void Visit(FieldVisitor& v, const char* name, PrefabRef& p);
 
 private:
     std::string m_Path;
     mutable std::shared_ptr<Prefab> m_Cache;
 };
+// Declared here as well as in the class so that SKY_FIELD's qualified call finds it.
+inline void Visit(FieldVisitor& v, const char* name, PrefabRef& p) { v.Field(name, p.m_Path); }
 
 namespace Resources
 {

@@ -164,4 +164,10 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inclu
 {
     return m_GameObject->GetComponentsInChildren<T>(includeInactive);
 }
+// Sets an optional object's active flag; a missing one is left alone.
+inline void SetActiveIf(const Ref<GameObject>& g, bool state)
+{
+    if (GameObject* o = g.Get())
+        o->SetActive(state);
+}
 } // namespace sky

@@ -15,7 +15,7 @@ struct State
     bool toStderr = true;
     std::ofstream file;
 };
-State& S()
+State& LogState()
 {
     static State s;
     return s;
@@ -33,14 +33,14 @@ const char* Prefix(LogLevel level)
 
 int AddSink(Sink sink)
 {
-    State& s = S();
+    State& s = LogState();
     s.sinks.emplace_back(s.nextId, std::move(sink));
     return s.nextId++;
 }
 
 void RemoveSink(int id)
 {
-    auto& v = S().sinks;
+    auto& v = LogState().sinks;
     for (auto it = v.begin(); it != v.end(); ++it)
         if (it->first == id)
         {
@@ -49,11 +49,11 @@ void RemoveSink(int id)
         }
 }
 
-void SetStderr(bool enabled) { S().toStderr = enabled; }
+void SetStderr(bool enabled) { LogState().toStderr = enabled; }
 
 bool SetFile(const std::string& path)
 {
-    State& s = S();
+    State& s = LogState();
     if (s.file.is_open())
         s.file.close();
     if (path.empty())
@@ -64,7 +64,7 @@ bool SetFile(const std::string& path)
 
 void Write(LogLevel level, std::string_view message)
 {
-    State& s = S();
+    State& s = LogState();
     if (s.toStderr)
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
     if (s.file.is_open())

@@ -58,7 +58,7 @@ struct Scheduler
     int depth = 0;            // > 0 while resuming; removal is then deferred
 };
 
-Scheduler& S()
+Scheduler& Sched()
 {
     static Scheduler s;
     return s;
@@ -68,7 +68,7 @@ void SetWait(RoutineTask* t, WaitKind kind)
 {
     t->wait = kind;
     t->suspendFrame = Time::frameCount();
-    t->suspendStep = S().stepCounter;
+    t->suspendStep = Sched().stepCounter;
 }
 
 void Free(RoutineTask* t)
@@ -82,7 +82,7 @@ void Free(RoutineTask* t)
 
 void Compact()
 {
-    Scheduler& s = S();
+    Scheduler& s = Sched();
     if (s.depth > 0)
         return;
     auto& v = s.tasks;
@@ -103,7 +103,7 @@ void Compact()
 // Runs the routine until it next suspends. Returns after the routine waits, ends or is stopped.
 void Step(RoutineTask* t)
 {
-    Scheduler& s = S();
+    Scheduler& s = Sched();
     t->wait = WaitKind::None;
     t->running = true;
     ++s.depth;
@@ -125,7 +125,7 @@ bool Ready(RoutineTask* t, Routines::Phase phase)
     switch (t->wait)
     {
     case WaitKind::EndOfFrame: return phase == P::EndOfFrame;
-    case WaitKind::FixedUpdate: return phase == P::FixedUpdate && S().stepCounter > t->suspendStep;
+    case WaitKind::FixedUpdate: return phase == P::FixedUpdate && Sched().stepCounter > t->suspendStep;
     default: break;
     }
     if (phase != P::Frame || frame <= t->suspendFrame)
@@ -227,7 +227,7 @@ Coroutine Start(ObjectId owner, std::string name, Routine routine)
 {
     if (!routine.Valid())
         return {};
-    Scheduler& s = S();
+    Scheduler& s = Sched();
     auto task = std::make_unique<RoutineTask>();
     RoutineTask* t = task.get();
     t->id = s.nextId++;
@@ -246,7 +246,7 @@ Coroutine Start(ObjectId owner, std::string name, Routine routine)
 
 bool IsRunning(Coroutine handle)
 {
-    auto& m = S().byId;
+    auto& m = Sched().byId;
     auto it = m.find(handle.id);
     return it != m.end() && !it->second->done && !it->second->stopRequested;
 }
@@ -264,14 +264,14 @@ void StopTask(RoutineTask* t)
         return;
     }
     t->done = true;
-    if (S().depth == 0)
+    if (Sched().depth == 0)
         Free(t);
 }
 } // namespace
 
 void Stop(Coroutine handle)
 {
-    auto& m = S().byId;
+    auto& m = Sched().byId;
     auto it = m.find(handle.id);
     if (it != m.end())
         StopTask(it->second);
@@ -280,7 +280,7 @@ void Stop(Coroutine handle)
 
 void StopByName(ObjectId owner, const std::string& name)
 {
-    for (auto& t : S().tasks)
+    for (auto& t : Sched().tasks)
         if (t->owner == owner && t->name == name)
             StopTask(t.get());
     Compact();
@@ -290,7 +290,7 @@ void StopAllOwnedBy(ObjectId owner)
 {
     if (!owner)
         return;
-    for (auto& t : S().tasks)
+    for (auto& t : Sched().tasks)
         if (t->hasOwner && t->owner == owner)
             StopTask(t.get());
     Compact();
@@ -299,7 +299,7 @@ void StopAllOwnedBy(ObjectId owner)
 size_t RunningCount()
 {
     size_t n = 0;
-    for (auto& t : S().tasks)
+    for (auto& t : Sched().tasks)
         if (!t->done && !t->stopRequested)
             ++n;
     return n;
@@ -307,7 +307,7 @@ size_t RunningCount()
 
 void Resume(Phase phase)
 {
-    Scheduler& s = S();
+    Scheduler& s = Sched();
     if (phase == Phase::FixedUpdate)
         ++s.stepCounter;
     // Routines started while resuming are appended and already ran to their first wait.
@@ -332,7 +332,7 @@ void Resume(Phase phase)
 
 void StopAll()
 {
-    Scheduler& s = S();
+    Scheduler& s = Sched();
     for (auto& t : s.tasks)
         t->done = true;
     int depth = s.depth;

@@ -14,11 +14,6 @@ namespace
 {
 std::unique_ptr<PhysicsWorld> g_World;
 
-const ObjInfo* InfoOf(const btCollisionObject* o)
-{
-    return o ? static_cast<const ObjInfo*>(o->getUserPointer()) : nullptr;
-}
-
 bool InfosMeet(const ObjInfo& a, const ObjInfo& b)
 {
     if (a.body && a.body == b.body)

@@ -72,6 +72,12 @@ struct ObjInfo
     bool moved = true;      // static geometry and triggers: placed or moved since the last step
 };
 
+// The info a Bullet object carries (null for none).
+inline const ObjInfo* InfoOf(const btCollisionObject* o)
+{
+    return o ? static_cast<const ObjInfo*>(o->getUserPointer()) : nullptr;
+}
+
 struct MeshShapeData;
 
 struct ColliderImpl

@@ -148,11 +148,6 @@ bool RayPrimitive(const btCollisionShape* shape, const btTransform& world, const
 
 namespace
 {
-const ObjInfo* InfoOf(const btCollisionObject* o)
-{
-    return o ? static_cast<const ObjInfo*>(o->getUserPointer()) : nullptr;
-}
-
 bool ObjectPasses(const btCollisionObject* o, const RayFilter& f)
 {
     const ObjInfo* info = InfoOf(o);

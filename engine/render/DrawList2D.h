@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <algorithm>
+
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Texture.h"
@@ -17,6 +19,13 @@ struct Rect
 {
     float x = 0, y = 0, width = 0, height = 0;
     bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    // The overlap of two rectangles (zero width or height when they do not meet).
+    static Rect Intersect(const Rect& a, const Rect& b)
+    {
+        float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
     bool operator==(const Rect&) const = default;
 };
 

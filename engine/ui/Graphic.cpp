@@ -16,12 +16,6 @@ RectTransform* Graphic::rectTransform() const { return UiRoles::Find<RectTransfo
 
 namespace
 {
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
 } // namespace
 
 void UiDrawContext::Quad(Vector2 min, Vector2 max, Vector2 uv0, Vector2 uv1, Color c,
@@ -55,7 +49,7 @@ void UiDrawContext::WindowQuad(const Rect& r, Vector2 uv0, Vector2 uv1, Color c,
     if (c.a <= 0.0f || r.width <= 0 || r.height <= 0)
         return;
     // Glyphs entirely outside the clip are dropped here rather than by the GPU.
-    if (clip.width > 0 && Intersect(r, clip).width * Intersect(r, clip).height <= 0)
+    if (clip.width > 0 && Rect::Intersect(r, clip).width * Rect::Intersect(r, clip).height <= 0)
         return;
     list->AddQuad(r, c, texture, uv0, uv1, clip, alphaOnly);
 }

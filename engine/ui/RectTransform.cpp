@@ -209,6 +209,15 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max)
     m_AnchorMax = max;
     Sync(*this);
 }
+void RectTransform::SetAxisAnchors(int axis, float lo, float hi)
+{
+    Vector2 mn(0, 0), mx(1, 1);
+    (axis == 0 ? mn.x : mn.y) = lo;
+    (axis == 0 ? mx.x : mx.y) = hi;
+    if (m_AnchorMin != mn || m_AnchorMax != mx)
+        SetAnchors(mn, mx);
+}
+
 void RectTransform::SetPivot(Vector2 v)
 {
     Sync(*this);

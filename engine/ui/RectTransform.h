@@ -42,6 +42,8 @@ public:
     void SetAnchorMin(Vector2 v);
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
+    // Anchors spanning lo..hi along one axis (0 = x, 1 = y) and the whole of the other.
+    void SetAxisAnchors(int axis, float lo, float hi);
     void SetPivot(Vector2 v);
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v);

@@ -26,14 +26,6 @@ bool HandleCentre(RectTransform* handle, RectTransform* container, Vector2& out)
     return container->ScreenPointToLocal(screen, out);
 }
 
-void SetAxisAnchors(RectTransform* r, int axis, float lo, float hi)
-{
-    Vector2 mn(0, 0), mx(1, 1);
-    (axis == 0 ? mn.x : mn.y) = lo;
-    (axis == 0 ? mx.x : mx.y) = hi;
-    if (r->anchorMin() != mn || r->anchorMax() != mx)
-        r->SetAnchors(mn, mx);
-}
 } // namespace
 
 void Scrollbar::Visit(FieldVisitor& v)
@@ -105,9 +97,9 @@ void Scrollbar::UpdateVisuals()
         return;
     float start = m_Value * (1.0f - m_Size);
     if (Reversed())
-        SetAxisAnchors(h, Axis(), 1.0f - start - m_Size, 1.0f - start);
+        h->SetAxisAnchors(Axis(), 1.0f - start - m_Size, 1.0f - start);
     else
-        SetAxisAnchors(h, Axis(), start, start + m_Size);
+        h->SetAxisAnchors(Axis(), start, start + m_Size);
 }
 
 void Scrollbar::Awake() { UpdateVisuals(); }

@@ -19,14 +19,6 @@ RectTransform* ParentRect(RectTransform* r)
     return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
-void SetAxisAnchors(RectTransform* r, int axis, float lo, float hi)
-{
-    Vector2 mn(0, 0), mx(1, 1);
-    (axis == 0 ? mn.x : mn.y) = lo;
-    (axis == 0 ? mx.x : mx.y) = hi;
-    if (r->anchorMin() != mn || r->anchorMax() != mx)
-        r->SetAnchors(mn, mx);
-}
 } // namespace
 
 void Slider::Visit(FieldVisitor& v)
@@ -123,17 +115,17 @@ void Slider::UpdateVisuals()
         if (img && img->type() == Image::Type::Filled)
         {
             img->SetFillAmount(n);
-            SetAxisAnchors(fill, a, 0.0f, 1.0f);
+            fill->SetAxisAnchors(a, 0.0f, 1.0f);
         }
         else if (Reversed())
-            SetAxisAnchors(fill, a, 1.0f - n, 1.0f);
+            fill->SetAxisAnchors(a, 1.0f - n, 1.0f);
         else
-            SetAxisAnchors(fill, a, 0.0f, n);
+            fill->SetAxisAnchors(a, 0.0f, n);
     }
     if (RectTransform* handle = m_HandleRect)
     {
         float p = Reversed() ? 1.0f - n : n;
-        SetAxisAnchors(handle, a, p, p);
+        handle->SetAxisAnchors(a, p, p);
     }
 }
 

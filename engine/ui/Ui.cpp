@@ -58,12 +58,6 @@ struct PointerState
 
 bool Inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height; }
 
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
 
 template <class I> bool HasHandler(const GameObject* go)
 {
@@ -189,7 +183,7 @@ void UiSystem::Visit(GameObject* go, const UiFrame& frame, CanvasGroup::Effect e
             y1 = std::max(y1, p.y);
         }
         Rect own{x0, h - y1, x1 - x0, y1 - y0};
-        childClip = clipped ? Intersect(clip, own) : own;
+        childClip = clipped ? Rect::Intersect(clip, own) : own;
         childClipped = true;
     }
     nodes.push_back({go, frame, graphic, drawGraphic, effect.alpha, effect.blocksRaycasts, clip, clipped});

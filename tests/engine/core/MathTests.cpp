@@ -1,18 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
+#include "TestWorld.h"
 
 using namespace sky;
-
-namespace
-{
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-} // namespace
+using sky::test::ExpectNear;
 
 TEST(Math, EulerAppliesRollThenPitchThenYaw)
 {

@@ -8,12 +8,6 @@ namespace
 class TransformTest : public WorldTest
 {
 };
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 } // namespace
 
 TEST_F(TransformTest, WorldPlacementThroughParents)
