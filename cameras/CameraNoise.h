@@ -16,7 +16,6 @@ public:
     SKY_COMPONENT(CameraNoise)
     float steadyCamEffect = 0;
 
-
     static inline float noiseTimer = 0;
     static inline Vector3 noisePosOffset, noiseRotOffset, noiseTargetPosOffset, noiseTargetRotOffset;
     static inline Vector3 noiseCamPosVel, noiseCamRotVel;

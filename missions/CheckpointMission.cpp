@@ -63,7 +63,7 @@ void CheckpointMission::CheckpointReached(GameObject* point)
         SingleTaskCompleted();
 }
 
-void CheckpointMission::SingleTaskCompleted()
+void CheckpointMission::CountCompletedTask()
 {
     if (Objective* o = ObjectiveAt(CurrentAmount))
         if (GameObject* g = o->InstantiatedCheckPointObject.Get())
@@ -72,6 +72,11 @@ void CheckpointMission::SingleTaskCompleted()
     OnSingleTaskCompleted.Invoke(this);
     if (CurrentAmount >= RequiredAmount)
         Complete();
+}
+
+void CheckpointMission::SingleTaskCompleted()
+{
+    CountCompletedTask();
     SetupNextObjective();
 }
 } // namespace sky

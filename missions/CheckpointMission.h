@@ -29,5 +29,7 @@ protected:
     void CreateMarkers(bool state, bool keepTemplateRotation);
     // Whether `point` is the marker of objective `index`.
     bool IsMarkerOf(GameObject* point, int index);
+    // Hides the current objective's marker, counts it and completes the mission on the last one.
+    void CountCompletedTask();
 };
 } // namespace sky

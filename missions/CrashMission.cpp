@@ -8,13 +8,7 @@ namespace sky
 {
 void CrashMission::SingleTaskCompleted()
 {
-    if (Objective* o = ObjectiveAt(CurrentAmount))
-        if (GameObject* g = o->InstantiatedCheckPointObject.Get())
-            g->SetActive(false);
-    ++CurrentAmount;
-    OnSingleTaskCompleted.Invoke(this);
-    if (CurrentAmount >= RequiredAmount)
-        Complete();
+    CountCompletedTask();
     if (CurrentAmount == 1)
     {
         GameController* gc = GameController::Instance.Get();

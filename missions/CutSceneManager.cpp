@@ -8,10 +8,6 @@
 
 namespace sky
 {
-namespace
-{
-} // namespace
-
 void CutSceneManager::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, m_MenuScreen);

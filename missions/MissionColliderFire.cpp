@@ -12,10 +12,6 @@
 
 namespace sky
 {
-namespace
-{
-} // namespace
-
 void MissionColliderFire::Visit(FieldVisitor& v)
 {
     MissionCollider::Visit(v);

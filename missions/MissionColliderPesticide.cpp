@@ -13,10 +13,6 @@
 
 namespace sky
 {
-namespace
-{
-} // namespace
-
 void MissionColliderPesticide::Visit(FieldVisitor& v)
 {
     MissionCollider::Visit(v);

@@ -4,10 +4,9 @@
 // every submitted list, in order, after the scene, and then forgets them. Coordinates are
 // window pixels with (0, 0) at the top-left corner and y growing downwards.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
-
-#include <algorithm>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"

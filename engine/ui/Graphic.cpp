@@ -14,10 +14,6 @@ void Graphic::Visit(FieldVisitor& v)
 
 RectTransform* Graphic::rectTransform() const { return UiRoles::Find<RectTransform>(gameObject(), UiRoles::kRectTransform); }
 
-namespace
-{
-} // namespace
-
 void UiDrawContext::Quad(Vector2 min, Vector2 max, Vector2 uv0, Vector2 uv1, Color c,
                          const std::shared_ptr<Texture>& texture, bool alphaOnly)
 {
