@@ -1,12 +1,9 @@
 #include "ads/AdsTypes.h"
 
-#include "engine/core/ComponentTypes.h"
 #include "ads/AdOnNoTouch.h"
+#include "engine/core/ComponentTypes.h"
 
 namespace sky
 {
-void RegisterAdsTypes()
-{
-    ComponentTypes::Register<AdOnNoTouch>();
-}
+void RegisterAdsTypes() { ComponentTypes::Register<AdOnNoTouch>(); }
 } // namespace sky

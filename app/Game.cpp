@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Scenario.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -14,7 +15,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
-#include "app/Scenario.h"
 #include "missions/MissionLauncher.h"
 
 namespace sky

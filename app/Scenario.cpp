@@ -9,25 +9,25 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "autopilot/Autopilot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputFeed.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AircraftSpawner.h"
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
-#include "autopilot/Autopilot.h"
-#include "engine/math/Random.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "hud/GamePlayUIController.h"
 #include "missions/MissionLauncher.h"
 #include "missions/Quest.h"
@@ -118,8 +118,8 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"scene",       "mission",    "autopilot", "aircraft",
-                                      "duration",    "inputs",     "screenshots", "description"};
+        static const char* known[] = {"scene",    "mission", "autopilot",   "aircraft",
+                                      "duration", "inputs",  "screenshots", "description"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return source + ": unknown key \"" + it.key() +
@@ -335,9 +335,7 @@ private:
     {
         switch (in.kind)
         {
-        case ScenarioInput::Kind::Axis:
-            CrossPlatformInputManager::SetAxis(in.name, in.value);
-            break;
+        case ScenarioInput::Kind::Axis: CrossPlatformInputManager::SetAxis(in.name, in.value); break;
         case ScenarioInput::Kind::Button:
             // The brake is the brake button: it also moves the throttle sliders and the dashboard.
             if (in.name == "Brake")

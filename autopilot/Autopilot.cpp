@@ -168,7 +168,8 @@ float Autopilot::BankFor(const Sense& s, float wantedHeading, float maxBank) con
     // The track, not the nose: it is where the aircraft goes.
     float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
     // Little bank near the ground or slow: a banked turn costs height.
-    float limit = std::min({maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (s.displaySpeed - 150) * 0.25f)});
+    float limit =
+        std::min({maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (s.displaySpeed - 150) * 0.25f)});
     return Mathf::Clamp(Mathf::DeltaAngle(track, wantedHeading) * m_HeadingGain, -limit, limit);
 }
 
@@ -277,8 +278,9 @@ Autopilot::Target Autopilot::Classify(GameObject* marker, Mission* m, int object
     }
     else
         t.kind = Target::Kind::Ring; // something to reach: fly through its centre
-    t.touchdown.y = t.kind == Target::Kind::Ring || t.kind == Target::Kind::Coin ? t.position.y
-                                                                                 : GroundAt(t.touchdown.x, t.touchdown.z);
+    t.touchdown.y = t.kind == Target::Kind::Ring || t.kind == Target::Kind::Coin
+                        ? t.position.y
+                        : GroundAt(t.touchdown.x, t.touchdown.z);
     return t;
 }
 
@@ -286,8 +288,8 @@ Autopilot::Target Autopilot::ChooseTarget(const Sense& s, Mission* m)
 {
     if (!m)
         return {};
-    bool anyOrder = m->MissionType == Enums::MissionType::MultipleCheckpoints ||
-                    m->MissionType == Enums::MissionType::BonusCoins;
+    bool anyOrder =
+        m->MissionType == Enums::MissionType::MultipleCheckpoints || m->MissionType == Enums::MissionType::BonusCoins;
     if (!anyOrder)
     {
         Objective* o = m->ObjectiveAt(m->CurrentAmount);
@@ -538,7 +540,8 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
         {
             // Down short of the runway (a field, a beach): open up and fly off again.
             m_Phase = "take-off";
-            c.stick = Mathf::Clamp(Mathf::DeltaAngle(s.heading, HeadingOf(t.touchdown - s.position)) * 0.01f, -0.1f, 0.1f);
+            c.stick =
+                Mathf::Clamp(Mathf::DeltaAngle(s.heading, HeadingOf(t.touchdown - s.position)) * 0.01f, -0.1f, 0.1f);
             c.noseUp = s.displaySpeed > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
             c.throttle = 1;
         }
@@ -565,7 +568,8 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
         float beyondFix = before - m_FinalLength;
         Vector3 aim;
         if (beyondFix > -100)
-            aim = t.touchdown + f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), 250.0f, 800.0f), -200.0f));
+            aim =
+                t.touchdown + f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), 250.0f, 800.0f), -200.0f));
         else
         {
             float side = cross >= 0 ? 1.0f : -1.0f;

@@ -71,11 +71,11 @@ private:
         AeroplaneController* ac = nullptr;
         Vector3 position;
         Vector3 velocity;
-        float speed = 0;       // metres per second
+        float speed = 0;        // metres per second
         float displaySpeed = 0; // as the speed readout shows it
-        float heading = 0;     // degrees, of the nose, clockwise from +z
-        float bank = 0;        // degrees, right wing down positive
-        float height = 0;      // above the ground right below
+        float heading = 0;      // degrees, of the nose, clockwise from +z
+        float bank = 0;         // degrees, right wing down positive
+        float height = 0;       // above the ground right below
         bool grounded = false;
     };
     // What it asks of the controls this step.
@@ -85,7 +85,7 @@ private:
         float noseUp = 0;   // degrees above the horizon
         float throttle = 0; // the throttle's target position, 0 to 1
         bool brake = false;
-        float stick = 0;    // on the ground: the stick's sideways deflection, for steering
+        float stick = 0; // on the ground: the stick's sideways deflection, for steering
     };
     struct Target
     {
@@ -98,13 +98,13 @@ private:
             Parking, // land, then taxi into the spot and stop
         } kind = Kind::None;
         GameObject* marker = nullptr;
-        Vector3 position;        // the gate, pick-up or zone centre
-        Vector3 axis;            // ring axis or landing direction (flat, unit)
-        float halfLength = 150;  // of a landing zone along its axis
-        Vector3 touchdown;       // landing zones: where the wheels should meet the runway
+        Vector3 position;       // the gate, pick-up or zone centre
+        Vector3 axis;           // ring axis or landing direction (flat, unit)
+        float halfLength = 150; // of a landing zone along its axis
+        Vector3 touchdown;      // landing zones: where the wheels should meet the runway
         Vector3 landingDirection;
         bool angleRing = false;
-        float ringBank = 0;      // degrees, the bank that puts an angle ring in range
+        float ringBank = 0; // degrees, the bank that puts an angle ring in range
     };
 
     Sense Read(AeroplaneController* ac) const;

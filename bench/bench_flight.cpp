@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "boosters/BoostersTypes.h"
 #include "cameras/CamerasTypes.h"
 #include "engine/content/Content.h"
 #include "engine/core/Core.h"
@@ -20,7 +21,6 @@
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/FlightTypes.h"
-#include "boosters/BoostersTypes.h"
 #include "hud/HudTypes.h"
 #include "menus/MenusTypes.h"
 #include "missions/MissionsTypes.h"
@@ -123,8 +123,8 @@ void BM_EmptyLoop(benchmark::State& state)
     int x = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(++x);
-    state.counters["allocs_per_step"] = benchmark::Counter(
-        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) /
+                                                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EmptyLoop)->Iterations(113125);
 
@@ -149,8 +149,8 @@ void BM_AircraftFrame(benchmark::State& state)
             f.ac->GetRigidbody()->SetPosition({0, 1500, 0});
         }
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) /
+                                                            static_cast<double>(state.iterations()));
     World::Clear();
 }
 BENCHMARK(BM_AircraftFrame);

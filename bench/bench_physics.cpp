@@ -92,8 +92,9 @@ Scene Build()
     {
         GameObject* g = GameObject::Create("Checkpoint");
         // Half along the runway where the aircraft rolls, half in the sky.
-        Vector3 p = i % 2 ? Vector3(s.rnd.Range(-15.0f, 15.0f), 10, -450.0f + i * 18.0f)
-                          : Vector3(s.rnd.Range(-800.0f, 800.0f), s.rnd.Range(150.0f, 400.0f), s.rnd.Range(-800.0f, 800.0f));
+        Vector3 p =
+            i % 2 ? Vector3(s.rnd.Range(-15.0f, 15.0f), 10, -450.0f + i * 18.0f)
+                  : Vector3(s.rnd.Range(-800.0f, 800.0f), s.rnd.Range(150.0f, 400.0f), s.rnd.Range(-800.0f, 800.0f));
         g->transform()->SetPosition(p);
         auto* c = g->AddComponent<BoxCollider>();
         c->SetSize({12, 8, 2});

@@ -1,12 +1,12 @@
 #include "boosters/BoostersTypes.h"
 
-#include "engine/core/ComponentTypes.h"
+#include "boosters/BarrelRoll.h"
 #include "boosters/Booster.h"
 #include "boosters/BoostersController.h"
-#include "boosters/BarrelRoll.h"
 #include "boosters/KnifeEdgeFlight.h"
-#include "boosters/PugachevsCobra.h"
 #include "boosters/LoopTheLoop.h"
+#include "boosters/PugachevsCobra.h"
+#include "engine/core/ComponentTypes.h"
 
 namespace sky
 {

@@ -37,7 +37,10 @@ void AutoCam::Visit(FieldVisitor& v)
     SKY_FIELD(v, orbitYSpeed);
 }
 
-void AutoCam::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected); }
+void AutoCam::OnEnable()
+{
+    GamePlayUIController::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected);
+}
 
 void AutoCam::OnDisable()
 {

@@ -22,10 +22,7 @@ public:
     // Seeded, so a scripted run shakes the same way every time.
     static inline RandomSource random{0x5EEDCA11u};
 
-    void Visit(FieldVisitor& v) override
-    {
-        SKY_FIELD(v, steadyCamEffect);
-    }
+    void Visit(FieldVisitor& v) override { SKY_FIELD(v, steadyCamEffect); }
     void Update() override;
 };
 } // namespace sky

@@ -16,8 +16,7 @@ struct NoiseReach
     float positionBase, positionGain, rotationBase, rotationGain;
 };
 
-template <class Noise>
-void StepNoise(Transform* t, float steadyCamEffect, float weight, const NoiseReach& reach)
+template <class Noise> void StepNoise(Transform* t, float steadyCamEffect, float weight, const NoiseReach& reach)
 {
     if (steadyCamEffect <= 0)
         return;
@@ -31,10 +30,10 @@ void StepNoise(Transform* t, float steadyCamEffect, float weight, const NoiseRea
     }
     float dt = Time::deltaTime();
     Noise::noiseTimer -= dt;
-    Noise::noisePosOffset = Vector3::SmoothDamp(Noise::noisePosOffset, Noise::noiseTargetPosOffset,
-                                                Noise::noiseCamPosVel, smoothTime, dt);
-    Noise::noiseRotOffset = Vector3::SmoothDamp(Noise::noiseRotOffset, Noise::noiseTargetRotOffset,
-                                                Noise::noiseCamRotVel, smoothTime, dt);
+    Noise::noisePosOffset =
+        Vector3::SmoothDamp(Noise::noisePosOffset, Noise::noiseTargetPosOffset, Noise::noiseCamPosVel, smoothTime, dt);
+    Noise::noiseRotOffset =
+        Vector3::SmoothDamp(Noise::noiseRotOffset, Noise::noiseTargetRotOffset, Noise::noiseCamRotVel, smoothTime, dt);
     float w = Mathf::Clamp01(weight);
     t->SetLocalPosition(Noise::noisePosOffset * w);
     t->SetLocalEulerAngles(Noise::noiseRotOffset * w);

@@ -92,7 +92,10 @@ void AeroplaneController::Visit(FieldVisitor& v)
 
 Rigidbody* AeroplaneController::GetRigidbody() const { return m_Rigidbody.Get(); }
 
-void AeroplaneController::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected); }
+void AeroplaneController::OnEnable()
+{
+    GamePlayUIController::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected);
+}
 
 void AeroplaneController::OnDisable()
 {

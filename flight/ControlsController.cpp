@@ -42,14 +42,20 @@ void ControlsController::Visit(FieldVisitor& v)
     SKY_FIELD(v, TTS);
 }
 
-void ControlsController::OnEnable() { PersistenGameData::SettingsDataLoaded.Add(this, &ControlsController::OnSettingsDataLoaded); }
+void ControlsController::OnEnable()
+{
+    PersistenGameData::SettingsDataLoaded.Add(this, &ControlsController::OnSettingsDataLoaded);
+}
 
 void ControlsController::OnDisable()
 {
     PersistenGameData::SettingsDataLoaded.Remove(this, &ControlsController::OnSettingsDataLoaded);
 }
 
-void ControlsController::OnSettingsDataLoaded(const SettingsData& settings) { OnSettingsLoaded(settings.ControlSetting); }
+void ControlsController::OnSettingsDataLoaded(const SettingsData& settings)
+{
+    OnSettingsLoaded(settings.ControlSetting);
+}
 
 void ControlsController::OnSettingsLoaded(const std::string& controlSetting)
 {

@@ -19,10 +19,7 @@ void VirtualButton::Released()
     m_ReleasedFrame = static_cast<long long>(Time::frameCount());
 }
 
-bool VirtualButton::GetButtonDown() const
-{
-    return m_LastPressedFrame == static_cast<long long>(Time::frameCount());
-}
+bool VirtualButton::GetButtonDown() const { return m_LastPressedFrame == static_cast<long long>(Time::frameCount()); }
 
 bool VirtualButton::GetButtonUp() const { return m_ReleasedFrame == static_cast<long long>(Time::frameCount()); }
 
@@ -56,10 +53,7 @@ void CrossPlatformInputManager::SetAxis(std::string_view name, float value) { Ax
 void CrossPlatformInputManager::SetButtonDown(std::string_view name) { Button(name).Pressed(); }
 void CrossPlatformInputManager::SetButtonUp(std::string_view name) { Button(name).Released(); }
 bool CrossPlatformInputManager::AxisExists(std::string_view name) { return s_Axes.find(name) != s_Axes.end(); }
-bool CrossPlatformInputManager::ButtonExists(std::string_view name)
-{
-    return s_Buttons.find(name) != s_Buttons.end();
-}
+bool CrossPlatformInputManager::ButtonExists(std::string_view name) { return s_Buttons.find(name) != s_Buttons.end(); }
 
 void CrossPlatformInputManager::RegisterVirtualAxis(std::unique_ptr<VirtualAxis> axis)
 {

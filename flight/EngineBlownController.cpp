@@ -37,9 +37,9 @@ void EngineBlownController::EngineBlow()
     Transform* shaker = TurbulanceParent.Get();
     if (AeroplaneController* ac = m_AeroplaneController.Get(); ac && shaker)
     {
-        for (const Ref<GameObject>* r : {&ac->m_SpeedBoosterExaust, &ac->m_ShieldObj, &ac->m_WingSmokeObj,
-                                         &ac->m_WingSmokeBarrelRoll, &ac->m_WingSmokeKnifeEdge,
-                                         &ac->m_WingSmokePugachevsCobra, &ac->m_WingSmokeLoopTheLoop})
+        for (const Ref<GameObject>* r :
+             {&ac->m_SpeedBoosterExaust, &ac->m_ShieldObj, &ac->m_WingSmokeObj, &ac->m_WingSmokeBarrelRoll,
+              &ac->m_WingSmokeKnifeEdge, &ac->m_WingSmokePugachevsCobra, &ac->m_WingSmokeLoopTheLoop})
             if (GameObject* g = r->Get())
                 g->transform()->SetParent(shaker, true);
     }

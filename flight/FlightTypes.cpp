@@ -21,9 +21,9 @@
 #include "flight/GroundHitHapticCaller.h"
 #include "flight/InputAxisScrollbar.h"
 #include "flight/Joystick.h"
+#include "flight/PropellerSpin.h"
 #include "flight/ThrottleScrollBar.h"
 #include "flight/TiltInput.h"
-#include "flight/PropellerSpin.h"
 #include "flight/WheelBrakes.h"
 
 namespace sky
@@ -54,10 +54,10 @@ void RegisterFlightTypes()
     ComponentTypes::Register<WheelBrakes>();
     ComponentTypes::Register<PropellerSpin>();
 
-    UiMethods::Register<InputAxisScrollbar>("HandleInput", static_cast<void (InputAxisScrollbar::*)()>(
-                                                               &InputAxisScrollbar::HandleInput));
-    UiMethods::Register<InputAxisScrollbar>("HandleInputValue", static_cast<void (InputAxisScrollbar::*)(float)>(
-                                                                    &InputAxisScrollbar::HandleInput));
+    UiMethods::Register<InputAxisScrollbar>(
+        "HandleInput", static_cast<void (InputAxisScrollbar::*)()>(&InputAxisScrollbar::HandleInput));
+    UiMethods::Register<InputAxisScrollbar>(
+        "HandleInputValue", static_cast<void (InputAxisScrollbar::*)(float)>(&InputAxisScrollbar::HandleInput));
     UiMethods::Register<ControlsController>("OnBrake", &ControlsController::OnBrake);
     UiMethods::Register<ControlsController>("OffBrake", &ControlsController::OffBrake);
     UiMethods::Register<ControlsController>("ToggleControlls", &ControlsController::ToggleControlls);

@@ -48,9 +48,7 @@ void TiltInput::Update()
     float value = ValueFor(Input::acceleration());
     switch (mapping.type)
     {
-    case AxisMapping::MappingType::NamedAxis:
-        CrossPlatformInputManager::SetAxis(mapping.axisName, value);
-        break;
+    case AxisMapping::MappingType::NamedAxis: CrossPlatformInputManager::SetAxis(mapping.axisName, value); break;
     case AxisMapping::MappingType::MousePositionX:
         CrossPlatformInputManager::SetVirtualMousePositionX(value * static_cast<float>(Input::screenWidth()));
         break;

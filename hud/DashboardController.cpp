@@ -39,7 +39,10 @@ void DashboardController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_BrakeOffObjects);
 }
 
-void DashboardController::OnEnable() { AeroplaneController::PlaneInstantiated.Add(this, &DashboardController::GetPlane); }
+void DashboardController::OnEnable()
+{
+    AeroplaneController::PlaneInstantiated.Add(this, &DashboardController::GetPlane);
+}
 void DashboardController::OnDisable()
 {
     AeroplaneController::PlaneInstantiated.Remove(this, &DashboardController::GetPlane);

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
 #include "flight/GameController.h"
@@ -13,9 +16,6 @@
 #include "missions/Mission.h"
 #include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
-#include "engine/core/Transform.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "progress/StaticVariables.h"
 
 namespace sky

@@ -1,9 +1,9 @@
 #include "hud/HudTypes.h"
 
 #include "engine/core/ComponentTypes.h"
-#include "hud/GamePlayUIController.h"
 #include "hud/DashboardController.h"
 #include "hud/Fade.h"
+#include "hud/GamePlayUIController.h"
 
 namespace sky
 {

@@ -2,8 +2,8 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "menus/LevelSelectionController.h"
-#include "menus/SceneController.h"
 #include "menus/PlaneData.h"
+#include "menus/SceneController.h"
 
 namespace sky
 {

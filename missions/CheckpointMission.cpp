@@ -26,9 +26,10 @@ void CheckpointMission::CreateMarkers(bool state, bool keepTemplateRotation)
         GameObject* location = o.ObjectiveLocation.Get();
         if (!location || o.CheckPointObject.Empty())
             continue;
-        GameObject* marker = keepTemplateRotation
-                                 ? MissionsManager::InstantiateIndepenentMissionObjects(o.CheckPointObject, location->transform())
-                                 : MissionsManager::InstantiateMissionObjects(o.CheckPointObject, location->transform());
+        GameObject* marker =
+            keepTemplateRotation
+                ? MissionsManager::InstantiateIndepenentMissionObjects(o.CheckPointObject, location->transform())
+                : MissionsManager::InstantiateMissionObjects(o.CheckPointObject, location->transform());
         o.InstantiatedCheckPointObject = marker;
         if (marker)
             marker->SetActive(state);

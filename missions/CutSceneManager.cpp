@@ -15,7 +15,10 @@ void CutSceneManager::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_PlayerAircraft);
 }
 
-void CutSceneManager::OnEnable() { MissionsManager::OnMissionSetupDone.Add(this, &CutSceneManager::OnMissionSetupDone); }
+void CutSceneManager::OnEnable()
+{
+    MissionsManager::OnMissionSetupDone.Add(this, &CutSceneManager::OnMissionSetupDone);
+}
 void CutSceneManager::OnDisable()
 {
     MissionsManager::OnMissionSetupDone.Remove(this, &CutSceneManager::OnMissionSetupDone);

@@ -12,8 +12,8 @@ namespace sky
 {
 namespace
 {
-using Value = std::variant<bool, int, int64_t, float, double, std::string, Vector2, Vector3, Vector4, Quaternion,
-                           Color, ObjectId, size_t>;
+using Value = std::variant<bool, int, int64_t, float, double, std::string, Vector2, Vector3, Vector4, Quaternion, Color,
+                           ObjectId, size_t>;
 
 // Reads every declared field in declaration order.
 class Recorder final : public FieldVisitor

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
@@ -23,7 +24,6 @@
 #include "missions/MissionWaypoint.h"
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
-#include "engine/ui/Button.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -126,7 +126,10 @@ void MissionCollider::Start()
     collider = GetComponent<Collider>();
 }
 
-void MissionCollider::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &MissionCollider::OnRestart); }
+void MissionCollider::OnEnable()
+{
+    GamePlayUIController::OnMissionRestartSelected.Add(this, &MissionCollider::OnRestart);
+}
 void MissionCollider::OnDisable()
 {
     GamePlayUIController::OnMissionRestartSelected.Remove(this, &MissionCollider::OnRestart);

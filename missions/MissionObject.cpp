@@ -7,7 +7,10 @@
 namespace sky
 {
 void MissionObject::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &MissionObject::OnRestart); }
-void MissionObject::OnDisable() { GamePlayUIController::OnMissionRestartSelected.Remove(this, &MissionObject::OnRestart); }
+void MissionObject::OnDisable()
+{
+    GamePlayUIController::OnMissionRestartSelected.Remove(this, &MissionObject::OnRestart);
+}
 
 void MissionObject::OnRestart()
 {

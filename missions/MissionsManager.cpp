@@ -126,7 +126,8 @@ void MissionsManager::InitMission()
     case Enums::MissionType::NightLand: quest = AttachQuest<NightLandQuest>(*m); break;
     default:
         // The drop, formation and combat kinds have their quests in later work.
-        Debug::LogWarning(std::string("MissionsManager: no quest yet for missions of kind ") + EnumName(m->MissionType));
+        Debug::LogWarning(std::string("MissionsManager: no quest yet for missions of kind ") +
+                          EnumName(m->MissionType));
         break;
     }
     m_Quest = quest;

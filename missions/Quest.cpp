@@ -30,7 +30,6 @@ namespace
 {
 const Vector3 kMissionGravity(0, -9.81f, 0);
 
-
 void StopEngineFailureAlarms()
 {
     GameController* gc = GameController::Instance.Get();

@@ -85,7 +85,8 @@ void PersistenGameData::SaveSettingsData()
 
 void PersistenGameData::LoadPlayerRank(const std::function<void()>& callback)
 {
-    m_CurrentRank = PlayerPrefs::HasKey(kPlayerRank) ? PlayerPrefs::GetString(kPlayerRank, m_DefaultRank) : m_DefaultRank;
+    m_CurrentRank =
+        PlayerPrefs::HasKey(kPlayerRank) ? PlayerPrefs::GetString(kPlayerRank, m_DefaultRank) : m_DefaultRank;
     if (callback)
         callback();
 }

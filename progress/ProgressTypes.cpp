@@ -5,8 +5,5 @@
 
 namespace sky
 {
-void RegisterProgressTypes()
-{
-    ComponentTypes::Register<PersistenGameData>();
-}
+void RegisterProgressTypes() { ComponentTypes::Register<PersistenGameData>(); }
 } // namespace sky

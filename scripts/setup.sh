@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need.
 # Does nothing when they are all present already.
+#   scripts/setup.sh          what building, playing and testing need
+#   scripts/setup.sh --dev    also the developer checks that CI runs (clang-format)
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +13,9 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--dev" ]; then
+  PACKAGES+=(clang-format)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

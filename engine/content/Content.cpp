@@ -123,7 +123,7 @@ public:
             return Fail(place, "expected an object {...}, got " + content::Describe(j));
         if (depth > 32)
             return Fail(place, "templates nest too deep (does a template include itself?)");
-        static const char* kKeys[] = {"name",  "tag",        "layer",    "active",    "position", "rotation",
+        static const char* kKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                                       "scale", "components", "children", "template", "overrides", "comment"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (std::find(std::begin(kKeys), std::end(kKeys), it.key()) == std::end(kKeys))
@@ -183,8 +183,7 @@ public:
             if (!kids.is_array())
                 return Fail(here + ".children", "expected a list, got " + content::Describe(kids));
             for (size_t i = 0; i < kids.size(); ++i)
-                if (!Build(kids[i], go->transform(), here + ".children[" + std::to_string(i) + "]", rootSet,
-                           depth))
+                if (!Build(kids[i], go->transform(), here + ".children[" + std::to_string(i) + "]", rootSet, depth))
                     return nullptr;
         }
         if (j.contains("overrides"))
@@ -394,8 +393,8 @@ public:
         // A few root objects per call keeps frames short while loading in the background.
         for (int n = 0; n < 8 && m_Next < objs.size(); ++n, ++m_Next)
         {
-            GameObject* go = m_Builder.Build(objs[m_Next], nullptr, "objects[" + std::to_string(m_Next) + "]",
-                                             m_RootSet, 0);
+            GameObject* go =
+                m_Builder.Build(objs[m_Next], nullptr, "objects[" + std::to_string(m_Next) + "]", m_RootSet, 0);
             if (!go)
                 return Error(m_Builder.Error());
             m_Builder.roots.push_back(go);
@@ -449,10 +448,7 @@ GameObject* BuildPrefab(const Prefab& prefab, Scene* scene, Transform* parent)
     return go;
 }
 
-Scene* SceneFor(Transform* parent)
-{
-    return parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
-}
+Scene* SceneFor(Transform* parent) { return parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene(); }
 } // namespace
 
 namespace Content

@@ -182,8 +182,8 @@ bool JsonReader::Floats(const json& j, const std::string& place, float* out, siz
     {
         if (!j[i].is_number())
         {
-            Fail(place, std::string("expected ") + expected + ", element " + std::to_string(i) + " is " +
-                            Describe(j[i]));
+            Fail(place,
+                 std::string("expected ") + expected + ", element " + std::to_string(i) + " is " + Describe(j[i]));
             return false;
         }
         out[i] = j[i].get<float>();

@@ -18,8 +18,8 @@ using json = nlohmann::json;
 // How references in the fields being read are resolved.
 struct RefContext
 {
-    GameObject* self = nullptr;                       // the component's object ("." paths)
-    const std::vector<GameObject*>* roots = nullptr;  // root objects of the file ("A/B" paths)
+    GameObject* self = nullptr;                      // the component's object ("." paths)
+    const std::vector<GameObject*>* roots = nullptr; // root objects of the file ("A/B" paths)
     // Copying: ids of the original tree mapped to the copies; other ids are kept as they are.
     const std::unordered_map<uint64_t, ObjectId>* copyMap = nullptr;
 };

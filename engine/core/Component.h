@@ -90,7 +90,7 @@ private:
 };
 
 // Declares a component's content type name. Put it in the public part of the class.
-#define SKY_COMPONENT(Type)                                                                                        \
-    static constexpr const char* kTypeName = #Type;                                                               \
+#define SKY_COMPONENT(Type)                                                                                            \
+    static constexpr const char* kTypeName = #Type;                                                                    \
     const char* TypeName() const override { return kTypeName; }
 } // namespace sky

@@ -95,8 +95,8 @@ private:
     }
     void Push(Handler h)
     {
-        auto next = m_Handlers ? std::make_shared<std::vector<Handler>>(*m_Handlers)
-                               : std::make_shared<std::vector<Handler>>();
+        auto next =
+            m_Handlers ? std::make_shared<std::vector<Handler>>(*m_Handlers) : std::make_shared<std::vector<Handler>>();
         next->push_back(std::move(h));
         m_Handlers = std::move(next);
     }

@@ -72,10 +72,18 @@ public:
 template <class T> Object* PickRef(GameObject* target);
 template <class T> bool AcceptsRef(Object* object) { return dynamic_cast<T*>(object) != nullptr; }
 
-template <class T> concept VisitableStruct = requires(T& t, FieldVisitor& v) { t.Visit(v); };
+template <class T>
+concept VisitableStruct = requires(T& t, FieldVisitor& v)
+{
+    t.Visit(v);
+};
 // Plain data types of libraries that cannot know the visitor get a free function
 // `void VisitFields(FieldVisitor&, T&)` in namespace sky instead.
-template <class T> concept ExternallyVisitable = requires(T& t, FieldVisitor& v) { VisitFields(v, t); };
+template <class T>
+concept ExternallyVisitable = requires(T& t, FieldVisitor& v)
+{
+    VisitFields(v, t);
+};
 
 template <class T> void Visit(FieldVisitor& v, const char* name, T& value)
 {
@@ -148,14 +156,14 @@ template <class T> void Visit(FieldVisitor& v, const char* name, std::vector<T>&
 
 // SKY_ENUM_NAMES(ControlType, "Tilt", "JoyStick", "Off") for an enum whose values run 0, 1, 2...
 // Use it inside namespace sky, after the enum.
-#define SKY_ENUM_NAMES(Enum, ...)                                                                                  \
-    template <> struct EnumNames<Enum>                                                                            \
-    {                                                                                                              \
-        static ::sky::EnumInfo Info()                                                                              \
-        {                                                                                                          \
-            static const char* const names[] = {__VA_ARGS__};                                                      \
-            return {names, 0};                                                                                     \
-        }                                                                                                          \
+#define SKY_ENUM_NAMES(Enum, ...)                                                                                      \
+    template <> struct EnumNames<Enum>                                                                                 \
+    {                                                                                                                  \
+        static ::sky::EnumInfo Info()                                                                                  \
+        {                                                                                                              \
+            static const char* const names[] = {__VA_ARGS__};                                                          \
+            return {names, 0};                                                                                         \
+        }                                                                                                              \
     };
 } // namespace sky
 

@@ -63,10 +63,7 @@ public:
     constexpr Ref(std::nullptr_t) {}
     Ref(T* object) : m_Id(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get())
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const
     {

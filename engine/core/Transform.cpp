@@ -208,7 +208,6 @@ bool Transform::IsChildOf(const Transform* ancestor) const
     return false;
 }
 
-
 int Transform::GetSiblingIndex() const
 {
     if (m_Parent)

@@ -507,7 +507,8 @@ float GetAxis(std::string_view name)
     auto key = [&](Key k) { return s.keys[static_cast<size_t>(k)].held ? 1.0f : 0.0f; };
     if (name == "Horizontal")
     {
-        float v = std::min(1.0f, key(Key::RightArrow) + key(Key::D)) - std::min(1.0f, key(Key::LeftArrow) + key(Key::A));
+        float v =
+            std::min(1.0f, key(Key::RightArrow) + key(Key::D)) - std::min(1.0f, key(Key::LeftArrow) + key(Key::A));
         return std::clamp(v + LeftStick().x, -1.0f, 1.0f);
     }
     if (name == "Vertical")

@@ -9,6 +9,7 @@ namespace
 {
 // Indexed by the enum values; keep in the order of Key.
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
+    // clang-format off
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
     "W", "X", "Y", "Z",
@@ -22,12 +23,15 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9",
     "KeypadPlus", "KeypadMinus", "KeypadMultiply", "KeypadDivide", "KeypadEnter", "KeypadPeriod",
 };
+// clang-format on
 static_assert(kKeyNames.back() == "KeypadPeriod", "key names out of step with Key");
 
+// clang-format off
 constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)> kButtonNames = {
     "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
     "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
 };
+// clang-format on
 constexpr std::array<std::string_view, static_cast<size_t>(GamepadAxis::Count)> kAxisNames = {
     "LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger",
 };

@@ -11,6 +11,7 @@ namespace sky
 enum class Key : uint16_t
 {
     None = 0,
+    // clang-format off
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     Space, Return, Escape, Backspace, Tab, Delete, Insert, Home, End, PageUp, PageDown,
@@ -20,6 +21,7 @@ enum class Key : uint16_t
     Minus, Equals, LeftBracket, RightBracket, Semicolon, Quote, Comma, Period, Slash, Backslash, BackQuote,
     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide, KeypadEnter, KeypadPeriod,
+    // clang-format on
     Count
 };
 
@@ -34,17 +36,21 @@ enum class MouseButton : uint8_t
 // Laid out like the usual twin-stick controller: A is the bottom face button.
 enum class GamepadButton : uint8_t
 {
+    // clang-format off
     A = 0, B, X, Y,
     Back, Guide, Start,
     LeftStick, RightStick, LeftShoulder, RightShoulder,
     DPadUp, DPadDown, DPadLeft, DPadRight,
+    // clang-format on
     Count
 };
 
 // Sticks read -1..1 with x to the right and y UP; triggers read 0..1.
 enum class GamepadAxis : uint8_t
 {
+    // clang-format off
     LeftX = 0, LeftY, RightX, RightY, LeftTrigger, RightTrigger,
+    // clang-format on
     Count
 };
 

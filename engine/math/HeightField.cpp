@@ -66,7 +66,8 @@ std::shared_ptr<const HeightField> HeightField::Build(const HeightFieldDesc& d)
 
 Vector3 HeightField::SamplePosition(int i, int j) const
 {
-    return {-m_SizeX * 0.5f + static_cast<float>(i) * CellX(), At(std::clamp(i, 0, m_Resolution - 1), std::clamp(j, 0, m_Resolution - 1)),
+    return {-m_SizeX * 0.5f + static_cast<float>(i) * CellX(),
+            At(std::clamp(i, 0, m_Resolution - 1), std::clamp(j, 0, m_Resolution - 1)),
             -m_SizeZ * 0.5f + static_cast<float>(j) * CellZ()};
 }
 

@@ -15,10 +15,10 @@ namespace sky
 // An area forced to one height (a runway, an apron, a beach), blended into the hills around it.
 struct FlatZone
 {
-    Vector3 center;        // local x/z of the centre; y is the height of the flat ground
+    Vector3 center;         // local x/z of the centre; y is the height of the flat ground
     Vector2 size{100, 100}; // extent along x and z before rotation
-    float yaw = 0;         // degrees about the up axis
-    float blend = 60;      // metres over which the hills ease back in
+    float yaw = 0;          // degrees about the up axis
+    float blend = 60;       // metres over which the hills ease back in
 };
 
 struct HeightFieldDesc

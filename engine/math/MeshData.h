@@ -15,9 +15,9 @@ namespace sky
 struct MeshData
 {
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals; // empty, or one per position
-    std::vector<Color> colors;    // empty, or one per position
-    std::vector<Vector2> uvs;     // empty, or one per position
+    std::vector<Vector3> normals;  // empty, or one per position
+    std::vector<Color> colors;     // empty, or one per position
+    std::vector<Vector2> uvs;      // empty, or one per position
     std::vector<uint32_t> indices; // three per triangle
 
     size_t TriangleCount() const { return indices.size() / 3; }

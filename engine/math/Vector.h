@@ -24,9 +24,11 @@ struct Vector2
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+    // clang-format off
     Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
     Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
     Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    // clang-format on
     constexpr bool operator==(const Vector2&) const = default;
 
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
@@ -60,10 +62,12 @@ struct Vector3
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    // clang-format off
     Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
     Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    // clang-format on
     constexpr bool operator==(const Vector3&) const = default;
     explicit operator Vector2() const { return {x, y}; }
 

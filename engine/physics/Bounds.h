@@ -13,10 +13,7 @@ struct Bounds
 
     constexpr Bounds() = default;
     constexpr Bounds(const Vector3& c, const Vector3& size) : center(c), extents(size * 0.5f) {}
-    static Bounds FromMinMax(const Vector3& min, const Vector3& max)
-    {
-        return Bounds((min + max) * 0.5f, max - min);
-    }
+    static Bounds FromMinMax(const Vector3& min, const Vector3& max) { return Bounds((min + max) * 0.5f, max - min); }
 
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }
@@ -31,9 +28,6 @@ struct Bounds
         Vector3 a = min(), b = max(), c = o.min(), d = o.max();
         return a.x <= d.x && b.x >= c.x && a.y <= d.y && b.y >= c.y && a.z <= d.z && b.z >= c.z;
     }
-    void Encapsulate(const Vector3& p)
-    {
-        *this = FromMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p));
-    }
+    void Encapsulate(const Vector3& p) { *this = FromMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
 };
 } // namespace sky

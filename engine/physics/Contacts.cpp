@@ -229,7 +229,8 @@ void PhysicsWorld::Deliver(EventType type, bool trigger, Collider* self, Collide
         if (count > 0)
         {
             const btVector3& p = contacts[0].point;
-            col.relativeVelocity = PreStepPointVelocity(other->m_Impl.get(), p) - PreStepPointVelocity(self->m_Impl.get(), p);
+            col.relativeVelocity =
+                PreStepPointVelocity(other->m_Impl.get(), p) - PreStepPointVelocity(self->m_Impl.get(), p);
         }
     }
     for (ObjectId id : who)

@@ -706,7 +706,7 @@ void PhysicsWorld::Flush()
                         Transform* t = c->owner->transform();
                         c->object->setWorldTransform(ToBt(t->position(), t->rotation()) * c->localShape);
                         m_World->getPairCache()->cleanProxyFromPairs(c->object->getBroadphaseHandle(),
-                                                                    m_Dispatcher.get());
+                                                                     m_Dispatcher.get());
                         UpdateAabb(c->object.get());
                         c->info.moved = true;
                     }

@@ -110,7 +110,7 @@ struct ColliderImpl
     std::shared_ptr<MeshShapeData> meshShape;
     btTransform localShape = btTransform::getIdentity(); // shape frame in the object's frame (scaled)
     float volume = 0;
-    bool concave = false;   // triangle mesh, height field or plane
+    bool concave = false;     // triangle mesh, height field or plane
     bool builtAsHull = false; // a triangle mesh turned into its hull for a dynamic body
 
     std::unique_ptr<btCollisionObject> object; // Place::Object
@@ -178,8 +178,8 @@ struct RayFilter
 };
 
 // Exact ray test against a box, sphere or capsule at `world`; false for other shapes or a miss.
-bool RayPrimitive(const btCollisionShape* shape, const btTransform& world, const btVector3& from,
-                  const btVector3& to, float maxFraction, float& fraction, btVector3& normal);
+bool RayPrimitive(const btCollisionShape* shape, const btTransform& world, const btVector3& from, const btVector3& to,
+                  float maxFraction, float& fraction, btVector3& normal);
 
 class PhysicsWorld final : public System
 {

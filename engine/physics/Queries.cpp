@@ -41,8 +41,8 @@ bool RaySphere(const btVector3& p, const btVector3& d, float r, float maxT, floa
 
 // Exact ray tests for boxes, spheres and capsules (Bullet's general convex cast is only
 // good to a few millimetres, and worse on long boxes such as runways).
-bool RayPrimitive(const btCollisionShape* shape, const btTransform& world, const btVector3& from,
-                  const btVector3& to, float maxFraction, float& fraction, btVector3& normal)
+bool RayPrimitive(const btCollisionShape* shape, const btTransform& world, const btVector3& from, const btVector3& to,
+                  float maxFraction, float& fraction, btVector3& normal)
 {
     btTransform inv = world.inverse();
     btVector3 p = inv * from, d = inv * to - p;
@@ -267,8 +267,8 @@ struct ClosestCallback final : btCollisionWorld::RayResultCallback
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         Collider* c = HitCollider(world, r);
-        if (!c || !PhysicsWorld::ImplOf(c)->shape || IsPrimitive(PhysicsWorld::ImplOf(c)->shape.get()) || !ColliderPasses(c, filter) ||
-            r.m_hitFraction >= m_closestHitFraction)
+        if (!c || !PhysicsWorld::ImplOf(c)->shape || IsPrimitive(PhysicsWorld::ImplOf(c)->shape.get()) ||
+            !ColliderPasses(c, filter) || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -331,7 +331,8 @@ struct AllCallback final : btCollisionWorld::RayResultCallback
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         Collider* c = HitCollider(world, r);
-        if (!c || !PhysicsWorld::ImplOf(c)->shape || IsPrimitive(PhysicsWorld::ImplOf(c)->shape.get()) || !ColliderPasses(c, filter))
+        if (!c || !PhysicsWorld::ImplOf(c)->shape || IsPrimitive(PhysicsWorld::ImplOf(c)->shape.get()) ||
+            !ColliderPasses(c, filter))
             return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -413,7 +414,8 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& dir, float ma
         return 0;
     AllCallback cb(*this, filter, hits, from, to);
     m_World->rayTest(from, to, cb);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
 }
 

@@ -124,10 +124,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode)
     rb->activate();
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode)
-{
-    AddForce(rotation() * force, mode);
-}
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode)
 {
@@ -149,15 +146,14 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode)
         break;
     }
     case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor()); break;
+    case ForceMode::VelocityChange:
+        rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor());
+        break;
     }
     rb->activate();
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode)
-{
-    AddTorque(rotation() * torque, mode);
-}
+void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode)
 {

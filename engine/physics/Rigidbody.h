@@ -58,7 +58,10 @@ constexpr RigidbodyConstraints operator~(RigidbodyConstraints a)
 {
     return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & 126);
 }
-constexpr bool HasAny(RigidbodyConstraints a, RigidbodyConstraints flags) { return (a & flags) != RigidbodyConstraints::None; }
+constexpr bool HasAny(RigidbodyConstraints a, RigidbodyConstraints flags)
+{
+    return (a & flags) != RigidbodyConstraints::None;
+}
 
 class Rigidbody final : public Component
 {

@@ -34,13 +34,13 @@ namespace sky
 {
 struct WheelHit
 {
-    Vector3 point;          // on the ground
-    Vector3 normal;         // of the ground
-    Vector3 forwardDir;     // rolling direction along the ground
-    Vector3 sidewaysDir;    // across it, to the wheel's right
-    float force = 0;        // suspension force in newtons
-    float forwardSlip = 0;  // ground speed minus wheel surface speed along forwardDir (m/s)
-    float sidewaysSlip = 0; // sliding speed across the wheel before grip acted (m/s)
+    Vector3 point;                // on the ground
+    Vector3 normal;               // of the ground
+    Vector3 forwardDir;           // rolling direction along the ground
+    Vector3 sidewaysDir;          // across it, to the wheel's right
+    float force = 0;              // suspension force in newtons
+    float forwardSlip = 0;        // ground speed minus wheel surface speed along forwardDir (m/s)
+    float sidewaysSlip = 0;       // sliding speed across the wheel before grip acted (m/s)
     Collider* collider = nullptr; // what the wheel stands on
 };
 

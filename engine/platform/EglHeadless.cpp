@@ -36,10 +36,12 @@ std::string EglHeadless::Create()
     m_Display = d;
     if (!eglBindAPI(EGL_OPENGL_ES_API))
         return "EGL cannot bind OpenGL ES";
+    // clang-format off
     const EGLint withPbuffer[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
                                   EGL_RED_SIZE,        8,                  EGL_GREEN_SIZE,   8,
                                   EGL_BLUE_SIZE,       8,                  EGL_ALPHA_SIZE,   8,
                                   EGL_NONE};
+    // clang-format on
     const EGLint anySurface[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;

@@ -5,9 +5,9 @@
 #include <link.h>
 
 #include <algorithm>
-#include <cstring>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -113,30 +113,17 @@ void HandleWindowEvent(const SDL_WindowEvent& w)
     {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        UpdateDrawable();
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        s.focused = true;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        s.focused = false;
-        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateDrawable(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: s.focused = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        s.visible = true;
-        break;
+    case SDL_WINDOWEVENT_MAXIMIZED: s.visible = true; break;
     case SDL_WINDOWEVENT_HIDDEN:
-    case SDL_WINDOWEVENT_MINIMIZED:
-        s.visible = false;
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        s.quit = true;
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_MINIMIZED: s.visible = false; break;
+    case SDL_WINDOWEVENT_CLOSE: s.quit = true; break;
+    default: break;
     }
     if (wasPaused && !Platform::ShouldPause())
         s.resumed = true;

@@ -187,9 +187,7 @@ void SdlInput::Feed(const SDL_Event& e, float sx, float sy, int dw, int dh)
             m_Fingers.erase(it);
         }
         break;
-    case SDL_CONTROLLERDEVICEADDED:
-        Open(e.cdevice.which);
-        break;
+    case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (m_Controller && e.cdevice.which == m_ControllerId)
         {
@@ -211,8 +209,12 @@ void SdlInput::Feed(const SDL_Event& e, float sx, float sy, int dw, int dh)
         case SDL_CONTROLLER_AXIS_LEFTY: InputFeed::GamepadAxis(GamepadAxis::LeftY, -v); break;
         case SDL_CONTROLLER_AXIS_RIGHTX: InputFeed::GamepadAxis(GamepadAxis::RightX, v); break;
         case SDL_CONTROLLER_AXIS_RIGHTY: InputFeed::GamepadAxis(GamepadAxis::RightY, -v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: InputFeed::GamepadAxis(GamepadAxis::LeftTrigger, std::max(0.0f, v)); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: InputFeed::GamepadAxis(GamepadAxis::RightTrigger, std::max(0.0f, v)); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            InputFeed::GamepadAxis(GamepadAxis::LeftTrigger, std::max(0.0f, v));
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            InputFeed::GamepadAxis(GamepadAxis::RightTrigger, std::max(0.0f, v));
+            break;
         default: break;
         }
         break;
@@ -231,8 +233,7 @@ void SdlInput::Feed(const SDL_Event& e, float sx, float sy, int dw, int dh)
         else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
             InputFeed::MouseInWindow(false);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 } // namespace sky::platform

@@ -11,10 +11,7 @@ namespace
 constexpr const char* kCompanions[] = {"-wal", "-shm"};
 constexpr int kMaxCounter = 10000;
 
-fs::path WithSuffix(const fs::path& p, const char* suffix)
-{
-    return fs::path(p.native() + suffix);
-}
+fs::path WithSuffix(const fs::path& p, const char* suffix) { return fs::path(p.native() + suffix); }
 
 // symlink_status, so that a dangling link still counts as taken.
 bool Taken(const fs::path& p)
@@ -34,8 +31,7 @@ fs::path AsideName(const fs::path& file, std::time_t when)
 
     for (int counter = 0; counter <= kMaxCounter; ++counter)
     {
-        const fs::path candidate =
-            counter == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
+        const fs::path candidate = counter == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(counter));
         bool free = !Taken(candidate);
         for (const char* suffix : kCompanions)
             free = free && !Taken(WithSuffix(candidate, suffix));

@@ -16,6 +16,5 @@ std::filesystem::path AsideName(const std::filesystem::path& file, std::time_t w
 // once the main file has moved. A companion that cannot follow is deleted instead, because a
 // stale log beside a fresh store would be replayed into it; false (with `error`) if even that
 // fails or the main file cannot move.
-bool MoveAside(const std::filesystem::path& file, std::time_t when, std::filesystem::path& movedTo,
-               std::string& error);
+bool MoveAside(const std::filesystem::path& file, std::time_t when, std::filesystem::path& movedTo, std::string& error);
 } // namespace sky::prefs

@@ -98,27 +98,13 @@ void AppendJsonString(std::string& out, std::string_view s)
         }
         switch (c)
         {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
         default:
             if (c < 0x20)
             {
@@ -169,8 +155,8 @@ bool CanWrite(const char* operation, const std::string& key)
 void Write(const char* operation, const std::string& key, const Value& value)
 {
     if (CanWrite(operation, key) && !S().db.Set(key, value))
-        Debug::LogError(std::string("prefs: ") + operation + " " + Quoted(key) + " failed (" +
-                        S().db.LastError() + ")");
+        Debug::LogError(std::string("prefs: ") + operation + " " + Quoted(key) + " failed (" + S().db.LastError() +
+                        ")");
 }
 
 std::optional<Value> Read(const std::string& key)
@@ -200,12 +186,9 @@ const char* PrefTypeName(PrefType type)
 {
     switch (type)
     {
-    case PrefType::Int:
-        return "int";
-    case PrefType::Float:
-        return "float";
-    default:
-        return "string";
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    default: return "string";
     }
 }
 
@@ -216,8 +199,7 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory)
     OpenResult result;
 
     // The game must start whatever the disk holds, so every failure ends here.
-    auto runInMemory = [&](const std::string& problem)
-    {
+    auto runInMemory = [&](const std::string& problem) {
         result.problem = problem;
         const OpenOutcome memory = s.db.OpenInMemory();
         if (memory.status == OpenStatus::Ok)
@@ -255,9 +237,8 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory)
             movedNote = problem + "; moved it to " + result.movedTo;
         }
         if (!moved)
-            return runInMemory(
-                (movedNote.empty() ? problem + "; cannot move it aside" : movedNote + ", but") + " (" +
-                moveError + ")");
+            return runInMemory((movedNote.empty() ? problem + "; cannot move it aside" : movedNote + ", but") + " (" +
+                               moveError + ")");
         outcome = s.db.OpenFile(file);
         if (outcome.status != OpenStatus::Ok)
             return runInMemory(movedNote + ", but the fresh store " + outcome.reason);
@@ -276,15 +257,9 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory)
     return result;
 }
 
-void PlayerPrefs::Close()
-{
-    S().db.Close();
-}
+void PlayerPrefs::Close() { S().db.Close(); }
 
-bool PlayerPrefs::IsOpen()
-{
-    return S().db.IsOpen();
-}
+bool PlayerPrefs::IsOpen() { return S().db.IsOpen(); }
 
 std::string PlayerPrefs::DefaultDirectory()
 {
@@ -304,10 +279,7 @@ void PlayerPrefs::SetInt(const std::string& key, int value)
     Write("SetInt", key, Value(std::in_place_index<0>, value));
 }
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
-{
-    return ReadAs<int>(key, defaultValue);
-}
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return ReadAs<int>(key, defaultValue); }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value)
 {
@@ -320,10 +292,7 @@ void PlayerPrefs::SetFloat(const std::string& key, float value)
     Write("SetFloat", key, Value(std::in_place_index<1>, value));
 }
 
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
-{
-    return ReadAs<float>(key, defaultValue);
-}
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return ReadAs<float>(key, defaultValue); }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value)
 {
@@ -335,10 +304,7 @@ std::string PlayerPrefs::GetString(const std::string& key, std::string defaultVa
     return ReadAs<std::string>(key, std::move(defaultValue));
 }
 
-bool PlayerPrefs::HasKey(const std::string& key)
-{
-    return Read(key).has_value();
-}
+bool PlayerPrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
 
 void PlayerPrefs::DeleteKey(const std::string& key)
 {

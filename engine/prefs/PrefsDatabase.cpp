@@ -81,12 +81,9 @@ std::optional<Value> ColumnValue(sqlite3_stmt* stmt, int col)
             return std::nullopt;
         return Value(std::in_place_index<0>, static_cast<int>(v));
     }
-    case SQLITE_FLOAT:
-        return Value(std::in_place_index<1>, static_cast<float>(sqlite3_column_double(stmt, col)));
-    case SQLITE_TEXT:
-        return Value(std::in_place_index<2>, ColumnText(stmt, col));
-    default:
-        return std::nullopt;
+    case SQLITE_FLOAT: return Value(std::in_place_index<1>, static_cast<float>(sqlite3_column_double(stmt, col)));
+    case SQLITE_TEXT: return Value(std::in_place_index<2>, ColumnText(stmt, col));
+    default: return std::nullopt;
     }
 }
 
@@ -94,20 +91,14 @@ const char* TypeColumn(const Value& value)
 {
     switch (value.index())
     {
-    case 0:
-        return "int";
-    case 1:
-        return "float";
-    default:
-        return "string";
+    case 0: return "int";
+    case 1: return "float";
+    default: return "string";
     }
 }
 } // namespace
 
-PrefsDatabase::~PrefsDatabase()
-{
-    Close();
-}
+PrefsDatabase::~PrefsDatabase() { Close(); }
 
 OpenOutcome PrefsDatabase::OpenFile(const std::string& path)
 {
@@ -118,11 +109,9 @@ OpenOutcome PrefsDatabase::OpenFile(const std::string& path)
         // Something is in the way (a folder, a file we may not read): it is not a store we can
         // use. With nothing there, the folder itself is the problem.
         std::error_code ec;
-        const bool present =
-            std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+        const bool present = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
         OpenOutcome out{present ? OpenStatus::Broken : OpenStatus::Failed,
-                        std::string("cannot be opened (") +
-                            (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)) + ")"};
+                        std::string("cannot be opened (") + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)) + ")"};
         Close();
         return out;
     }
@@ -218,8 +207,7 @@ OpenOutcome PrefsDatabase::CheckExisting(bool& fresh)
 {
     // Every query here only reads, so nothing is changed in a file that turns out to be foreign.
     std::vector<std::string> rows;
-    auto query = [&](const char* sql)
-    {
+    auto query = [&](const char* sql) {
         rows.clear();
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
@@ -237,8 +225,7 @@ OpenOutcome PrefsDatabase::CheckExisting(bool& fresh)
         m_lastError = sqlite3_errmsg(m_db);
         return false;
     };
-    auto failed = [&](int status) -> OpenOutcome
-    {
+    auto failed = [&](int status) -> OpenOutcome {
         if ((status & 0xff) == SQLITE_NOTADB)
             return {OpenStatus::Broken, "is not a database (" + m_lastError + ")"};
         if ((status & 0xff) == SQLITE_CORRUPT)
@@ -264,8 +251,8 @@ OpenOutcome PrefsDatabase::CheckExisting(bool& fresh)
         return {};
     }
     if (version != kSchemaVersion)
-        return {OpenStatus::Broken, "has an unexpected schema (version " + std::to_string(version) +
-                                        ", expected " + std::to_string(kSchemaVersion) + ")"};
+        return {OpenStatus::Broken, "has an unexpected schema (version " + std::to_string(version) + ", expected " +
+                                        std::to_string(kSchemaVersion) + ")"};
 
     if (!query("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid"))
         return failed(sqlite3_extended_errcode(m_db));
@@ -304,8 +291,7 @@ bool PrefsDatabase::Fail(const char* what)
 bool PrefsDatabase::BindKey(sqlite3_stmt* stmt, const std::string& key)
 {
     // The key outlives the statement's use, so SQLite need not copy it.
-    return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK ||
-           Fail("key");
+    return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK || Fail("key");
 }
 
 bool PrefsDatabase::Set(const std::string& key, const Value& value)

@@ -31,9 +31,9 @@ template <class T> class Registry;
 
 enum class CameraClearFlags
 {
-    sky,     // the scene's sky (RenderSettings' skybox)
-    color,   // backgroundColor
-    depth,   // keep what lower cameras drew, clear only the depth
+    sky,   // the scene's sky (RenderSettings' skybox)
+    color, // backgroundColor
+    depth, // keep what lower cameras drew, clear only the depth
     nothing
 };
 SKY_ENUM_NAMES(CameraClearFlags, "sky", "color", "depth", "nothing")

@@ -39,7 +39,7 @@ struct Vertex2D
 struct DrawCommand2D
 {
     std::shared_ptr<Texture> texture;
-    Rect clip;          // window pixels; width 0 means no clipping
+    Rect clip;              // window pixels; width 0 means no clipping
     bool alphaOnly = false; // sample only the texture's alpha (glyph atlases), colour from vertices
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;

@@ -16,7 +16,7 @@ struct GpuMesh
 {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    Vector3 center;     // local bounding sphere
+    Vector3 center; // local bounding sphere
     float radius = 0;
     std::weak_ptr<const MeshData> source;
 };

@@ -34,9 +34,9 @@ SKY_ENUM_NAMES(ShaderKind, "lit", "unlit", "sky", "water")
 struct Material
 {
     ShaderKind shader = ShaderKind::lit;
-    Color color = Color::White();      // multiplies the vertex colours and the texture
-    Color emission = Color::Black();   // added after lighting (bulbs, glowing rings)
-    std::string texture;               // empty: none
+    Color color = Color::White();    // multiplies the vertex colours and the texture
+    Color emission = Color::Black(); // added after lighting (bulbs, glowing rings)
+    std::string texture;             // empty: none
     Vector2 textureScale{1, 1};
     Vector2 textureOffset{0, 0};
     bool transparent = false; // alpha blended, drawn after opaque surfaces, far to near
@@ -50,9 +50,9 @@ struct Material
     Color skyHorizon{0.80f, 0.89f, 0.96f, 1};
     Color skyBottom{0.45f, 0.52f, 0.58f, 1};
     Color sunColor{1.0f, 0.96f, 0.86f, 1};
-    float sunSize = 1.6f;     // degrees of the sun disc's radius
+    float sunSize = 1.6f;      // degrees of the sun disc's radius
     float horizonBlend = 0.5f; // how far up the horizon colour reaches: 0 a thin band .. 1 half the sky
-    float stars = 0;          // 0 none .. 1 a full night sky of stars
+    float stars = 0;           // 0 none .. 1 a full night sky of stars
 
     // Water.
     Color shallowColor{0.22f, 0.60f, 0.64f, 1};

@@ -108,8 +108,7 @@ std::shared_ptr<const MeshData> MeshFilter::Build() const
     };
     switch (shape)
     {
-    case MeshShape::none:
-        return nullptr;
+    case MeshShape::none: return nullptr;
     case MeshShape::terrain:
     {
         Terrain* t = GetComponent<Terrain>();
@@ -136,9 +135,9 @@ std::shared_ptr<const MeshData> MeshFilter::Build() const
                 ok = ok && triangles[i + k] >= 0 && static_cast<size_t>(triangles[i + k]) < vertices.size();
             if (!ok)
             {
-                Debug::LogError("MeshFilter on '" + gameObject()->GetName() + "': triangle " +
-                                std::to_string(i / 3) + " names a vertex that does not exist (" +
-                                std::to_string(vertices.size()) + " vertices)");
+                Debug::LogError("MeshFilter on '" + gameObject()->GetName() + "': triangle " + std::to_string(i / 3) +
+                                " names a vertex that does not exist (" + std::to_string(vertices.size()) +
+                                " vertices)");
                 continue;
             }
             for (size_t k = 0; k < 3; ++k)
@@ -151,8 +150,7 @@ std::shared_ptr<const MeshData> MeshFilter::Build() const
         m.RecalculateNormals();
         return finish(std::move(m));
     }
-    default:
-        break;
+    default: break;
     }
 
     std::string key = Key(*this, shape == MeshShape::water ? q.waterDetail : 1.0f);
@@ -161,35 +159,18 @@ std::shared_ptr<const MeshData> MeshFilter::Build() const
     MeshData m;
     switch (shape)
     {
-    case MeshShape::box:
-        m = Meshes::Box(size, color);
-        break;
-    case MeshShape::sphere:
-        m = Meshes::Sphere(radius, segments, rings, color);
-        break;
-    case MeshShape::cylinder:
-        m = Meshes::Cylinder(radius, height, segments, color);
-        break;
-    case MeshShape::capsule:
-        m = Meshes::Capsule(radius, height, segments, rings, color);
-        break;
-    case MeshShape::cone:
-        m = Meshes::Cone(radius, height, segments, color);
-        break;
-    case MeshShape::torus:
-        m = Meshes::Torus(radius, tubeRadius, segments, rings, color);
-        break;
-    case MeshShape::plane:
-        m = Meshes::Plane(size.x, size.z, segments, color);
-        break;
-    case MeshShape::quad:
-        m = Meshes::Quad(size.x, size.y, color);
-        break;
+    case MeshShape::box: m = Meshes::Box(size, color); break;
+    case MeshShape::sphere: m = Meshes::Sphere(radius, segments, rings, color); break;
+    case MeshShape::cylinder: m = Meshes::Cylinder(radius, height, segments, color); break;
+    case MeshShape::capsule: m = Meshes::Capsule(radius, height, segments, rings, color); break;
+    case MeshShape::cone: m = Meshes::Cone(radius, height, segments, color); break;
+    case MeshShape::torus: m = Meshes::Torus(radius, tubeRadius, segments, rings, color); break;
+    case MeshShape::plane: m = Meshes::Plane(size.x, size.z, segments, color); break;
+    case MeshShape::quad: m = Meshes::Quad(size.x, size.y, color); break;
     case MeshShape::water:
         m = Meshes::Water(size.x, size.z, std::max(1, static_cast<int>(segments * q.waterDetail)), color);
         break;
-    default:
-        break;
+    default: break;
     }
     auto built = finish(std::move(m));
     SharedMeshes()[key] = built;

@@ -39,8 +39,8 @@ enum class MeshShape
     water,
     custom
 };
-SKY_ENUM_NAMES(MeshShape, "none", "box", "sphere", "cylinder", "capsule", "cone", "torus", "plane", "quad",
-               "terrain", "water", "custom")
+SKY_ENUM_NAMES(MeshShape, "none", "box", "sphere", "cylinder", "capsule", "cone", "torus", "plane", "quad", "terrain",
+               "water", "custom")
 
 class MeshFilter final : public Component, public MeshProvider
 {
@@ -48,17 +48,17 @@ public:
     SKY_COMPONENT(MeshFilter)
 
     MeshShape shape = MeshShape::none;
-    Vector3 size{1, 1, 1};  // box; plane, water (x, z); quad (x, y)
-    float radius = 0.5f;    // sphere, cylinder, capsule, cone, torus (ring radius)
-    float height = 1.0f;    // cylinder, capsule (overall), cone
-    float tubeRadius = 0.1f; // torus
-    int segments = 24;      // around (or per side for plane and water)
-    int rings = 12;         // sphere and capsule latitude bands, torus tube segments
+    Vector3 size{1, 1, 1};        // box; plane, water (x, z); quad (x, y)
+    float radius = 0.5f;          // sphere, cylinder, capsule, cone, torus (ring radius)
+    float height = 1.0f;          // cylinder, capsule (overall), cone
+    float tubeRadius = 0.1f;      // torus
+    int segments = 24;            // around (or per side for plane and water)
+    int rings = 12;               // sphere and capsule latitude bands, torus tube segments
     Color color = Color::White(); // vertex colour
-    bool faceted = false;   // one normal per triangle
+    bool faceted = false;         // one normal per triangle
     TerrainColoring terrainColors;
-    std::vector<Vector3> vertices; // custom
-    std::vector<int> triangles;    // custom, three indices per triangle
+    std::vector<Vector3> vertices;   // custom
+    std::vector<int> triangles;      // custom, three indices per triangle
     std::vector<Color> vertexColors; // custom, optional
 
     void Visit(FieldVisitor& v) override;

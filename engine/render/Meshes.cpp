@@ -87,9 +87,8 @@ MeshData Box(const Vector3& size, Color color)
         Vector3 n, u, v;
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces)
     {
@@ -304,7 +303,8 @@ MeshData Terrain(const HeightField& field, const TerrainColoring& k, int step)
             float shade = 0.9f + 0.2f * fine;
             c = Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
             Add(m, p, nrm,
-                {static_cast<float>(i) / static_cast<float>(res - 1), static_cast<float>(j) / static_cast<float>(res - 1)},
+                {static_cast<float>(i) / static_cast<float>(res - 1),
+                 static_cast<float>(j) / static_cast<float>(res - 1)},
                 c);
         }
     Grid(m, 0, n - 1, n - 1);
@@ -325,9 +325,9 @@ MeshData Faceted(const MeshData& src)
         uint32_t idx[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
         if (idx[0] >= src.positions.size() || idx[1] >= src.positions.size() || idx[2] >= src.positions.size())
             continue;
-        Vector3 n = Vector3::Cross(src.positions[idx[1]] - src.positions[idx[0]],
-                                   src.positions[idx[2]] - src.positions[idx[0]])
-                        .Normalized();
+        Vector3 n =
+            Vector3::Cross(src.positions[idx[1]] - src.positions[idx[0]], src.positions[idx[2]] - src.positions[idx[0]])
+                .Normalized();
         if (n.SqrMagnitude() == 0)
             continue; // a sliver with no area (the poles of a sphere)
         for (uint32_t k : idx)

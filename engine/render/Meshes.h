@@ -17,10 +17,10 @@ namespace sky
 // How a terrain mesh is coloured from height above the water and slope.
 struct TerrainColoring
 {
-    float waterLevel = 0.0f;  // local height of the sea
-    float sandHeight = 3.0f;  // sand up to this much above the water
+    float waterLevel = 0.0f;   // local height of the sea
+    float sandHeight = 3.0f;   // sand up to this much above the water
     float snowHeight = 170.0f; // snow from this local height up
-    float rockSlope = 34.0f;  // degrees from which the ground turns to rock
+    float rockSlope = 34.0f;   // degrees from which the ground turns to rock
     Color seabed{0.55f, 0.52f, 0.40f, 1};
     Color sand{0.86f, 0.80f, 0.60f, 1};
     Color grass{0.36f, 0.56f, 0.25f, 1};
@@ -40,8 +40,7 @@ MeshData Sphere(float radius, int segments = 24, int rings = 16, Color color = C
 MeshData Cylinder(float radius, float height, int segments = 24, Color color = Color::White());
 MeshData Capsule(float radius, float height, int segments = 24, int rings = 8, Color color = Color::White());
 MeshData Cone(float radius, float height, int segments = 24, Color color = Color::White());
-MeshData Torus(float radius, float tubeRadius, int segments = 32, int tubeSegments = 12,
-               Color color = Color::White());
+MeshData Torus(float radius, float tubeRadius, int segments = 32, int tubeSegments = 12, Color color = Color::White());
 MeshData Plane(float sizeX, float sizeZ, int segments = 1, Color color = Color::White());
 MeshData Quad(float sizeX, float sizeY, Color color = Color::White());
 // One vertex per height sample (every `step`-th sample), coloured by `coloring`.

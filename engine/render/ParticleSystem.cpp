@@ -165,8 +165,7 @@ void ParticleSystem::SpawnOne()
         pos = Vector3(r.Range(-0.5f, 0.5f) * boxSize.x, r.Range(-0.5f, 0.5f) * boxSize.y,
                       r.Range(-0.5f, 0.5f) * boxSize.z);
         break;
-    case ParticleShape::point:
-        break;
+    case ParticleShape::point: break;
     }
     Particle p;
     float speed = vary(startSpeed);
@@ -255,7 +254,8 @@ void ParticleSystem::Simulate(float dt)
             if (!m_BurstDone)
             {
                 m_BurstDone = true;
-                Emit(static_cast<int>(std::lround(burstCount * std::min(1.0f, QualitySettings::Current().particleScale))));
+                Emit(static_cast<int>(
+                    std::lround(burstCount * std::min(1.0f, QualitySettings::Current().particleScale))));
             }
             m_EmitCarry += std::max(0.0f, emissionRate) * QualitySettings::Current().particleScale * dt;
             int n = static_cast<int>(m_EmitCarry);

@@ -83,22 +83,22 @@ public:
     float startSpeed = 5.0f;
     float startSize = 1.0f;
     Color startColor = Color::White();
-    float randomness = 0.25f;        // 0..1: how much lifetime, speed and size vary
-    Color endColor{1, 1, 1, 0};      // multiplies the colour at the end of a life (fade out)
-    float endSize = 1.0f;            // multiplies the size at the end of a life
-    float emissionRate = 10.0f;      // particles per second
-    int burstCount = 0;              // particles at the start of every cycle
+    float randomness = 0.25f;   // 0..1: how much lifetime, speed and size vary
+    Color endColor{1, 1, 1, 0}; // multiplies the colour at the end of a life (fade out)
+    float endSize = 1.0f;       // multiplies the size at the end of a life
+    float emissionRate = 10.0f; // particles per second
+    int burstCount = 0;         // particles at the start of every cycle
     int maxParticles = 1000;
     ParticleShape shape = ParticleShape::cone;
     float angle = 25.0f; // cone half-angle, degrees
     float radius = 1.0f;
     Vector3 boxSize{1, 1, 1};
-    float gravityModifier = 0.0f;    // times the standard gravity (9.81 down)
-    float drag = 0.0f;               // velocity loss per second
+    float gravityModifier = 0.0f; // times the standard gravity (9.81 down)
+    float drag = 0.0f;            // velocity loss per second
     SimulationSpace simulationSpace = SimulationSpace::local;
     ParticleBlend blend = ParticleBlend::alpha;
     std::string texture = "particle";
-    float rotationSpeed = 0.0f;      // degrees per second, random sign
+    float rotationSpeed = 0.0f; // degrees per second, random sign
     bool collision = false;
     std::vector<std::string> collisionLayers; // empty: every layer
     bool collisionKill = true;

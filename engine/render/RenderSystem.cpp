@@ -605,8 +605,7 @@ void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matri
     for (Light* l : render::Registry<Light>::Get().Items())
         if (l->type == LightType::point && l->intensity > 0 && l->range > 0)
             points.push_back({Vector3::Distance(l->transform()->position(), cp) - l->range, l});
-    std::sort(points.begin(), points.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     int n = 0;
     for (auto& [d, l] : points)
     {
@@ -674,8 +673,8 @@ void RenderSystem::Impl::DrawItems(std::vector<DrawItem>& items, bool instanced)
     {
         size_t j = i + 1;
         if (instanced)
-            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].materialHash == items[i].materialHash &&
-                   *items[j].material == *items[i].material)
+            while (j < items.size() && items[j].mesh == items[i].mesh &&
+                   items[j].materialHash == items[i].materialHash && *items[j].material == *items[i].material)
                 ++j;
         DrawItem& first = items[i];
         BindMaterial(*first.material, current);
@@ -708,18 +707,13 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     switch (cam.clearFlags)
     {
-    case CameraClearFlags::sky:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
+    case CameraClearFlags::sky: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::color:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClearFlags::depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClearFlags::nothing:
-        break;
+    case CameraClearFlags::depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -1116,8 +1110,8 @@ void RenderSystem::Impl::Render(bool outsideFrame)
     if (surface && (W != Screen::width() || H != Screen::height()))
         Screen::SetSize(W, H, Screen::dpi());
     EnsureTargets(W, H, QualitySettings::Current().antiAliasing);
-    cache.SetAnisotropy(softwareRasteriser && !outsideFrame ? 1.0f
-                                                            : static_cast<float>(QualitySettings::Current().anisotropy));
+    cache.SetAnisotropy(
+        softwareRasteriser && !outsideFrame ? 1.0f : static_cast<float>(QualitySettings::Current().anisotropy));
 
     const std::vector<MeshRenderer*>& renderers = render::Registry<MeshRenderer>::Get().Items();
     UpdateStatic(renderers);

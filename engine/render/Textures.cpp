@@ -111,7 +111,8 @@ std::shared_ptr<Texture> Runway()
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
-            float grain = Mathf::PerlinNoise(x * 0.3f, y * 0.3f) * 0.07f + Mathf::PerlinNoise(x * 0.05f, y * 0.02f) * 0.05f;
+            float grain =
+                Mathf::PerlinNoise(x * 0.3f, y * 0.3f) * 0.07f + Mathf::PerlinNoise(x * 0.05f, y * 0.02f) * 0.05f;
             float c = 0.26f + grain;
             bool edge = (x >= 3 && x < 6) || (x >= w - 6 && x < w - 3);
             bool centre = (x >= w / 2 - 2 && x < w / 2 + 2) && y >= 64 && y < 320;
@@ -200,7 +201,8 @@ std::shared_ptr<Texture> Generate(const std::string& name)
 
 bool IsGenerated(const std::string& name)
 {
-    static const std::set<std::string> names{"white", "checker", "noise", "runway", "threshold", "particle", "glow", "ring"};
+    static const std::set<std::string> names{"white",     "checker",  "noise", "runway",
+                                             "threshold", "particle", "glow",  "ring"};
     return names.count(name) > 0;
 }
 

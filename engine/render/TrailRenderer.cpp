@@ -6,10 +6,7 @@
 
 namespace sky
 {
-TrailRenderer::TrailRenderer()
-{
-    m_Material = Material::Transparent(Color::White());
-}
+TrailRenderer::TrailRenderer() { m_Material = Material::Transparent(Color::White()); }
 
 TrailRenderer::~TrailRenderer() { render::Registry<TrailRenderer>::Get().Remove(this); }
 

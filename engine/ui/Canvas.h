@@ -7,8 +7,8 @@
 // groups: switching it off (SetEnabled(false) or "enabled": false in content) hides its
 // elements and takes them out of pointer events, as does switching off a root canvas.
 
-#include "engine/core/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/math/Vector.h"
 
 namespace sky

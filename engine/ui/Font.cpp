@@ -112,7 +112,10 @@ void Load()
         Debug::LogError("UI fonts: " + s.errors + "Text in the missing faces is not drawn.");
 }
 
-float ScaleOf(const FaceData& f, int pixelSize) { return stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(pixelSize)); }
+float ScaleOf(const FaceData& f, int pixelSize)
+{
+    return stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(pixelSize));
+}
 
 // Where the next glyph of this size goes; a new page when the current one is full.
 FontCache::GlyphImage Pack(int pixelSize, int w, int h)

@@ -12,10 +12,10 @@ namespace sky::FontCache
 struct GlyphImage
 {
     std::shared_ptr<Texture> page; // null for glyphs without pixels (spaces)
-    Vector2 uv0, uv1;               // top-left and bottom-right in the page
-    int x0 = 0, y0 = 0;             // offset of the bitmap from the pen position on the baseline (y down)
+    Vector2 uv0, uv1;              // top-left and bottom-right in the page
+    int x0 = 0, y0 = 0;            // offset of the bitmap from the pen position on the baseline (y down)
     int width = 0, height = 0;
-    float advance = 0;              // pixels
+    float advance = 0; // pixels
 };
 
 // The glyph of `codepoint` from `face` rasterised at `pixelSize` (em size in pixels).

@@ -12,7 +12,10 @@ void Graphic::Visit(FieldVisitor& v)
     SKY_FIELD_NAMED(v, "raycastTarget", m_RaycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return UiRoles::Find<RectTransform>(gameObject(), UiRoles::kRectTransform); }
+RectTransform* Graphic::rectTransform() const
+{
+    return UiRoles::Find<RectTransform>(gameObject(), UiRoles::kRectTransform);
+}
 
 void UiDrawContext::Quad(Vector2 min, Vector2 max, Vector2 uv0, Vector2 uv1, Color c,
                          const std::shared_ptr<Texture>& texture, bool alphaOnly)

@@ -121,7 +121,8 @@ void Image::Populate(UiDrawContext& ctx)
     if (r.width <= 0 || r.height <= 0)
         return;
 
-    bool sliced = m_Type == Type::Sliced && s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0);
+    bool sliced =
+        m_Type == Type::Sliced && s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0);
     if (m_PreserveAspect && s && !sliced && s->rect.width > 0 && s->rect.height > 0)
     {
         RectTransform* rt = rectTransform();

@@ -22,10 +22,10 @@ struct PointerEventData
 {
     int pointerId = -1;
     MouseButton button = MouseButton::Left;
-    Vector2 position;      // screen pixels, origin bottom-left, y up
-    Vector2 delta;         // movement since the last event of this pointer
-    Vector2 pressPosition; // where the pointer went down
-    Vector2 scrollDelta;   // wheel steps (scroll events only)
+    Vector2 position;                   // screen pixels, origin bottom-left, y up
+    Vector2 delta;                      // movement since the last event of this pointer
+    Vector2 pressPosition;              // where the pointer went down
+    Vector2 scrollDelta;                // wheel steps (scroll events only)
     GameObject* hit = nullptr;          // topmost raycast target under the pointer now
     GameObject* pressHit = nullptr;     // the raycast target the press went down on
     GameObject* pointerPress = nullptr; // the object that took the press
@@ -39,14 +39,14 @@ struct PointerEventData
     int clickCount = 0;
 };
 
-#define SKY_UI_HANDLER(Name, Method, Arg)                                                                         \
-    class Name                                                                                                     \
-    {                                                                                                              \
-    public:                                                                                                        \
-        virtual void Method(Arg eventData) = 0;                                                                    \
-                                                                                                                   \
-    protected:                                                                                                     \
-        ~Name() = default;                                                                                         \
+#define SKY_UI_HANDLER(Name, Method, Arg)                                                                              \
+    class Name                                                                                                         \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        virtual void Method(Arg eventData) = 0;                                                                        \
+                                                                                                                       \
+    protected:                                                                                                         \
+        ~Name() = default;                                                                                             \
     };
 
 SKY_UI_HANDLER(IPointerDownHandler, OnPointerDown, const PointerEventData&)

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "engine/core/Fields.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Fields.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -36,7 +36,10 @@ void Slider::Visit(FieldVisitor& v)
         m_Value = Clamp(m_Value);
 }
 
-int Slider::Axis() const { return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1; }
+int Slider::Axis() const
+{
+    return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1;
+}
 bool Slider::Reversed() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
 
 float Slider::Clamp(float v) const

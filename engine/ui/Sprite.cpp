@@ -29,7 +29,8 @@ namespace
 using Shape = std::function<bool(float x, float y)>; // x, y in pixels from the top-left
 
 // White pixels whose alpha is the share of 4 x 4 samples inside the shape, so edges are smooth.
-std::shared_ptr<Texture> Rasterise(int w, int h, const Shape& inside, const std::function<float(float, float)>& alpha = {})
+std::shared_ptr<Texture> Rasterise(int w, int h, const Shape& inside,
+                                   const std::function<float(float, float)>& alpha = {})
 {
     auto tex = Texture::Create(w, h, Color(1, 1, 1, 0));
     std::vector<uint8_t>& px = tex->EditPixels();
@@ -43,7 +44,8 @@ std::shared_ptr<Texture> Rasterise(int w, int h, const Shape& inside, const std:
             float a = hits / 16.0f;
             if (alpha)
                 a *= alpha(x + 0.5f, y + 0.5f);
-            px[(static_cast<size_t>(y) * w + x) * 4 + 3] = static_cast<uint8_t>(std::lround(Mathf::Clamp01(a) * 255.0f));
+            px[(static_cast<size_t>(y) * w + x) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(Mathf::Clamp01(a) * 255.0f));
         }
     return tex;
 }
@@ -63,7 +65,8 @@ bool InTriangle(float x, float y, Vector2 a, Vector2 b, Vector2 c)
 {
     auto side = [&](Vector2 p, Vector2 q) { return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x); };
     float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3 < 0;
+    bool pos = d1 > 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -102,60 +105,68 @@ std::shared_ptr<Sprite> BuildBuiltIn(std::string_view name)
         return Make(n, Rasterise(64, 64, [](float x, float y) { return RoundedBox(x, y, 64, 64, 16) <= 0; }),
                     {20, 20, 20, 20});
     if (name == "roundedOutline")
-        return Make(n, Rasterise(64, 64, [](float x, float y) {
-                        float d = RoundedBox(x, y, 64, 64, 16);
-                        return d <= 0 && d >= -4;
-                    }),
+        return Make(n,
+                    Rasterise(64, 64,
+                              [](float x, float y) {
+                                  float d = RoundedBox(x, y, 64, 64, 16);
+                                  return d <= 0 && d >= -4;
+                              }),
                     {20, 20, 20, 20});
     if (name == "pill")
         return Make(n, Rasterise(64, 64, [](float x, float y) { return RoundedBox(x, y, 64, 64, 32) <= 0; }),
                     {31, 31, 31, 31});
     if (name == "frame")
-        return Make(n, Rasterise(64, 64, [](float x, float y) {
-                        return x < 4 || y < 4 || x > 60 || y > 60;
-                    }),
+        return Make(n, Rasterise(64, 64, [](float x, float y) { return x < 4 || y < 4 || x > 60 || y > 60; }),
                     {8, 8, 8, 8});
     if (name == "joystick")
     {
         // A faint disc with a firm rim: visible over sky and ground alike.
-        return Make(n, Rasterise(256, 256, [](float x, float y) { return Len(x - 128, y - 128) <= 127.0f; },
-                                 [](float x, float y) {
-                                     float d = Len(x - 128, y - 128);
-                                     return d >= 118.0f ? 0.95f : 0.3f + 0.15f * (d / 118.0f);
-                                 }));
+        return Make(n, Rasterise(
+                           256, 256, [](float x, float y) { return Len(x - 128, y - 128) <= 127.0f; },
+                           [](float x, float y) {
+                               float d = Len(x - 128, y - 128);
+                               return d >= 118.0f ? 0.95f : 0.3f + 0.15f * (d / 118.0f);
+                           }));
     }
     if (name == "joystickHandle")
-        return Make(n, Rasterise(128, 128, [](float x, float y) { return Len(x - 64, y - 64) <= 63.0f; },
-                                 [](float x, float y) {
-                                     float d = Len(x - 64, y - 64) / 63.0f;
-                                     return 1.0f - 0.25f * d * d;
-                                 }));
+        return Make(n, Rasterise(
+                           128, 128, [](float x, float y) { return Len(x - 64, y - 64) <= 63.0f; },
+                           [](float x, float y) {
+                               float d = Len(x - 64, y - 64) / 63.0f;
+                               return 1.0f - 0.25f * d * d;
+                           }));
     if (name == "arrow")
         return Make(n, Rasterise(64, 64, [](float x, float y) {
                         return InTriangle(x, y, {32, 4}, {60, 58}, {4, 58});
                     }));
     if (name == "chevron")
-        return Make(n, Rasterise(64, 64, [](float x, float y) {
-                        return SegmentDistance(x, y, {8, 44}, {32, 18}) <= 6 || SegmentDistance(x, y, {32, 18}, {56, 44}) <= 6;
-                    }));
+        return Make(
+            n, Rasterise(64, 64, [](float x, float y) {
+                return SegmentDistance(x, y, {8, 44}, {32, 18}) <= 6 || SegmentDistance(x, y, {32, 18}, {56, 44}) <= 6;
+            }));
     if (name == "check")
-        return Make(n, Rasterise(64, 64, [](float x, float y) {
-                        return SegmentDistance(x, y, {10, 34}, {26, 50}) <= 5 || SegmentDistance(x, y, {26, 50}, {54, 16}) <= 5;
-                    }));
+        return Make(
+            n, Rasterise(64, 64, [](float x, float y) {
+                return SegmentDistance(x, y, {10, 34}, {26, 50}) <= 5 || SegmentDistance(x, y, {26, 50}, {54, 16}) <= 5;
+            }));
     if (name == "diamond")
         return Make(n, Rasterise(64, 64, [](float x, float y) { return std::fabs(x - 32) + std::fabs(y - 32) <= 31; }));
     if (name == "gradient")
-        return Make(n, Rasterise(4, 64, [](float, float) { return true; }, [](float, float y) { return 1.0f - y / 64.0f; }));
+        return Make(n, Rasterise(
+                           4, 64, [](float, float) { return true; }, [](float, float y) { return 1.0f - y / 64.0f; }));
     if (name == "glow")
-        return Make(n, Rasterise(128, 128, [](float, float) { return true; }, [](float x, float y) {
-                        float d = Mathf::Clamp01(Len(x - 64, y - 64) / 64.0f);
-                        return (1 - d) * (1 - d);
-                    }));
+        return Make(n, Rasterise(
+                           128, 128, [](float, float) { return true; },
+                           [](float x, float y) {
+                               float d = Mathf::Clamp01(Len(x - 64, y - 64) / 64.0f);
+                               return (1 - d) * (1 - d);
+                           }));
     return nullptr;
 }
 
-const char* const kBuiltIn[] = {"white", "circle", "ring", "rounded", "roundedOutline", "pill", "frame", "joystick",
-                                "joystickHandle", "arrow", "chevron", "check", "diamond", "gradient", "glow"};
+const char* const kBuiltIn[] = {"white",   "circle", "ring",     "rounded",        "roundedOutline",
+                                "pill",    "frame",  "joystick", "joystickHandle", "arrow",
+                                "chevron", "check",  "diamond",  "gradient",       "glow"};
 
 struct Registry
 {

@@ -133,11 +133,13 @@ bool NoBreakBefore(char32_t c)
 {
     switch (c)
     {
+    // clang-format off
     case U'，': case U'。': case U'！': case U'？': case U'、': case U'；': case U'：': case U'）': case U'」':
     case U'』': case U'”': case U'’': case U'…': case ',': case '.': case '!': case '?': case ';': case ':': case ')':
         return true;
     default:
         return false;
+        // clang-format on
     }
 }
 } // namespace
@@ -207,8 +209,8 @@ void Text::SetLineSpacing(float s) { m_LineSpacing = s; }
 namespace
 {
 bool Same(const Text::Layout& L, const std::string& text, int fontSize, bool bold, bool rich, TextAnchor align,
-          HorizontalWrapMode wrap, VerticalWrapMode vertical, float lineSpacing, Color color, float width,
-          float height, float sx, float sy)
+          HorizontalWrapMode wrap, VerticalWrapMode vertical, float lineSpacing, Color color, float width, float height,
+          float sx, float sy)
 {
     return L.valid && L.fontSize == fontSize && L.bold == bold && L.rich == rich && L.alignment == align &&
            L.wrap == wrap && L.vertical == vertical && L.lineSpacing == lineSpacing && L.color == color &&

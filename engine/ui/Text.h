@@ -83,7 +83,7 @@ public:
     struct Glyph
     {
         char32_t codepoint;
-        int face;   // Fonts::Face
+        int face;    // Fonts::Face
         Rect pixels; // on screen, in pixels from the rectangle's top-left corner, y down
         Color color; // before the element's alpha, tint and canvas groups
         int line;

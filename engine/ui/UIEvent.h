@@ -56,7 +56,10 @@ public:
         m_Listeners.push_back({++m_NextId, std::move(fn)});
         return m_NextId;
     }
-    void RemoveListener(int id) { std::erase_if(m_Listeners, [id](const Entry& e) { return e.id == id; }); }
+    void RemoveListener(int id)
+    {
+        std::erase_if(m_Listeners, [id](const Entry& e) { return e.id == id; });
+    }
     // Run-time listeners only; persistent calls from content stay.
     void RemoveAllListeners() { m_Listeners.clear(); }
     size_t ListenerCount() const { return m_Listeners.size(); }

@@ -56,8 +56,10 @@ struct PointerState
     std::vector<Ref<GameObject>> hovered; // the object under the pointer and its parents
 };
 
-bool Inside(const Rect& r, Vector2 p) { return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height; }
-
+bool Inside(const Rect& r, Vector2 p)
+{
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
+}
 
 template <class I> bool HasHandler(const GameObject* go)
 {
@@ -635,8 +637,9 @@ bool Press(GameObject* element)
     GameObject* hit = s.Raycast(centre);
     if (!hit || !(Within(hit, element) || Within(element, hit)))
     {
-        Debug::LogWarning("UI::Press: \"" + name + "\" would not get the tap: " +
-                          (hit ? "\"" + hit->GetName() + "\" is on top of it" : std::string("nothing catches the pointer there")));
+        Debug::LogWarning(
+            "UI::Press: \"" + name + "\" would not get the tap: " +
+            (hit ? "\"" + hit->GetName() + "\" is on top of it" : std::string("nothing catches the pointer there")));
         return false;
     }
     s.taps.push_back(centre);

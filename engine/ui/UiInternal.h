@@ -85,9 +85,9 @@ struct UiDrawContext
 {
     DrawList2D* list = nullptr;
     Affine2 toScreen;
-    Rect rect;                 // the element's rectangle in its own frame
+    Rect rect;                       // the element's rectangle in its own frame
     Color multiply = Color::White(); // tint, canvas groups: multiplies the graphic's colours
-    Rect clip;                 // window pixels; width 0: none
+    Rect clip;                       // window pixels; width 0: none
     int screenHeight = 0;
     std::vector<Vertex2D>* scratch = nullptr;
 
@@ -98,8 +98,8 @@ struct UiDrawContext
         return {s.x, static_cast<float>(screenHeight) - s.y};
     }
     // A rectangle of the element's frame; uv0 at its top-left corner, uv1 at its bottom-right.
-    void Quad(Vector2 min, Vector2 max, Vector2 uv0, Vector2 uv1, Color c,
-              const std::shared_ptr<Texture>& texture, bool alphaOnly = false);
+    void Quad(Vector2 min, Vector2 max, Vector2 uv0, Vector2 uv1, Color c, const std::shared_ptr<Texture>& texture,
+              bool alphaOnly = false);
     // A quad given directly in window pixels (crisp glyphs).
     void WindowQuad(const Rect& r, Vector2 uv0, Vector2 uv1, Color c, const std::shared_ptr<Texture>& texture,
                     bool alphaOnly);

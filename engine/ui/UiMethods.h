@@ -21,8 +21,8 @@ namespace sky::UiMethods
 {
 struct Call
 {
-    const std::string& fixed;   // the call's fixed argument text, or empty
-    const UiDynamicArg& value;  // the event's own value
+    const std::string& fixed;  // the call's fixed argument text, or empty
+    const UiDynamicArg& value; // the event's own value
 };
 // Returns an empty string, or what was wrong with the argument.
 using Invoker = std::function<std::string(Component& target, const Call& call)>;
@@ -46,7 +46,7 @@ std::string ArgString(const Call& c, std::string& out);
 template <class T> bool AcceptsComponent(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
 
 template <class T, class C, class R>
-    requires std::is_base_of_v<C, T>
+requires std::is_base_of_v<C, T>
 void Register(const std::string& method, R (C::*fn)())
 {
     Register(Entry{T::kTypeName, method, &AcceptsComponent<T>, [fn](Component& c, const Call&) {
@@ -55,7 +55,7 @@ void Register(const std::string& method, R (C::*fn)())
                    }});
 }
 template <class T, class C, class R, class A>
-    requires std::is_base_of_v<C, T>
+requires std::is_base_of_v<C, T>
 void Register(const std::string& method, R (C::*fn)(A))
 {
     using Arg = std::decay_t<A>;

@@ -51,13 +51,8 @@ TEST(App, FlagsAndExitStatus)
         int status;
         const char* outContains;
     } cases[] = {
-        {"--version", 0, "skyward "},
-        {"--help", 0, "--prefs-dump"},
-        {"--bogus", 2, ""},
-        {"--frames", 2, ""},
-        {"--frames -3", 2, ""},
-        {"--size 12", 2, ""},
-        {"--trace t.jsonl", 2, ""},
+        {"--version", 0, "skyward "}, {"--help", 0, "--prefs-dump"}, {"--bogus", 2, ""},         {"--frames", 2, ""},
+        {"--frames -3", 2, ""},       {"--size 12", 2, ""},          {"--trace t.jsonl", 2, ""},
     };
     for (const Case& c : cases)
     {
@@ -90,7 +85,8 @@ TEST(App, HeadlessRunAndPrefsDumpOnAFreshAndABrokenStore)
 
     // A garbage store is moved aside and the game still starts.
     fs::path g = TempDir("garbage");
-    std::ofstream(g / "prefs.db") << "this is not a database, just some words that fill more than a page " << std::string(5000, 'x');
+    std::ofstream(g / "prefs.db") << "this is not a database, just some words that fill more than a page "
+                                  << std::string(5000, 'x');
     r = Exec("--headless --frames 3 --data-dir " + g.string());
     EXPECT_EQ(r.status, 0);
     bool movedAside = false;

@@ -1,6 +1,6 @@
 // The gameplay controller's announcement and drop resume, and the desktop controls.
-#include "engine/input/InputFeed.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
 #include "engine/ui/Scrollbar.h"
 #include "flight/ControlsController.h"
 #include "flight/DesktopControls.h"

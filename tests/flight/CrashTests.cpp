@@ -26,6 +26,7 @@ struct ContactRow
     bool crashes;
 };
 const ContactRow kContacts[] = {
+    // clang-format off
     {"touching down at 49", {0, -49, 0}, {0, -49, 0}, {0, 1, 0}, true, "Untagged", false, false, false},
     {"diving into the ground at 80", {0, -80, 0}, {0, -80, 0}, {0, 1, 0}, true, "Untagged", false, false, true},
     {"scraping the runway at 70 while sinking at 2", {0, -2, 70}, {0, -2, 70}, {0, 1, 0}, true, "Untagged", false,
@@ -38,6 +39,7 @@ const ContactRow kContacts[] = {
     {"a hard contact while immobilised", {0, -100, 0}, {0, -100, 0}, {0, 1, 0}, true, "Untagged", false, true,
      false},
 };
+// clang-format on
 } // namespace
 
 TEST_F(FlightTest, CollisionRulesDecideWhichContactsCrash)

@@ -19,8 +19,8 @@ struct StepCase
     float roll, pitch, yaw, throttle;
     bool airBrakes;
     // Expected after Move (NaN: not checked).
-    float RollInput, PitchInput, YawInput, ThrottleInput, Throttle, EnginePower, ForwardSpeed, speed, drag,
-        angularDrag, aeroFactor;
+    float RollInput, PitchInput, YawInput, ThrottleInput, Throttle, EnginePower, ForwardSpeed, speed, drag, angularDrag,
+        aeroFactor;
 };
 
 const float kSin30 = 0.5f;
@@ -28,6 +28,7 @@ const float kRoll30 = 30 * Mathf::Deg2Rad;
 const float kCos20 = std::cos(20 * Mathf::Deg2Rad);
 
 // Aircraft: mass 1, drag 0.1, angular drag 0.05, default tuning.
+// clang-format off
 const StepCase kCases[] = {
     {"at rest with the throttle opened", {0, 0, 0}, {0, 0, 0}, 0, 0, 0, 0, 1, false,
      /*inputs*/ 0, 0, 0, 1, /*throttle*/ 1 * kDt * 0.3f, 40 * kDt * 0.3f, 0, 0, 0.1f, 0, 0},
@@ -48,6 +49,7 @@ const StepCase kCases[] = {
     {"nose 20 degrees up, flying level", {-20, 0, 0}, {0, 0, 50}, 0, 0, 0, 0, 0, false,
      0, 20 * Mathf::Deg2Rad * 0.2f, 0, 0, 0, 0, 50 * kCos20, kNaN, kNaN, 0.05f * 50 * kCos20, kCos20 * kCos20},
 };
+// clang-format on
 
 class FlightModelStep : public FlightTest, public ::testing::WithParamInterface<StepCase>
 {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/AdsTypes.h"
 #include "boosters/BoostersTypes.h"
 #include "cameras/CamerasTypes.h"
 #include "engine/content/Content.h"
@@ -29,7 +30,6 @@
 #include "missions/MissionsTypes.h"
 #include "progress/StaticVariables.h"
 #include "tutorials/TutorialsTypes.h"
-#include "ads/AdsTypes.h"
 
 #include "app/GameTypes.h"
 

@@ -41,12 +41,12 @@ struct TwoAxisRow
 };
 const float k80 = 80 * Mathf::Deg2Rad;
 const TwoAxisRow kTwoAxis[] = {
-    {"stick half right, quarter forward, throttle slider in the middle", 0.5f, 0.25f, 0, 0, 0, 0,
-     0.5f * k80, 0.25f * k80, 0.35f, 0.5f},
+    {"stick half right, quarter forward, throttle slider in the middle", 0.5f, 0.25f, 0, 0, 0, 0, 0.5f * k80,
+     0.25f * k80, 0.35f, 0.5f},
     {"full right: the angle error clamps at 1, yaw from the raw stick", 1, 0, 0, 0, 0, 0.5f, 1, 0, 0.7f, 0},
     {"stick centred in a 30 degree bank: the error levels the wings", 0, 0, 0, -0.5236f, 0, 0.5f, 0.5236f, 0, 0, 0},
-    {"target bank already reached: no roll input left (then the model levels)", 0.25f, 0, 0, 0.25f * k80, 0, 0.5f,
-     0, 0, 0.175f, 0},
+    {"target bank already reached: no roll input left (then the model levels)", 0.25f, 0, 0, 0.25f * k80, 0, 0.5f, 0, 0,
+     0.175f, 0},
     {"slider at the top with the throttle at 0.3", 0, 0, 1, 0, 0, 0.3f, 0, 0, 0, 0.7f},
     {"slider at the bottom with the throttle at 0.3", 0, 0, -1, 0, 0, 0.3f, 0, 0, 0, -0.3f},
     {"nose 10 degrees down and the stick centred", 0, 0, 0, 0, 0.1745f, 0.5f, 0, -0.1745f, 0, 0},

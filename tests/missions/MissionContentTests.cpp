@@ -8,8 +8,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
-#include "missions/LevelAttributes.h"
 #include "menus/LevelSelectionController.h"
+#include "missions/LevelAttributes.h"
 #include "missions/MissionLauncher.h"
 
 namespace sky::test
@@ -64,10 +64,10 @@ TEST_F(MissionContent, EveryKindOfThisStepHasAtLeastTwoMissionsAndEachIsOnOneLev
         EXPECT_GT(e.RequiredAmount, 0) << e.name;
         EXPECT_LE(e.RequiredAmount, e.objectives) << e.name;
     }
-    for (Enums::MissionType k : {Enums::MissionType::Checkpoints, Enums::MissionType::MultipleCheckpoints,
-                                 Enums::MissionType::StayLow, Enums::MissionType::Crash,
-                                 Enums::MissionType::FirstLanding, Enums::MissionType::NightLand,
-                                 Enums::MissionType::BonusCoins})
+    for (Enums::MissionType k :
+         {Enums::MissionType::Checkpoints, Enums::MissionType::MultipleCheckpoints, Enums::MissionType::StayLow,
+          Enums::MissionType::Crash, Enums::MissionType::FirstLanding, Enums::MissionType::NightLand,
+          Enums::MissionType::BonusCoins})
         EXPECT_GE(kinds[k], 2) << EnumName(k);
 
     auto* levels = LevelSelectionController::Existing();
@@ -103,7 +103,8 @@ TEST_F(MissionContent, SpawnPointsAreOnARunwayAndMarkersClearOfTheGroundOrOnIt)
             ASSERT_TRUE(location) << place;
             std::shared_ptr<Prefab> prefab = o.CheckPointObject.Get();
             ASSERT_TRUE(prefab) << place << ": marker " << o.CheckPointObject.Path();
-            GameObject* marker = Instantiate(*prefab, location->transform()->position(), location->transform()->rotation());
+            GameObject* marker =
+                Instantiate(*prefab, location->transform()->position(), location->transform()->rotation());
             ASSERT_TRUE(marker) << place;
             Vector3 p = location->transform()->position();
             if (Tagged(marker, "Airport") || Tagged(marker, "AirportParking"))

@@ -37,9 +37,9 @@ public:
         RegisterGameTypes();
         Content::SetRoot(SKYWARD_CONTENT_DIR);
         ASSERT_EQ(Content::Install(), "");
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("skyward-missions-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Dir =
+            std::filesystem::temp_directory_path() / ("skyward-missions-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         PlayerPrefs::Open(m_Dir.string());
@@ -62,7 +62,8 @@ public:
         PlayerPrefs::DeleteAll();
         Physics::Init();
         m_Statuses.clear();
-        Quest::OnMissionStatusChanged.Add(&m_Statuses, [this](std::string status, int) { m_Statuses.push_back(status); });
+        Quest::OnMissionStatusChanged.Add(&m_Statuses,
+                                          [this](std::string status, int) { m_Statuses.push_back(status); });
         keeper = GameObject::Create("SavedGame")->AddComponent<PersistenGameData>();
         keeper->m_DefaultRank = "Cadet";
         manager = GameObject::Create("MissionsManager")->AddComponent<MissionsManager>();

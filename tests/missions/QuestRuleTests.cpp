@@ -6,11 +6,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
 #include "flight/EngineBlownController.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
 #include "hud/GamePlayUIController.h"
-#include "engine/ui/Text.h"
 #include "missions/LandingQuest.h"
 #include "missions/StealthCheckpointQuest.h"
 
@@ -74,13 +74,13 @@ TEST_F(QuestRules, CompletionOpensOnlyTheNewestLevelOfTheModeAndNeverPastItsTota
 {
     struct Row
     {
-        int open;      // the mode's unlocked-level count before
-        int level;     // the level played
-        int total;     // the mode's levels
-        bool trial;    // played once through a reward video
+        int open;   // the mode's unlocked-level count before
+        int level;  // the level played
+        int total;  // the mode's levels
+        bool trial; // played once through a reward video
         Modes mode;
         int openAfter;
-        int adsAfter;  // "StartAdsAfterLevel" (0 before)
+        int adsAfter; // "StartAdsAfterLevel" (0 before)
         const char* why;
     };
     const Modes invalid = static_cast<Modes>(-1);

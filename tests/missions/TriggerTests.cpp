@@ -57,17 +57,16 @@ TEST_F(Triggers, TheLandingZonesReportOnlyBelowTheirSpeedAndHeight)
         GameObject* expected; // null: no report
     };
     for (Row r : {Row{runway, 99.9f, 4.9f, runwayMarker}, Row{runway, 100, 1, nullptr}, Row{runway, 20, 5, nullptr},
-                  Row{runway, 20, 4.99f, runwayMarker}, Row{bareRunway, 20, 1, nullptr},
-                  Row{spot, 29.9f, 9.9f, spot}, Row{spot, 30, 1, nullptr}, Row{spot, 5, 10, nullptr},
-                  Row{heldSpot, 5, 1, nullptr}})
+                  Row{runway, 20, 4.99f, runwayMarker}, Row{bareRunway, 20, 1, nullptr}, Row{spot, 29.9f, 9.9f, spot},
+                  Row{spot, 30, 1, nullptr}, Row{spot, 5, 10, nullptr}, Row{heldSpot, 5, 1, nullptr}})
     {
         reported = nullptr;
         reports = 0;
         ac->speed = r.speed;
         ac->Altitude = r.altitude;
         m_Sensor->StayInVolume(r.volume);
-        EXPECT_EQ(reports, r.expected ? 1 : 0) << r.volume->GetName() << " at speed " << r.speed << ", altitude "
-                                              << r.altitude;
+        EXPECT_EQ(reports, r.expected ? 1 : 0)
+            << r.volume->GetName() << " at speed " << r.speed << ", altitude " << r.altitude;
         EXPECT_EQ(reported, r.expected) << r.volume->GetName();
     }
     // The same volumes met by a dropped object (no aircraft above the sensor) report nothing.

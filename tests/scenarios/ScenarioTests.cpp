@@ -9,8 +9,8 @@
 #include "cameras/AutoCam.h"
 #include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
-#include "flight/FlightTestSupport.h"
 #include "flight/ControlsController.h"
+#include "flight/FlightTestSupport.h"
 #include "flight/GroundDistance.h"
 #include "hud/GamePlayUIController.h"
 
@@ -219,8 +219,8 @@ TEST(ScenarioFormat, TheExecutableRejectsABadFileWithStatus2)
         std::ofstream f(file);
         f << R"({"scene": "airfield", "duration": "long"})";
     }
-    std::string cmd = std::string(SKYWARD_BINARY) + " --headless --data-dir " + ::testing::TempDir() +
-                      " --scenario " + file + " > /dev/null 2>&1";
+    std::string cmd = std::string(SKYWARD_BINARY) + " --headless --data-dir " + ::testing::TempDir() + " --scenario " +
+                      file + " > /dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -78,15 +78,9 @@ protected:
         WorldTest::TearDown();
         fs::remove_all(dir);
     }
-    void Write(const std::string& rel, const std::string& text)
-    {
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
     std::vector<std::string> errors;
-    std::string LoadError(const std::string& scene)
-    {
-        return SceneManager::LoadSceneNow(scene);
-    }
+    std::string LoadError(const std::string& scene) { return SceneManager::LoadSceneNow(scene); }
 };
 } // namespace
 
@@ -123,7 +117,7 @@ TEST_F(ContentTest, SceneWithReferencesTemplatesAndOverrides)
     ASSERT_NE(left, nullptr);
     auto* lm = left->GetComponent<Mover>();
     EXPECT_EQ(m->buddy.Get(), lm);
-    EXPECT_FLOAT_EQ(lm->speed, 7.0f);                      // override over the template's 2
+    EXPECT_FLOAT_EQ(lm->speed, 7.0f);                          // override over the template's 2
     EXPECT_EQ(lm->target.Get(), GameObject::Find("Left/Tip")); // template-relative path
     EXPECT_EQ(left->transform()->position(), Vector3(-5, 0, 0));
 }
@@ -166,7 +160,7 @@ TEST_F(ContentTest, BadFilesFailWithOneClearMessageAndLeaveNothing)
         lines = 0;
         std::string err = LoadError(c.name);
         EXPECT_NE(err.find(c.expected), std::string::npos) << c.name << ": " << err;
-        EXPECT_NE(err.find(std::string("scenes/") + c.name + ".json") , std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("scenes/") + c.name + ".json"), std::string::npos) << err;
         EXPECT_EQ(lines, 1) << c.name;
         EXPECT_EQ(World::AllObjects().size(), before) << c.name;
         EXPECT_EQ(GameObject::Find("A"), nullptr) << c.name;
@@ -195,10 +189,10 @@ TEST_F(ContentTest, CopiesKeepRuntimeBehavioursAndRemapInnerReferences)
     EXPECT_EQ(cm->awakeSawSpeedTimes10, 90);
     EXPECT_EQ(cm->route.size(), 1u);
     ASSERT_TRUE(cm->target.IsValid());
-    EXPECT_NE(cm->target.Get(), child);                   // the copy's own child
+    EXPECT_NE(cm->target.Get(), child); // the copy's own child
     EXPECT_EQ(cm->target->transform()->parent(), copy->transform());
     EXPECT_FALSE(cm->target->activeSelf());
-    EXPECT_EQ(cm->buddy.Get(), m->buddy.Get());           // outside the tree: unchanged
+    EXPECT_EQ(cm->buddy.Get(), m->buddy.Get()); // outside the tree: unchanged
     EXPECT_EQ(copy->transform()->position(), Vector3(10, 0, 0));
     Ref<GameObject> ref = copy;
     Destroy(copy);

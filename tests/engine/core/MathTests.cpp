@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/math/Math.h"
 #include "TestWorld.h"
+#include "engine/math/Math.h"
 
 using namespace sky;
 using sky::test::ExpectNear;
@@ -24,10 +24,8 @@ TEST(Math, EulerReadBackIsInZeroTo360)
     {
         Vector3 in, expected;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{0, -90, 0}, {0, 270, 0}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 370, 0}, {0, 10, 0}},    {{0, -90, 0}, {0, 270, 0}},
         {{0, 0, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases)

@@ -132,8 +132,7 @@ TEST_P(LeavingATrigger, EndsWithExactlyOneExit)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeavingATrigger,
                          ::testing::Values(Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject,
-                                           Leave::DestroyImmediately, Leave::DisableTheTrigger,
-                                           Leave::MakeItATrigger));
+                                           Leave::DestroyImmediately, Leave::DisableTheTrigger, Leave::MakeItATrigger));
 
 // A trigger that switches itself off when entered, as a refuelling station does.
 class OneShot : public Behaviour
@@ -158,10 +157,10 @@ TEST_F(PhysicsTest, ATriggerDisabledInItsOwnEnterStillReportsTheExit)
 struct DropCase
 {
     const char* name;
-    float height;    // of the box's underside above the ground
-    float speed;     // downwards at the start
+    float height; // of the box's underside above the ground
+    float speed;  // downwards at the start
     bool gravity;
-    float expected;  // impact speed
+    float expected; // impact speed
     float tolerance;
 };
 
@@ -278,8 +277,8 @@ TEST_F(PhysicsTest, AColliderDisabledThenDestroyedInOneFrameStillEndsItsContact)
     coin->SetActive(false);
     Destroy(coin);
     Steps(2);
-    EXPECT_EQ(log->lines,
-              (std::vector<std::string>{"Zone.TriggerEnter(Coin)", "Zone.TriggerStay(Coin)", "Zone.TriggerExit(Coin)"}));
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"Zone.TriggerEnter(Coin)", "Zone.TriggerStay(Coin)",
+                                                    "Zone.TriggerExit(Coin)"}));
 }
 
 TEST_F(PhysicsTest, AColliderMovedOutOfABodyBecomesStaticAndFollowsItsNewParent)

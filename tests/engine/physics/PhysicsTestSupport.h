@@ -99,8 +99,7 @@ protected:
             World::Tick(kDt);
     }
 
-    static GameObject* StaticBox(const std::string& name, const Vector3& pos, const Vector3& size,
-                                 bool trigger = false)
+    static GameObject* StaticBox(const std::string& name, const Vector3& pos, const Vector3& size, bool trigger = false)
     {
         GameObject* g = GameObject::Create(name);
         g->transform()->SetPosition(pos);

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"TriggersWhenAsked", {0, 20, 0}, {0, -1, 0}, Mathf::Infinity, kAll, true, "Cloud", 9, {0, 1, 0}},
         RayCase{"MaskSkipsTheBall", {0, 20, 0}, {0, -1, 0}, Mathf::Infinity, kNoBall, false, "Ground", 20, {0, 1, 0}},
         RayCase{"TooShort", {0, 20, 0}, {0, -1, 0}, 13.9f, kAll, false, "", 0, {}},
+        // clang-format off
         RayCase{"LongEnough", {0, 20, 0}, {0, -1, 0}, 14.1f, kAll, false, "Ball", 14, {0, 1, 0}},
         RayCase{"FromBelow", {0, -5, 0}, {0, 1, 0}, Mathf::Infinity, kAll, false, "Ground", 4, {0, -1, 0}},
         RayCase{"SideOfTheCapsule", {20, 3, 0}, {-2, 0, 0}, Mathf::Infinity, kAll, false, "Pole", 9.5f, {1, 0, 0}},
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"IgnoreRaycastWhenNamed", {-10, 20, 0}, {0, -1, 0}, Mathf::Infinity, kAll, false, "Hidden", 17.5f,
                 {0, 1, 0}},
         RayCase{"NothingThere", {0, 20, 0}, {0, 1, 0}, Mathf::Infinity, kAll, true, "", 0, {}},
+        // clang-format on
         RayCase{"NoDirection", {0, 20, 0}, {0, 0, 0}, Mathf::Infinity, kAll, true, "", 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -154,7 +156,8 @@ std::shared_ptr<MeshData> Cube(float half)
     auto m = std::make_shared<MeshData>();
     for (int i = 0; i < 8; ++i)
         m->positions.push_back({i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
-    m->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    m->indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
     return m;
 }
 

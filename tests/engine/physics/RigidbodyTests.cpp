@@ -46,18 +46,18 @@ TEST_P(DragLaw, VelocityShrinksByOneMinusDragTimesDtEachStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DragLaw,
-                         ::testing::Values(DragCase{0, 0, 20},     // no drag: nothing of Bullet's own damping
-                                           DragCase{0.5f, 0, 50},  // gentle air drag
-                                           DragCase{2, 1, 10},     // angular drag too
-                                           DragCase{60, 80, 3}));  // drag * dt above 1 stops at once
+                         ::testing::Values(DragCase{0, 0, 20},    // no drag: nothing of Bullet's own damping
+                                           DragCase{0.5f, 0, 50}, // gentle air drag
+                                           DragCase{2, 1, 10},    // angular drag too
+                                           DragCase{60, 80, 3})); // drag * dt above 1 stops at once
 
 struct ForceCase
 {
     ForceMode mode;
     float mass;
-    float amount;     // along +z
-    bool everyStep;   // continuous (each FixedUpdate) or once
-    float expectedV;  // after one second
+    float amount;    // along +z
+    bool everyStep;  // continuous (each FixedUpdate) or once
+    float expectedV; // after one second
 };
 
 class ForcesAgainstMass : public PhysicsTest, public ::testing::WithParamInterface<ForceCase>
@@ -198,14 +198,13 @@ TEST_P(Freezes, FrozenAxesStayPutUnderForceGravityAndTorque)
     EXPECT_LT(rb->position().y, p.y - 0.1f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Freezes,
-    ::testing::Values(FreezeCase{RigidbodyConstraints::None, true, true, true},
-                      FreezeCase{RigidbodyConstraints::FreezePositionY, true, false, true},
-                      FreezeCase{RigidbodyConstraints::FreezePositionX, false, true, true},
-                      FreezeCase{RigidbodyConstraints::FreezeRotationY, true, true, false},
-                      FreezeCase{RigidbodyConstraints::FreezePosition, false, false, true},
-                      FreezeCase{RigidbodyConstraints::FreezeAll, false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, Freezes,
+                         ::testing::Values(FreezeCase{RigidbodyConstraints::None, true, true, true},
+                                           FreezeCase{RigidbodyConstraints::FreezePositionY, true, false, true},
+                                           FreezeCase{RigidbodyConstraints::FreezePositionX, false, true, true},
+                                           FreezeCase{RigidbodyConstraints::FreezeRotationY, true, true, false},
+                                           FreezeCase{RigidbodyConstraints::FreezePosition, false, false, true},
+                                           FreezeCase{RigidbodyConstraints::FreezeAll, false, false, false}));
 
 TEST_F(PhysicsTest, GravityCanChangeAtAnyTimeAndSpareBodiesThatIgnoreIt)
 {

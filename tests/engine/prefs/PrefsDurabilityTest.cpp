@@ -57,8 +57,7 @@ TEST_F(PrefsDurabilityTest, AKilledWriterKeepsEveryWriteThatReturned)
     // Reports are 4-byte indices, written in order after each write returned.
     int reported = -1;
     std::string pending;
-    auto readReports = [&](bool untilEof)
-    {
+    auto readReports = [&](bool untilEof) {
         char buffer[4096];
         while (untilEof || reported + 1 < kKillAfter)
         {

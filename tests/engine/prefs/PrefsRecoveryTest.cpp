@@ -39,8 +39,7 @@ void MakeFullStore(const fs::path& dir)
 {
     ASSERT_FALSE(PlayerPrefs::Open(dir.string()).inMemory);
     for (int i = 0; i < 500; ++i)
-        PlayerPrefs::SetString("MissionData" + std::to_string(i),
-                               std::string(200, static_cast<char>('a' + i % 26)));
+        PlayerPrefs::SetString("MissionData" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
     PlayerPrefs::Close();
     ASSERT_FALSE(fs::exists(dir / "prefs.db-wal"));
     ASSERT_GT(fs::file_size(dir / "prefs.db"), 16u * 4096u);
@@ -73,17 +72,14 @@ TEST_F(PrefsRecoveryTest, ABrokenStoreIsMovedAsideAndAFreshOneStarted)
         std::function<void(const fs::path& dir, const fs::path& file)> make;
     };
     const Case cases[] = {
-        {"random bytes",
-         [](const fs::path&, const fs::path& file) { WriteFile(file, RandomBytes(8192, 7)); }},
+        {"random bytes", [](const fs::path&, const fs::path& file) { WriteFile(file, RandomBytes(8192, 7)); }},
         {"truncated database",
-         [](const fs::path& dir, const fs::path& file)
-         {
+         [](const fs::path& dir, const fs::path& file) {
              MakeFullStore(dir);
              fs::resize_file(file, fs::file_size(file) / 2);
          }},
         {"overwritten pages",
-         [](const fs::path& dir, const fs::path& file)
-         {
+         [](const fs::path& dir, const fs::path& file) {
              MakeFullStore(dir);
              std::string bytes = ReadFile(file);
              const std::string noise = RandomBytes(2 * 4096, 11);
@@ -91,18 +87,20 @@ TEST_F(PrefsRecoveryTest, ABrokenStoreIsMovedAsideAndAFreshOneStarted)
              WriteFile(file, bytes);
          }},
         {"a folder in its place",
-         [](const fs::path&, const fs::path& file)
-         {
+         [](const fs::path&, const fs::path& file) {
              fs::create_directory(file);
              WriteFile(file / "left-behind", "x");
          }},
-        {"another program's database", [](const fs::path&, const fs::path& file)
-         { RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER);"); }},
-        {"a prefs table of another shape", [](const fs::path&, const fs::path& file)
-         { RunSql(file, "CREATE TABLE prefs (key TEXT, value TEXT); PRAGMA user_version = 1;"); }},
+        {"another program's database",
+         [](const fs::path&, const fs::path& file) {
+             RunSql(file, "CREATE TABLE scores (name TEXT, points INTEGER);");
+         }},
+        {"a prefs table of another shape",
+         [](const fs::path&, const fs::path& file) {
+             RunSql(file, "CREATE TABLE prefs (key TEXT, value TEXT); PRAGMA user_version = 1;");
+         }},
         {"a newer schema version",
-         [](const fs::path& dir, const fs::path& file)
-         {
+         [](const fs::path& dir, const fs::path& file) {
              MakeFullStore(dir);
              RunSql(file, "PRAGMA user_version = 2;");
          }},
@@ -126,8 +124,7 @@ TEST_F(PrefsRecoveryTest, ABrokenStoreIsMovedAsideAndAFreshOneStarted)
         EXPECT_EQ(movedTo.parent_path(), dir.Path());
         EXPECT_TRUE(std::regex_match(movedTo.filename().string(), asideName)) << movedTo;
         EXPECT_TRUE(Snapshot(movedTo) == original);
-        EXPECT_EQ(log.Find(LogLevel::Error, {file.string() + " ", movedTo.string(), "fresh store"}).size(),
-                  1u)
+        EXPECT_EQ(log.Find(LogLevel::Error, {file.string() + " ", movedTo.string(), "fresh store"}).size(), 1u)
             << log.All();
 
         EXPECT_TRUE(PlayerPrefs::All().empty());
@@ -157,15 +154,13 @@ TEST_F(PrefsRecoveryTest, ItsLogMovesAsideUntouchedWithTheBrokenStore)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(
-            sqlite3_exec(
-                db,
-                "PRAGMA journal_mode = WAL;"
-                "CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
-                "INSERT INTO prefs VALUES ('PlayerCash', 'int', 900);"
-                "PRAGMA user_version = 2;",
-                nullptr, nullptr, nullptr),
-            SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode = WAL;"
+                               "CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+                               "INSERT INTO prefs VALUES ('PlayerCash', 'int', 900);"
+                               "PRAGMA user_version = 2;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
     }

@@ -38,10 +38,7 @@ LogCapture::LogCapture()
     m_id = Log::AddSink([this](LogLevel level, std::string_view line) { m_lines.emplace_back(level, line); });
 }
 
-LogCapture::~LogCapture()
-{
-    Log::RemoveSink(m_id);
-}
+LogCapture::~LogCapture() { Log::RemoveSink(m_id); }
 
 int LogCapture::Count(LogLevel level) const
 {
@@ -98,24 +95,15 @@ std::vector<PlayerPrefs::Entry> SampleValues()
     };
 }
 
-std::string BurstKey(int i)
-{
-    return "burst." + std::to_string(i);
-}
+std::string BurstKey(int i) { return "burst." + std::to_string(i); }
 
 void WriteBurstValue(int i)
 {
     switch (i % 3)
     {
-    case 0:
-        PlayerPrefs::SetInt(BurstKey(i), i * 7 - 3);
-        break;
-    case 1:
-        PlayerPrefs::SetFloat(BurstKey(i), static_cast<float>(i) * 0.25f);
-        break;
-    default:
-        PlayerPrefs::SetString(BurstKey(i), "value " + std::to_string(i));
-        break;
+    case 0: PlayerPrefs::SetInt(BurstKey(i), i * 7 - 3); break;
+    case 1: PlayerPrefs::SetFloat(BurstKey(i), static_cast<float>(i) * 0.25f); break;
+    default: PlayerPrefs::SetString(BurstKey(i), "value " + std::to_string(i)); break;
     }
 }
 
@@ -127,15 +115,9 @@ std::string CheckBurstValue(int i)
     bool ok = false;
     switch (i % 3)
     {
-    case 0:
-        ok = PlayerPrefs::GetInt(key, INT_MIN) == i * 7 - 3;
-        break;
-    case 1:
-        ok = PlayerPrefs::GetFloat(key, -1.0f) == static_cast<float>(i) * 0.25f;
-        break;
-    default:
-        ok = PlayerPrefs::GetString(key) == "value " + std::to_string(i);
-        break;
+    case 0: ok = PlayerPrefs::GetInt(key, INT_MIN) == i * 7 - 3; break;
+    case 1: ok = PlayerPrefs::GetFloat(key, -1.0f) == static_cast<float>(i) * 0.25f; break;
+    default: ok = PlayerPrefs::GetString(key) == "value " + std::to_string(i); break;
     }
     return ok ? std::string() : key + " holds the wrong value";
 }
@@ -171,12 +153,10 @@ int ChildMain(const std::vector<std::string>& args)
 {
     // Only trouble is worth printing from a helper.
     Log::SetStderr(false);
-    Log::AddSink(
-        [](LogLevel level, std::string_view line)
-        {
-            if (level != LogLevel::Info)
-                std::fprintf(stderr, "prefs child: %.*s\n", static_cast<int>(line.size()), line.data());
-        });
+    Log::AddSink([](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info)
+            std::fprintf(stderr, "prefs child: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
     if (args.size() < 2)
         return 2;
     const PlayerPrefs::OpenResult opened = PlayerPrefs::Open(args[1]);

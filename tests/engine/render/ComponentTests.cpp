@@ -82,7 +82,8 @@ TEST_F(RenderContentTest, EveryComponentLoadsFromItsFields)
             "playOnAwake": false, "gravityModifier": 0.5, "burstCount": 5}]},
         {"name": "Tip", "components": [{"type": "TrailRenderer", "time": 1.5, "startWidth": 0.4, "endWidth": 0,
             "startColor": "#ffffffc0", "endColor": "#ffffff00", "emitting": false, "minVertexDistance": 0.1}]}
-    )"), "");
+    )"),
+              "");
 
     auto* sun = GameObject::Find("Sun")->GetComponent<Light>();
     EXPECT_EQ(sun->type, LightType::directional);
@@ -297,8 +298,7 @@ TEST_F(ParticleTest, GravityPullsAndQualityScalesTheBudget)
     QualitySettings::SetQualityLevel(0);
     ps->Clear();
     Frames(5, 0.02f);
-    EXPECT_EQ(ps->particleCount(),
-              static_cast<int>(std::lround(20 * QualitySettings::Current().particleScale)));
+    EXPECT_EQ(ps->particleCount(), static_cast<int>(std::lround(20 * QualitySettings::Current().particleScale)));
 }
 
 class Flame : public Component

@@ -19,9 +19,9 @@ struct ShapeCase
 {
     const char* name;
     std::function<MeshData()> build;
-    Vector3 min, max;  // expected bounds
-    bool closed;       // every normal points away from the inside
-    Vector3 inside;    // a point inside (closed shapes)
+    Vector3 min, max; // expected bounds
+    bool closed;      // every normal points away from the inside
+    Vector3 inside;   // a point inside (closed shapes)
 };
 
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
@@ -82,6 +82,7 @@ TEST_P(ShapeTest, IsWellFormedWithFrontFacesOutwards)
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
+        // clang-format off
         ShapeCase{"box", [] { return Meshes::Box({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}, true, {}},
         ShapeCase{"sphere", [] { return Meshes::Sphere(1.5f, 20, 10); }, {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f},
                   true, {}},
@@ -96,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"water", [] { return Meshes::Water(100, 50, 8); }, {-50, 0, -25}, {50, 0, 25}, false, {}},
         ShapeCase{"faceted sphere", [] { return Meshes::Faceted(Meshes::Sphere(1, 8, 6)); }, {-1, -1, -1},
                   {1, 1, 1}, true, {}}),
+    // clang-format on
     [](const ::testing::TestParamInfo<ShapeCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)

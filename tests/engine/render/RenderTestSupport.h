@@ -72,8 +72,8 @@ protected:
         return AtScreen(t, s.x, s.y);
     }
 
-    static Camera* MakeCamera(const Vector3& pos, const Vector3& euler, CameraClearFlags clear = CameraClearFlags::color,
-                              Color background = Color::Black())
+    static Camera* MakeCamera(const Vector3& pos, const Vector3& euler,
+                              CameraClearFlags clear = CameraClearFlags::color, Color background = Color::Black())
     {
         GameObject* go = GameObject::Create("Camera");
         go->transform()->SetPosition(pos);
@@ -85,7 +85,8 @@ protected:
         return c;
     }
 
-    static GameObject* MakeShape(MeshShape shape, const Vector3& pos, const Material& m, const Vector3& size = {1, 1, 1})
+    static GameObject* MakeShape(MeshShape shape, const Vector3& pos, const Material& m,
+                                 const Vector3& size = {1, 1, 1})
     {
         GameObject* go = GameObject::Create("Shape");
         go->transform()->SetPosition(pos);
@@ -109,12 +110,12 @@ protected:
 
 inline float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
-#define EXPECT_COLOR_NEAR(actual, expected, tol)                                                                   \
-    do                                                                                                             \
-    {                                                                                                              \
-        ::sky::Color a_ = (actual), e_ = (expected);                                                               \
-        EXPECT_NEAR(a_.r, e_.r, tol) << "red of " << a_.ToHtml() << " against " << e_.ToHtml();                    \
-        EXPECT_NEAR(a_.g, e_.g, tol) << "green of " << a_.ToHtml() << " against " << e_.ToHtml();                  \
-        EXPECT_NEAR(a_.b, e_.b, tol) << "blue of " << a_.ToHtml() << " against " << e_.ToHtml();                   \
+#define EXPECT_COLOR_NEAR(actual, expected, tol)                                                                       \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        ::sky::Color a_ = (actual), e_ = (expected);                                                                   \
+        EXPECT_NEAR(a_.r, e_.r, tol) << "red of " << a_.ToHtml() << " against " << e_.ToHtml();                        \
+        EXPECT_NEAR(a_.g, e_.g, tol) << "green of " << a_.ToHtml() << " against " << e_.ToHtml();                      \
+        EXPECT_NEAR(a_.b, e_.b, tol) << "blue of " << a_.ToHtml() << " against " << e_.ToHtml();                       \
     } while (0)
 } // namespace sky::test

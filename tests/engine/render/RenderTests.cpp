@@ -39,7 +39,8 @@ TEST_F(RenderTest, SkyGradientComesFromTheSkyboxMaterial)
     float previous = -1;
     for (int y = kHeight / 2 + 4; y < kHeight; y += 20)
     {
-        float blue = AtScreen(*level, kWidth / 2.0f, static_cast<float>(y)).b - AtScreen(*level, kWidth / 2.0f, static_cast<float>(y)).r;
+        float blue = AtScreen(*level, kWidth / 2.0f, static_cast<float>(y)).b -
+                     AtScreen(*level, kWidth / 2.0f, static_cast<float>(y)).r;
         EXPECT_GT(blue, previous) << "row " << y;
         previous = blue;
     }
@@ -319,7 +320,8 @@ TEST_F(RenderTest, StaticRenderersAreMergedAndStillFollowChanges)
     std::vector<GameObject*> boxes;
     for (int i = 0; i < 40; ++i)
     {
-        GameObject* b = MakeShape(MeshShape::box, {(i % 8) * 3.0f - 10.5f, 0, (i / 8) * 3.0f}, Material::Unlit(Color::White()));
+        GameObject* b =
+            MakeShape(MeshShape::box, {(i % 8) * 3.0f - 10.5f, 0, (i / 8) * 3.0f}, Material::Unlit(Color::White()));
         b->GetComponent<MeshRenderer>()->SetStatic(true);
         boxes.push_back(b);
     }

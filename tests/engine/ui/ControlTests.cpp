@@ -199,9 +199,8 @@ TEST_F(ControlTest, PersistentCallsReachRegisteredMethods)
     Controller* ctl = hud->AddComponent<Controller>();
     GameObject* panel = MakeBox("Panel", canvas, {0, 0}, {10, 10});
     Button* b = MakeButton("Restart", canvas, {0, 0}, {100, 100}, nullptr);
-    b->onClick.persistentCalls() = {{hud, "Controller", "Restart", ""},
-                                   {hud, "Controller", "Scheme", "Tilt"},
-                                   {panel, "", "SetActive", "false"}};
+    b->onClick.persistentCalls() = {
+        {hud, "Controller", "Restart", ""}, {hud, "Controller", "Scheme", "Tilt"}, {panel, "", "SetActive", "false"}};
     Tap(Centre());
     EXPECT_EQ(ctl->calls, (std::vector<std::string>{"Restart", "Scheme Tilt"}));
     EXPECT_FALSE(panel->activeSelf());

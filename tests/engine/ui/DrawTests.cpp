@@ -39,6 +39,7 @@ TEST_F(DrawTest, FillAmountDrawsItsShareOfTheImage)
         Bounds where;
     };
     // The image spans x 810..1110 and y 490..590 in the window.
+    // clang-format off
     const Case cases[] = {
         {"horizontal from the left", Image::FillMethod::Horizontal, Image::OriginLeft, true, 0.5f, 0.5f, {810, 490, 960, 590}},
         {"horizontal from the right", Image::FillMethod::Horizontal, Image::OriginRight, true, 0.5f, 0.5f, {960, 490, 1110, 590}},
@@ -51,6 +52,7 @@ TEST_F(DrawTest, FillAmountDrawsItsShareOfTheImage)
         {"radial, nearly all", Image::FillMethod::Radial360, Image::Origin360Top, true, 0.999f, 0.999f, {810, 490, 1110, 590}},
         {"empty", Image::FillMethod::Horizontal, Image::OriginLeft, true, 0.0f, 0.0f, {}},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         World::Clear();

@@ -29,6 +29,7 @@ using LayoutTest = UiTest;
 
 TEST_F(LayoutTest, AnchorsAndPivotPlaceElementsOnEveryWindowShape)
 {
+    // clang-format off
     const Shape shapes[] = {
         {"desktop 16:9", 1920, 1080, 1.0f,
          {{"TopRight", {1700, 950, 200, 100}},
@@ -53,6 +54,7 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceElementsOnEveryWindowShape)
           {"Centre", {545.625f, 1197.188f, 28.125f, 33.75f}},
           {"Inner", {959.0625f, 2329.6875f, 106.875f, 50.625f}}}},
     };
+    // clang-format on
     for (const Shape& shape : shapes)
     {
         World::Clear();

@@ -52,7 +52,8 @@ TEST_F(PointerTest, TheTopmostAcceptingElementIsHit)
     const Case cases[] = {
         {"the later sibling is on top", [](GameObject*, Image*, Image*) {}, "B"},
         {"made last sibling", [](GameObject*, Image* a, Image*) { a->rectTransform()->SetAsLastSibling(); }, "A"},
-        {"raycast target off lets the pointer through", [](GameObject*, Image*, Image* b) { b->SetRaycastTarget(false); }, "A"},
+        {"raycast target off lets the pointer through",
+         [](GameObject*, Image*, Image* b) { b->SetRaycastTarget(false); }, "A"},
         {"an invisible image still catches it", [](GameObject*, Image*, Image* b) { b->SetAlpha(0.0f); }, "B"},
         {"inactive objects are ignored", [](GameObject*, Image*, Image* b) { b->gameObject()->SetActive(false); }, "A"},
         {"a disabled graphic is ignored", [](GameObject*, Image*, Image* b) { b->SetEnabled(false); }, "A"},
@@ -65,7 +66,8 @@ TEST_F(PointerTest, TheTopmostAcceptingElementIsHit)
         {"a disabled root canvas hides everything",
          [](GameObject* canvas, Image*, Image*) { canvas->GetComponent<Canvas>()->SetEnabled(false); }, ""},
         {"a group that does not block raycasts lets them through",
-         [](GameObject*, Image*, Image* b) { b->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, "A"},
+         [](GameObject*, Image*, Image* b) { b->gameObject()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); },
+         "A"},
         {"a group above switches blocking off for everything below",
          [](GameObject* canvas, Image*, Image*) { canvas->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, ""},
         {"a canvas sorted above wins",
@@ -82,10 +84,12 @@ TEST_F(PointerTest, TheTopmostAcceptingElementIsHit)
              b->rectTransform()->SetAnchoredPosition({-500, 0});
          },
          ""},
-        {"scaled to nothing", [](GameObject*, Image* a, Image* b) {
+        {"scaled to nothing",
+         [](GameObject*, Image* a, Image* b) {
              a->transform()->SetLocalScale({});
              b->transform()->SetLocalScale({});
-         }, ""},
+         },
+         ""},
     };
     for (const Case& c : cases)
     {
