@@ -42,6 +42,10 @@ const std::string& Root();
 std::string Install();
 // Checks that a file parses and builds, then frees what it built. Empty string or the error.
 std::string Validate(const std::string& relativePath);
+// Checks the scenes (names under content/scenes) and the templates (paths such as
+// "aircraft/ZI80"), then every template any of them names in a field, and so on: everything
+// the game can build later. Nothing stays built. Empty string or the first error.
+std::string ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
 } // namespace Content
@@ -78,9 +82,10 @@ public:
 private:
     std::string m_Path;
     mutable std::shared_ptr<Prefab> m_Cache;
+    mutable std::string m_FailedPath;
 };
 // Declared here as well as in the class so that SKY_FIELD's qualified call finds it.
-inline void Visit(FieldVisitor& v, const char* name, PrefabRef& p) { v.Field(name, p.m_Path); }
+inline void Visit(FieldVisitor& v, const char* name, PrefabRef& p) { v.TemplateField(name, p.m_Path); }
 
 namespace Resources
 {
