@@ -74,7 +74,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
 // catalogue, the aircraft, and every template, rig and marker they name) is checked before
 // the first frame, so a bad file stops the game here with its message instead of failing
 // quietly when the mission reaches it.
-std::string ValidateContent(const std::string& startScene, const Scenario& scenario)
+Status ValidateContent(const std::string& startScene, const Scenario& scenario)
 {
     std::vector<std::string> scenes;
     if (!startScene.empty())
@@ -133,18 +133,18 @@ int RunGame(const Options& o)
         Content::SetRoot(o.contentDir);
         Textures::SetContentRoot(o.contentDir);
     }
-    if (std::string err = Content::Install(); !err.empty())
+    if (Status installed = Content::Install(); !installed)
     {
-        Debug::LogError(err);
+        Debug::LogError(installed.Error());
         return 1;
     }
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
     const std::string startScene = StartScene(o, scenario, headless);
-    if (std::string err = ValidateContent(startScene, scenario); !err.empty())
+    if (Status checked = ValidateContent(startScene, scenario); !checked)
     {
-        Debug::LogError(err);
+        Debug::LogError(checked.Error());
         return 1;
     }
     PlatformOptions po;

@@ -560,7 +560,7 @@ namespace Content
 void SetRoot(const std::string& directory) { g_Root = directory; }
 const std::string& Root() { return g_Root; }
 
-std::string Install()
+Status Install()
 {
     SceneManager::SetBuilder(
         [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
@@ -569,14 +569,14 @@ std::string Install()
     json s;
     std::string err;
     if (!ReadJson("settings.json", s, err))
-        return err;
+        return Fail(err);
     if (!s.is_object())
-        return "settings.json: expected an object {...}";
+        return Fail("settings.json: expected an object {...}");
     if (s.contains("layers"))
     {
         const json& l = s["layers"];
         if (!l.is_object())
-            return "settings.json: layers: expected an object {\"8\": \"Name\", ...}";
+            return Fail("settings.json: layers: expected an object {\"8\": \"Name\", ...}");
         for (auto it = l.begin(); it != l.end(); ++it)
         {
             int index = -1;
@@ -588,7 +588,8 @@ std::string Install()
             {
             }
             if (index < 0 || index > 31 || !it.value().is_string())
-                return "settings.json: layers." + it.key() + ": expected a layer number 0..31 naming a text";
+                return Fail("settings.json: layers." + Printable(it.key()) +
+                            ": expected a layer number 0..31 naming a text");
             Layers::SetName(index, it.value().get<std::string>());
         }
     }
@@ -641,21 +642,24 @@ std::string StripJson(std::string rel)
 }
 } // namespace
 
-std::string Validate(const std::string& relativePath)
+Status Validate(const std::string& relativePath)
 {
-    if (relativePath.rfind("scenes/", 0) == 0)
-        return ValidateScene(fs::path(relativePath).stem().string(), nullptr);
-    return ValidateTemplate(StripJson(relativePath), nullptr, {});
+    std::string err = relativePath.rfind("scenes/", 0) == 0
+                          ? ValidateScene(fs::path(relativePath).stem().string(), nullptr)
+                          : ValidateTemplate(StripJson(relativePath), nullptr, {});
+    if (!err.empty())
+        return Fail(err);
+    return {};
 }
 
-std::string ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates)
+Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates)
 {
     Builder::TemplateList named;
     for (const std::string& t : templates)
         named.emplace_back(StripJson(t), std::string());
     for (const std::string& scene : scenes)
         if (std::string err = ValidateScene(scene, &named); !err.empty())
-            return err;
+            return Fail(err);
     std::set<std::string> done;
     // Each template is built once however many places name it; building one adds what it names.
     for (size_t i = 0; i < named.size(); ++i)
@@ -664,7 +668,7 @@ std::string ValidateReachable(const std::vector<std::string>& scenes, const std:
         if (!done.insert(path).second)
             continue;
         if (std::string err = ValidateTemplate(path, &named, namedBy); !err.empty())
-            return err;
+            return Fail(err);
     }
     return {};
 }
@@ -685,16 +689,12 @@ Prefab::Prefab(std::shared_ptr<Data> data) : m_Path(data->file), m_Data(std::mov
 
 const std::string& Prefab::Name() const { return m_Data->name; }
 
-std::shared_ptr<Prefab> Prefab::Load(const std::string& relativePath, std::string* error)
+Result<std::shared_ptr<Prefab>> Prefab::Load(const std::string& relativePath)
 {
     std::string err;
     auto data = LoadPrefabData(relativePath, err);
     if (!data)
-    {
-        if (error)
-            *error = err;
-        return nullptr;
-    }
+        return Fail(err);
     return std::make_shared<Prefab>(data);
 }
 
@@ -702,13 +702,14 @@ std::shared_ptr<Prefab> PrefabRef::Get() const
 {
     if (!m_Cache && !m_Path.empty() && m_FailedPath != m_Path)
     {
-        std::string err;
-        m_Cache = Prefab::Load(m_Path, &err);
-        if (!m_Cache)
+        Result<std::shared_ptr<Prefab>> loaded = Prefab::Load(m_Path);
+        if (loaded)
+            m_Cache = std::move(loaded).Value();
+        else
         {
             // Said once: the callers ask every time they would build one.
             m_FailedPath = m_Path;
-            Debug::LogError(err);
+            Debug::LogError(loaded.Error());
         }
     }
     return m_Cache;
@@ -720,11 +721,13 @@ std::shared_ptr<Prefab> Load(const std::string& path)
 {
     if (!fs::exists(fs::path(g_Root) / "resources" / (path + ".json")))
         return nullptr;
-    std::string err;
-    auto p = Prefab::Load("resources/" + path, &err);
+    Result<std::shared_ptr<Prefab>> p = Prefab::Load("resources/" + path);
     if (!p)
-        Debug::LogError(err);
-    return p;
+    {
+        Debug::LogError(p.Error());
+        return nullptr;
+    }
+    return std::move(p).Value();
 }
 } // namespace Resources
 

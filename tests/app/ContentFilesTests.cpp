@@ -99,14 +99,12 @@ TEST(ContentFiles, EveryFileLoadsWithTheGamesBehaviours)
     sky::RegisterGameTypes();
     std::vector<std::string> files = ContentFiles();
     ASSERT_GE(files.size(), 10u);
-    ASSERT_EQ(sky::Content::Install(), "") << "layer names first: scenes use them";
+    ASSERT_TRUE(sky::Content::Install().IsOk()) << "layer names first: scenes use them";
     for (const std::string& rel : files)
     {
         SCOPED_TRACE(rel);
-        if (rel == "settings.json")
-            EXPECT_EQ(sky::Content::Install(), "");
-        else
-            EXPECT_EQ(sky::Content::Validate(rel), "");
+        sky::Status s = rel == "settings.json" ? sky::Content::Install() : sky::Content::Validate(rel);
+        EXPECT_TRUE(s) << s.Error();
     }
     sky::SceneManager::SetBuilder(nullptr);
     sky::World::Clear();

@@ -73,7 +73,7 @@ protected:
         fs::create_directories(dir / "resources" / "StaticPlanes");
         ComponentTypes::Register<Mover>();
         Content::SetRoot(dir.string());
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
     }
     void TearDown() override
     {
@@ -303,20 +303,20 @@ TEST_F(ContentTest, TheReachableCheckFollowsTemplateFields)
     Write("inner.json", R"({"object": {"name": "Inner", "components": [{"type": "Mover", "speed": "fast"}]}})");
     Write("scenes/start.json", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "spawn": "marker"}]}]})");
     size_t before = World::AllObjects().size();
-    EXPECT_EQ(Content::Validate("scenes/start.json"), "") << "the scene alone builds";
-    EXPECT_EQ(Content::ValidateReachable({"start"}, {}),
+    EXPECT_TRUE(Content::Validate("scenes/start.json")) << "the scene alone builds";
+    EXPECT_EQ(Content::ValidateReachable({"start"}, {}).Error(),
               "inner.json: object \"Inner\".components[0] (Mover).speed: expected a number, got a string");
     EXPECT_EQ(World::AllObjects().size(), before) << "nothing stays built";
 
     Write("scenes/typo.json", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "spawn": "markr"}]}]})");
-    std::string err = Content::ValidateReachable({"typo"}, {});
+    std::string err = Content::ValidateReachable({"typo"}, {}).Error();
     EXPECT_EQ(err.rfind("scenes/typo.json: objects[0] \"A\".components[0] (Mover).spawn: markr.json: cannot open", 0),
               0u)
         << err;
 
     Write("good.json", R"({"object": {"name": "Good", "components": [{"type": "Mover"}]}})");
     Write("scenes/fine.json", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "spawn": "good"}]}]})");
-    EXPECT_EQ(Content::ValidateReachable({"fine"}, {}), "");
-    EXPECT_EQ(Content::ValidateReachable({"fine"}, {"marker"}).rfind("inner.json: ", 0), 0u)
+    EXPECT_TRUE(Content::ValidateReachable({"fine"}, {}));
+    EXPECT_EQ(Content::ValidateReachable({"fine"}, {"marker"}).Error().rfind("inner.json: ", 0), 0u)
         << "templates the caller names are followed too";
 }
