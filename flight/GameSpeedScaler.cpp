@@ -1,8 +1,7 @@
 #include "flight/GameSpeedScaler.h"
 
-#include <cassert>
-
 #include "cameras/AutoCam.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -66,12 +65,9 @@ void GameSpeedScaler::SetGameSpeed(int factor)
     float xScale = 1, powerFactor = 1;
     if (!SpeedXBtns.empty())
     {
-        if (factor < 1 || factor > static_cast<int>(SpeedXBtns.size()))
-        {
-            assert(false && "speed factor outside the speed buttons");
-            Debug::LogError("GameSpeedScaler: no speed button for factor " + std::to_string(factor));
+        if (!SKY_ASSERT(factor >= 1 && factor <= static_cast<int>(SpeedXBtns.size()),
+                        "GameSpeedScaler: no speed button for factor " + std::to_string(factor)))
             return;
-        }
         for (SpeedXButton& b : SpeedXBtns)
         {
             if (Text* t = b.SpeedTxt.Get())
