@@ -64,6 +64,11 @@ struct PlayerMissionsData
     std::vector<MissionPlayerData> MissionsData;
 };
 
+// a + b kept within the range of an int: saved numbers come from a file anyone can edit, and a
+// reward on top of a balance near the limit must not wrap round. Logs when it clamps, naming
+// `what` (the saved key).
+int ClampedSum(long long a, long long b, const std::string& what);
+
 class PersistenGameData : public BehaviourSingleton<PersistenGameData>
 {
 public:
@@ -104,6 +109,13 @@ public:
     void LoadPlayerCash();
     void SavePlayerCash();
     void AddPlayerCash(int amount);
+    // A finished mission's reward, saved with its completion (inside the quest's transaction)
+    // so that neither can be kept without the other; the balance is shown when the result
+    // screen pays out.
+    void CreditMissionReward(int amount);
+    // The result screen's payout: shows the reward credited with the completion, or pays it now
+    // when no completion credited it.
+    void RewardPlayerForTheMission(int amount);
     void AttemptPurchase(int amount, const std::string& planeName, bool& locked);
     void AttemptPurchase(int amount, const std::string& planeName);
     void LoadUnlockedPlanes();
@@ -127,5 +139,6 @@ public:
 
 private:
     bool m_Loaded = false;
+    bool m_RewardAwaitingResultScreen = false;
 };
 } // namespace sky
