@@ -51,6 +51,43 @@ int ListMissions(const std::string& scene)
     return 0;
 }
 
+// The scene a run starts in: what the flags name, else the gameplay scene for missions and
+// the airfield for a plain windowed start. Empty: no scene (a bare headless run).
+std::string StartScene(const Options& o, const Scenario& scenario, bool headless)
+{
+    if (!o.scenario.empty())
+        return scenario.scene;
+    if (!o.scene.empty())
+        return o.scene;
+    if (!o.mission.empty() || o.listMissions)
+        return kMissionScene;
+    if (!headless)
+    {
+        auto names = Content::SceneNames();
+        if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
+            return kDefaultScene;
+    }
+    return {};
+}
+
+// Whole or nothing: everything the run can build later (the start scene, the mission
+// catalogue, the aircraft, and every template, rig and marker they name) is checked before
+// the first frame, so a bad file stops the game here with its message instead of failing
+// quietly when the mission reaches it.
+Status ValidateContent(const std::string& startScene, const Scenario& scenario)
+{
+    std::vector<std::string> scenes;
+    if (!startScene.empty())
+        scenes.push_back(startScene);
+    auto names = Content::SceneNames();
+    if (startScene != kMissionScene && std::find(names.begin(), names.end(), kMissionScene) != names.end())
+        scenes.push_back(kMissionScene);
+    std::vector<std::string> templates;
+    if (!scenario.source.empty())
+        templates.push_back("aircraft/" + scenario.aircraft);
+    return Content::ValidateReachable(scenes, templates);
+}
+
 struct Session
 {
     ~Session()
@@ -96,14 +133,20 @@ int RunGame(const Options& o)
         Content::SetRoot(o.contentDir);
         Textures::SetContentRoot(o.contentDir);
     }
-    if (std::string err = Content::Install(); !err.empty())
+    if (Status installed = Content::Install(); !installed)
     {
-        Debug::LogError(err);
+        Debug::LogError(installed.Error());
         return 1;
     }
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
+    const std::string startScene = StartScene(o, scenario, headless);
+    if (Status checked = ValidateContent(startScene, scenario); !checked)
+    {
+        Debug::LogError(checked.Error());
+        return 1;
+    }
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
@@ -145,17 +188,9 @@ int RunGame(const Options& o)
     }
 
     if (o.listMissions)
-        return ListMissions(o.scene.empty() ? kMissionScene : o.scene);
+        return ListMissions(startScene);
 
-    std::string scene = o.scene;
-    if (!o.mission.empty() && scene.empty())
-        scene = kMissionScene;
-    if (scene.empty() && !headless)
-    {
-        auto names = Content::SceneNames();
-        if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
-            scene = kDefaultScene;
-    }
+    const std::string& scene = startScene;
     if (!scene.empty())
     {
         if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())

@@ -48,7 +48,11 @@ void CutSceneManager::EndCutScene()
     std::shared_ptr<Prefab> prefab;
     std::string error;
     if (!AircraftSpawner::TemplateOverride.empty())
-        prefab = Prefab::Load(AircraftSpawner::TemplateOverride, &error);
+    {
+        Result<std::shared_ptr<Prefab>> loaded = Prefab::Load(AircraftSpawner::TemplateOverride);
+        prefab = loaded.ValueOr(nullptr);
+        error = loaded.Error();
+    }
     else
         prefab = m_PlayerAircraft.Get();
     if (!prefab)

@@ -12,6 +12,7 @@ PACKAGES=(
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3
 )
 if [ "${1:-}" = "--dev" ]; then
   PACKAGES+=(clang-format)
