@@ -2,6 +2,7 @@
 #include "app/GameTypes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -16,11 +17,19 @@
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 #include "missions/MissionLauncher.h"
+#include "progress/GraphicsQuality.h"
 
 namespace sky
 {
 namespace
 {
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 // The scene a plain start opens until the menus exist.
 constexpr const char* kDefaultScene = "airfield";
@@ -158,6 +167,7 @@ int RunGame(const Options& o)
     po.width = o.width;
     po.height = o.height;
     po.fullscreen = o.fullscreen;
+    po.fps = o.fps;
     // A scripted run that asks for no pictures draws nothing: it runs much faster without a
     // renderer, and its outcome does not depend on one.
     bool drawless = !o.scenario.empty() && scenario.screenshots.empty();
@@ -172,6 +182,14 @@ int RunGame(const Options& o)
         }
         // Scripted runs do not need pictures: go on without a renderer.
         Debug::LogWarning("running without a renderer: " + err);
+    }
+    if (Platform::Renderer())
+    {
+        GraphicsQuality::Apply();
+        if (!o.quality.empty())
+            for (int i = 0; i < QualitySettings::LevelCount(); ++i)
+                if (EqualsIgnoringCase(QualitySettings::Level(i).name, o.quality))
+                    QualitySettings::SetQualityLevel(i);
     }
     Physics::Init();
     UI::Init();

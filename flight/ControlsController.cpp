@@ -1,4 +1,5 @@
 #include "flight/ControlsController.h"
+#include "progress/Screens.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,12 +8,9 @@
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
-#include "hud/DashboardController.h"
-#include "menus/SceneController.h"
 #include "missions/MissionWaypoint.h"
 #include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -33,7 +31,6 @@ void ControlsController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_ControlType);
     SKY_FIELD(v, m_TiltControls);
     SKY_FIELD(v, m_JoyStickControls);
-    SKY_FIELD(v, dc);
     SKY_FIELD(v, BoosterBtnsPanel);
     SKY_FIELD(v, m_ControlTypeText);
     SKY_FIELD(v, JT);
@@ -45,11 +42,13 @@ void ControlsController::Visit(FieldVisitor& v)
 void ControlsController::OnEnable()
 {
     PersistenGameData::SettingsDataLoaded.Add(this, &ControlsController::OnSettingsDataLoaded);
+    PersistenGameData::OnInitialControlType.Add(this, &ControlsController::SetControlType);
 }
 
 void ControlsController::OnDisable()
 {
     PersistenGameData::SettingsDataLoaded.Remove(this, &ControlsController::OnSettingsDataLoaded);
+    PersistenGameData::OnInitialControlType.Remove(this, &ControlsController::SetControlType);
 }
 
 void ControlsController::OnSettingsDataLoaded(const SettingsData& settings)
@@ -125,15 +124,15 @@ void ControlsController::ToggleControlls()
         next = Enums::ControlType::JoyStick;
     else
         return;
-    if (SceneController::InGamePlay())
+    if (ScreenManager::InGamePlay())
     {
-        TutorialController::Report(next == Enums::ControlType::Tilt ? "ControlToggleTilt" : "ControlToggleJT");
+        TutorialInputs::Report(next == Enums::ControlType::Tilt ? "ControlToggleTilt" : "ControlToggleJT");
         ControlClass& from = next == Enums::ControlType::Tilt ? m_JoyStickControls : m_TiltControls;
         ControlClass& to = next == Enums::ControlType::Tilt ? m_TiltControls : m_JoyStickControls;
         if (from.m_Throttle && to.m_Throttle)
             to.m_Throttle->SetValue(from.m_Throttle->value());
-        if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
-            d->m_ThrottleSlider = to.m_Throttle;
+        if (Dashboard* d = Dashboard::Existing())
+            d->SetThrottleSlider(to.m_Throttle.Get());
     }
     m_ControlType = next;
     // Kept with the saved settings (a scene without the saved-game keeper keeps it for the flight).
@@ -162,18 +161,18 @@ void ControlsController::ResetThrottle(float value)
 
 void ControlsController::OnBrake()
 {
-    TutorialController::Report("BrakesAnimation");
+    TutorialInputs::Report("BrakesAnimation");
     if (Scrollbar* s = m_TiltControls.m_Throttle.Get())
         s->SetValue(0.2f);
     if (Scrollbar* s = m_JoyStickControls.m_Throttle.Get())
         s->SetValue(0.2f);
-    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->OnBrake();
 }
 
 void ControlsController::OffBrake()
 {
-    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->OffBrake();
 }
 
@@ -186,7 +185,7 @@ void ControlsController::SetBoostersPanel(bool state)
 void ControlsController::HideScheme()
 {
     ControlClass* c = Active();
-    if (!c || !SceneController::InGamePlay())
+    if (!c || !ScreenManager::InGamePlay())
         return;
     if (Image* m = c->m_MaskImage.Get())
         m->SetAlpha(0);

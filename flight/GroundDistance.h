@@ -8,11 +8,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Vector.h"
+#include "progress/Screens.h"
 
 namespace sky
 {
 class AeroplaneController;
-class DashboardController;
+class Dashboard;
 
 class GroundDistance : public Behaviour
 {
@@ -38,6 +39,6 @@ public:
 private:
     void SetWarning(bool state);
     Ref<AeroplaneController> m_Aeroplane;
-    Ref<DashboardController> m_Dashboard;
+    Dashboard* m_Dashboard = nullptr;
 };
 } // namespace sky

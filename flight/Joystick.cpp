@@ -1,11 +1,11 @@
 #include "flight/Joystick.h"
+#include "progress/Screens.h"
 
 #include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "flight/CrossPlatformInputManager.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -82,10 +82,10 @@ void Joystick::UpdateVirtualAxes(Vector2 value)
 
 void Joystick::OnDrag(const PointerEventData& data)
 {
-    TutorialController::Report("TakeOffJoyStick");
-    TutorialController::Report("LandingJoyStick");
-    TutorialController::Report("JoyStickPitch");
-    TutorialController::Report("JoyStickRoll");
+    TutorialInputs::Report("TakeOffJoyStick");
+    TutorialInputs::Report("LandingJoyStick");
+    TutorialInputs::Report("JoyStickPitch");
+    TutorialInputs::Report("JoyStickRoll");
     Vector2 newPos;
     if (m_UseX)
     {

@@ -1,4 +1,5 @@
 #include "missions/MissionsManager.h"
+#include "progress/Screens.h"
 
 #include <algorithm>
 
@@ -6,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/DayNightController.h"
-#include "hud/GamePlayUIController.h"
 #include "missions/BonusCoinsQuest.h"
 #include "missions/CrashQuest.h"
 #include "missions/DesignerValues.h"
@@ -142,7 +142,7 @@ void MissionsManager::InitMission()
 
 Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
 {
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (!StaticVariables::cameFromGamePlay)
     {
         if (hud)
@@ -153,7 +153,7 @@ Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
     if (!StaticVariables::cameFromGamePlay)
     {
         co_await WaitForSeconds{m_LoadingHalfTime};
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
+        if (GamePlayHud* h = GamePlayHud::Existing())
             h->SetLoadingPanelLive(false);
     }
     OnMissionSetupDone.Invoke();

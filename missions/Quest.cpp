@@ -1,4 +1,5 @@
 #include "missions/Quest.h"
+#include "progress/Screens.h"
 
 #include "boosters/BoostersController.h"
 #include "cameras/CameraConfig.h"
@@ -14,10 +15,6 @@
 #include "flight/EngineBlownController.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
-#include "hud/DashboardController.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/SceneController.h"
 #include "missions/InteractionManager.h"
 #include "missions/LookAtConstraint.h"
 #include "missions/MissionsManager.h"
@@ -35,18 +32,18 @@ void StopEngineFailureAlarms()
     GameController* gc = GameController::Instance.Get();
     if (EngineBlownController* e = gc ? gc->engineBlownController.Get() : nullptr)
         e->SetEngineBlownSFX(false);
-    if (DashboardController* d = DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->SetEngineLostWarning(false);
 }
 
 bool ValidMode(Modes m) { return static_cast<int>(m) >= 0 && static_cast<int>(m) < kModeCount; }
 } // namespace
 
-void Quest::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &Quest::MissionRestartSelected); }
+void Quest::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &Quest::MissionRestartSelected); }
 
 void Quest::OnDisable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &Quest::MissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Remove(this, &Quest::MissionRestartSelected);
     Unsubscribe();
 }
 
@@ -155,10 +152,10 @@ void Quest::MissionCompleted()
                 im->SetCurrentConstantDrop_OFF();
 
     OnMissionStatusChanged.Invoke("Complete", m->missionNumber);
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (hud)
         hud->InstructionUpdate("优秀工作，试飞任务完成");
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     BoostersController::ResetAll();
     if (AeroplaneController* ac = m_AeroplaneController.Get())
         ac->Mobilize();
@@ -171,14 +168,14 @@ void Quest::MissionCompleted()
     bool landing = m->Landing;
     Invoke("CompletionCamera", 0.25f, [this, landing] { CompletionCamera(landing); });
     Invoke("MissionSuccessfulPanel", 0.85f, [] {
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
-            SetActiveIf(h->m_MissionSuccessfulPanel, true);
+        if (GamePlayHud* h = GamePlayHud::Existing())
+            h->SetPanelActive(GamePlayHud::Panel::MissionSuccessful, true);
     });
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     MissionCompleted(m->m_MissionCompleteDelay + 0.01f, [this] {
         if (AeroplaneController* ac = m_AeroplaneController.Get())
             ac->ThrottleInput = 0;
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
+        if (GamePlayHud* h = GamePlayHud::Existing())
             h->UpdateScreenForMissionCompletion();
         if (Mission* wm = m_Mission.Get())
             wm->DestroyAllObjectives();
@@ -197,11 +194,11 @@ void Quest::CompletionCamera(bool landing)
             anim->SetActive(false);
     if (ControlsController* cc = ControlsController::Existing())
         cc->TurnOffControlsForGameEnd();
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
     {
-        SetActiveIf(hud->m_InGameUI, false);
+        hud->SetPanelActive(GamePlayHud::Panel::InGameUI, false);
         hud->SetInstructionsVisible(false);
-        SetActiveIf(hud->m_CutSceneBorder, true);
+        hud->SetPanelActive(GamePlayHud::Panel::CutSceneBorder, true);
     }
     StaticVariables::CutSceneActive = true;
     if (main)
@@ -218,8 +215,8 @@ void Quest::CompletionCamera(bool landing)
             config = ac->GetComponent<CameraConfig>();
         local = config ? config->compCamTransformPoint : Vector3();
     }
-    SceneController* sc = SceneController::Existing();
-    std::shared_ptr<Prefab> prefab = sc ? sc->PostMissionCameraObject.Get() : nullptr;
+    ScreenManager* sc = ScreenManager::Existing();
+    std::shared_ptr<Prefab> prefab = sc ? sc->PostMissionCamera() : nullptr;
     if (!prefab)
         return;
     Vector3 at = ac->transform()->TransformPoint(local);
@@ -248,7 +245,7 @@ void Quest::MissionFailed()
     if (!m || m->IsCompleted)
         return;
     OnMissionStatusChanged.Invoke("Failed", m->missionNumber);
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (hud)
         hud->InstructionUpdate("Mission Failed");
     m->IsFailed = true;
@@ -256,7 +253,7 @@ void Quest::MissionFailed()
         hud->FadeIn();
     MissionCompleted(m_MissionFailedDelay, [this] {
         Time::SetTimeScale(0);
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
+        if (GamePlayHud* h = GamePlayHud::Existing())
             h->UpdateScreenForMissionFailure();
         if (Mission* wm = m_Mission.Get())
             wm->DestroyAllObjectives();

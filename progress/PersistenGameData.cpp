@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "flight/ControlsController.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -109,8 +108,7 @@ void PersistenGameData::SaveSettingsData()
         PlayerPrefs::SetInt(kInitialControlType, 1);
         m_PlayerSettingsData.ControlSetting = "JoyStick";
         PlayerPrefs::SetString(ControlSetting, m_PlayerSettingsData.ControlSetting);
-        if (ControlsController* cc = ControlsController::Existing())
-            cc->SetControlType(Enums::ControlType::JoyStick);
+        OnInitialControlType.Invoke(Enums::ControlType::JoyStick);
     }
     PlayerPrefs::SetString(ControlSetting, m_PlayerSettingsData.ControlSetting);
     PlayerPrefs::SetFloat(SoundVolume, m_PlayerSettingsData.SoundVolume);

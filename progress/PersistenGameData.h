@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/Enums.h"
 
 namespace sky
 {
@@ -95,6 +96,8 @@ public:
     static inline Event<std::string> OnPlayerCashUpdated;
     static inline Event<const std::vector<std::string>&> OnPlanesUpdated;
     static inline Event<const SettingsData&> SettingsDataLoaded;
+    // The first settings save chose this control scheme (the controls, above, switch to it).
+    static inline Event<Enums::ControlType> OnInitialControlType;
 
     const std::string& CurrentRank() const { return m_CurrentRank; }
 

@@ -67,6 +67,8 @@ bool RenderSystem::Impl::Init(std::string* error)
     softwareRasteriser = renderer.find("llvmpipe") != std::string::npos ||
                          renderer.find("softpipe") != std::string::npos ||
                          renderer.find("SwiftShader") != std::string::npos;
+    rendererName = renderer;
+    QualitySettings::SetRecommendedLevel(QualitySettings::Recommend(renderer, QualitySettings::LevelCount()));
     namespace s = render::shaders;
     if (!MakeProgram(mesh, s::kMeshVS, s::kMeshFS, "mesh", error) ||
         !MakeProgram(water, s::kWaterVS, s::kWaterFS, "water", error) ||
@@ -123,6 +125,9 @@ void RenderSystem::Impl::Shutdown()
     batches.clear();
     members.clear();
     cache.Clear();
+    if (frameFence)
+        glDeleteSync(frameFence);
+    frameFence = nullptr;
     scene.Release();
     final.Release();
     for (Program* p : {&mesh, &water, &sky, &effect, &overlay})
@@ -195,6 +200,19 @@ void RenderSystem::Impl::Render(bool outsideFrame)
     }
     if (frames % 120 == 0)
         cache.Sweep();
+    // Nothing else paces a headless frame: no swap, and without anti-aliasing no resolve
+    // either. A software rasteriser then queues every frame's commands (about 1.5 MB each at
+    // 1280x720, without bound); so the CPU may run at most one frame ahead of the GPU.
+    if (!surface || !surface->Presents())
+    {
+        if (frameFence)
+        {
+            glClientWaitSync(frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(frameFence);
+        }
+        frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
     CheckErrors();
 }
 
@@ -269,8 +287,25 @@ void RenderSystem::RenderFrame() { m_Impl->Render(true); }
 
 void RenderSystem::Draw()
 {
+    Impl& m = *m_Impl;
+    RenderSurface* s = m.surface;
+    if (SkipsUnchangedFrames())
+    {
+        int w = std::max(1, s ? s->Width() : Screen::width()), h = std::max(1, s ? s->Height() : Screen::height());
+        uint64_t signature = m.FrameSignature(w, h);
+        bool requested = Graphics::TakeRedrawRequest();
+        if (m.hasFrame && !requested && m.screenshotRequests.empty() && signature == m.lastSignature)
+        {
+            Graphics::ClearOverlays();
+            ++m.framesSkipped;
+            if (s)
+                s->Idle();
+            return;
+        }
+        m.lastSignature = signature;
+    }
+    ++m.framesDrawn;
     m_Impl->Render(false);
-    RenderSurface* s = m_Impl->surface;
     if (s && s->Presents())
     {
         int w = m_Impl->final.width, h = m_Impl->final.height;
@@ -294,7 +329,21 @@ std::string RenderSystem::WritePng(const std::string& path)
 
 void RenderSystem::RequestScreenshot(const std::string& path) { m_Impl->screenshotRequests.push_back(path); }
 
+void RenderSystem::SetSkipUnchangedFrames(bool skip) { m_Impl->skipUnchanged = skip ? 1 : 0; }
+
+bool RenderSystem::SkipsUnchangedFrames() const
+{
+    if (m_Impl->skipUnchanged >= 0)
+        return m_Impl->skipUnchanged == 1;
+    return m_Impl->surface && m_Impl->surface->Presents();
+}
+
+uint64_t RenderSystem::FramesDrawn() const { return m_Impl->framesDrawn; }
+uint64_t RenderSystem::FramesSkipped() const { return m_Impl->framesSkipped; }
+
 void RenderSystem::WaitForGpu() { glFinish(); }
 
 Graphics::FrameStats RenderSystem::Stats() const { return m_Impl->stats; }
+
+const std::string& RenderSystem::RendererName() const { return m_Impl->rendererName; }
 } // namespace sky

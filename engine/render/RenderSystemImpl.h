@@ -171,15 +171,22 @@ struct RenderSystem::Impl
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     render::Target scene, final;
     bool hasFrame = false;
+    GLsync frameFence = nullptr; // the last headless frame's, waited for after the next
+
     Graphics::FrameStats stats, building;
     std::vector<std::string> screenshotRequests;
     // The overlays of the last frame drawn, for frames drawn again outside the frame loop.
     std::vector<DrawList2D> lastOverlays;
     uint64_t frames = 0;
+    // Leaving out unchanged frames: -1 follows the surface (on when it presents), 0 off, 1 on.
+    int skipUnchanged = -1;
+    uint64_t lastSignature = 0;
+    uint64_t framesDrawn = 0, framesSkipped = 0;
     std::vector<GLenum> reportedErrors;
     // A CPU rasteriser (Mesa's llvmpipe in headless runs) spends a second a frame on
     // anisotropic filtering; it gets it only for single frames drawn for screenshots.
     bool softwareRasteriser = false;
+    std::string rendererName;
 
     std::vector<std::unique_ptr<render::StaticBatch>> batches;
     std::unordered_map<uint64_t, render::StaticMember> members;
@@ -195,6 +202,8 @@ struct RenderSystem::Impl
     bool Init(std::string* error);
     void Shutdown();
     void Render(bool outsideFrame);
+    // A value that changes whenever the next frame would look different (RedrawCheck.cpp).
+    uint64_t FrameSignature(int width, int height);
     void EnsureTargets(int w, int h, int samples);
     void UpdateStatic(const std::vector<MeshRenderer*>& renderers);
     void RebuildStatic(const std::vector<MeshRenderer*>& renderers);

@@ -8,7 +8,9 @@
 
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/QualitySettings.h"
 #include "flight/ControlsController.h"
+#include "progress/GraphicsQuality.h"
 #include "progress/PersistenGameData.h"
 #include "support/LogCapture.h"
 
@@ -271,5 +273,47 @@ TEST_F(SavedGame, TheRewardCreditedWithTheCompletionIsShownNotPaidTwice)
     p->RewardPlayerForTheMission(150);
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 300) << "a second win, not credited, is paid";
     PersistenGameData::OnPlayerCashUpdated.Remove(&key);
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+// The graphics quality: the renderer's recommendation until the player picks one, which is
+// kept across runs; a saved value that is no level falls back to the recommendation.
+TEST_F(SavedGame, GraphicsQualityIsRecommendedThenChosenAndKept)
+{
+    QualitySettings::SetRecommendedLevel(0);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 0);
+    EXPECT_TRUE(GraphicsQuality::IsAutomatic());
+    EXPECT_EQ(PlayerPrefs::GetInt(GraphicsQuality::kLevelKey, -1), 0);
+
+    // Another GPU, still automatic: its recommendation wins.
+    QualitySettings::SetRecommendedLevel(2);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 2);
+
+    GraphicsQuality::Set(1);
+    EXPECT_EQ(QualitySettings::Current().name, "Medium");
+    EXPECT_FALSE(GraphicsQuality::IsAutomatic());
+    Reopen();
+    QualitySettings::SetQualityLevel(2);
+    QualitySettings::SetRecommendedLevel(0);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 1) << "the player's choice outlives the recommendation";
+    EXPECT_EQ(GraphicsQuality::LevelNames(), (std::vector<std::string>{"Low", "Medium", "High"}));
+
+    GraphicsQuality::Set(99);
+    EXPECT_EQ(GraphicsQuality::Level(), 2) << "clamped to the levels there are";
+    PlayerPrefs::SetInt(GraphicsQuality::kLevelKey, 7);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 0) << "a saved value that is no level";
+    EXPECT_TRUE(GraphicsQuality::IsAutomatic());
+
+    GraphicsQuality::Set(2);
+    GraphicsQuality::SetAutomatic();
+    EXPECT_EQ(GraphicsQuality::Level(), 0);
+    EXPECT_TRUE(GraphicsQuality::IsAutomatic());
+    QualitySettings::SetQualityLevel(QualitySettings::LevelCount() - 1);
 }
 } // namespace sky::test
