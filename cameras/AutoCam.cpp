@@ -1,4 +1,5 @@
 #include "cameras/AutoCam.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
@@ -14,7 +15,6 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
-#include "hud/GamePlayUIController.h"
 #include "missions/Quest.h"
 
 namespace sky
@@ -37,15 +37,9 @@ void AutoCam::Visit(FieldVisitor& v)
     SKY_FIELD(v, orbitYSpeed);
 }
 
-void AutoCam::OnEnable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected);
-}
+void AutoCam::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected); }
 
-void AutoCam::OnDisable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &AutoCam::OnMissionRestartSelected);
-}
+void AutoCam::OnDisable() { GamePlayHud::OnMissionRestartSelected.Remove(this, &AutoCam::OnMissionRestartSelected); }
 
 void AutoCam::OnMissionRestartSelected()
 {

@@ -3,7 +3,7 @@
 # linked as one group; each still builds as its own library.
 set(SKYWARD_ENGINE_LIBS skyward_core skyward_math skyward_content skyward_prefs skyward_physics skyward_render
                         skyward_ui skyward_input skyward_audio skyward_platform)
-set(SKYWARD_GAME_FOLDERS progress flight missions boosters menus hud cameras tutorials audio ads analytics autopilot)
+set(SKYWARD_GAME_FOLDERS progress analytics ads audio flight cameras boosters missions menus hud tutorials autopilot)
 set(SKYWARD_GAME_LIBS "")
 foreach(_f ${SKYWARD_GAME_FOLDERS})
   skyward_library(game_${_f} DIR ${_f} DEPS ${SKYWARD_ENGINE_LIBS})

@@ -45,5 +45,7 @@ function(skyward_test name)
   skyward_unity(${name})
   target_compile_options(${name} PRIVATE ${SKYWARD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Helpers every test may share: #include "support/LogCapture.h".
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,4 +1,5 @@
 #include "flight/AeroplaneController.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
@@ -24,13 +25,10 @@
 #include "flight/Haptics.h"
 #include "flight/LayerMaskField.h"
 #include "flight/MeshShatter.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/PlaneData.h"
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
+#include "progress/PlaneData.h"
 #include "progress/StaticVariables.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -98,12 +96,12 @@ Rigidbody* AeroplaneController::GetRigidbody() const { return m_Rigidbody.Get();
 
 void AeroplaneController::OnEnable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected);
 }
 
 void AeroplaneController::OnDisable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &AeroplaneController::OnMissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Remove(this, &AeroplaneController::OnMissionRestartSelected);
 }
 
 void AeroplaneController::OnMissionRestartSelected() { World::Destroy(gameObject()); }
@@ -150,7 +148,7 @@ void AeroplaneController::Start()
             SetActiveIf(m_DayPlaneLight, true);
     }
 
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->PressResume();
 }
 
@@ -318,8 +316,8 @@ void AeroplaneController::CalculateAltitude()
         OnPlaneHasTakenFlight.Invoke();
         if (ControlsController* cc = ControlsController::Existing())
             cc->SetBoostersPanel(true);
-        if (GamePlayUIController* hud = GamePlayUIController::Existing())
-            SetActiveIf(hud->m_SpeedXPanel, true);
+        if (GamePlayHud* hud = GamePlayHud::Existing())
+            hud->SetPanelActive(GamePlayHud::Panel::SpeedX, true);
     }
     if (m_HasTakenFlight)
     {
@@ -424,7 +422,7 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
     if (LoopTheLoopActive && gc && gc->aeroplaneAutoCam && m_LoopTheLoop && m_LoopTheLoop->PlaneAnimator)
         gc->aeroplaneAutoCam->SetTarget(m_LoopTheLoop->PlaneAnimator.Get());
 
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->ShowCrash();
     else
         Time::SetTimeScale(1);
@@ -447,7 +445,7 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
 Routine AeroplaneController::RepositionPlane()
 {
     co_await WaitForSeconds{0.75f};
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     co_await WaitForSeconds{0.25f};
     newPos = transform()->position() + Vector3::Up() * 200.0f;
     Quaternion level = Quaternion::Euler(0, yRotation, 0);
@@ -541,7 +539,7 @@ void AeroplaneController::InterpolateFOV(float from, float to, float seconds)
 
 void AeroplaneController::RestoreFieldOfView(float from, float to, float seconds)
 {
-    if (TutorialController::OnGoing())
+    if (TutorialInputs::OnGoing())
         InterpolateFOV(65, 65, 0.2f);
     else
         InterpolateFOV(from, to, seconds);

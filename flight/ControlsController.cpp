@@ -1,4 +1,5 @@
 #include "flight/ControlsController.h"
+#include "progress/Screens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +12,9 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/InputAxisScrollbar.h"
-#include "hud/DashboardController.h"
-#include "menus/SceneController.h"
 #include "missions/MissionWaypoint.h"
 #include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -51,7 +49,6 @@ void ControlsController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_ControlType);
     SKY_FIELD(v, m_TiltControls);
     SKY_FIELD(v, m_JoyStickControls);
-    SKY_FIELD(v, dc);
     SKY_FIELD(v, BoosterBtnsPanel);
     SKY_FIELD(v, m_ControlTypeText);
     SKY_FIELD(v, JT);
@@ -63,11 +60,13 @@ void ControlsController::Visit(FieldVisitor& v)
 void ControlsController::OnEnable()
 {
     PersistenGameData::SettingsDataLoaded.Add(this, &ControlsController::OnSettingsDataLoaded);
+    PersistenGameData::OnInitialControlType.Add(this, &ControlsController::SetControlType);
 }
 
 void ControlsController::OnDisable()
 {
     PersistenGameData::SettingsDataLoaded.Remove(this, &ControlsController::OnSettingsDataLoaded);
+    PersistenGameData::OnInitialControlType.Remove(this, &ControlsController::SetControlType);
 }
 
 void ControlsController::OnSettingsDataLoaded(const SettingsData& settings)
@@ -187,15 +186,15 @@ void ControlsController::ToggleControlls()
         next = Enums::ControlType::JoyStick;
     else
         return;
-    if (SceneController::InGamePlay())
+    if (ScreenManager::InGamePlay())
     {
-        TutorialController::Report(next == Enums::ControlType::Tilt ? "ControlToggleTilt" : "ControlToggleJT");
+        TutorialInputs::Report(next == Enums::ControlType::Tilt ? "ControlToggleTilt" : "ControlToggleJT");
         ControlClass& from = next == Enums::ControlType::Tilt ? m_JoyStickControls : m_TiltControls;
         ControlClass& to = next == Enums::ControlType::Tilt ? m_TiltControls : m_JoyStickControls;
         if (from.m_Throttle && to.m_Throttle)
             to.m_Throttle->SetValue(from.m_Throttle->value());
-        if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
-            d->m_ThrottleSlider = to.m_Throttle;
+        if (Dashboard* d = Dashboard::Existing())
+            d->SetThrottleSlider(to.m_Throttle.Get());
     }
     m_ControlType = next;
     // Kept with the saved settings (a scene without the saved-game keeper keeps it for the flight).
@@ -254,19 +253,19 @@ bool ControlsController::TakePreparedFlight()
 
 void ControlsController::OnBrake()
 {
-    TutorialController::Report("BrakesAnimation");
+    TutorialInputs::Report("BrakesAnimation");
     // The brake pulls the throttle back to idle; it never opens a throttle closed below idle
     // (that would drive an aircraft at rest off as soon as the brake is let go).
     for (ControlClass* c : {&m_TiltControls, &m_JoyStickControls})
         if (Scrollbar* s = c->m_Throttle.Get())
             s->SetValue(std::min(s->value(), kBrakeThrottle));
-    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->OnBrake();
 }
 
 void ControlsController::OffBrake()
 {
-    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->OffBrake();
 }
 
@@ -279,7 +278,7 @@ void ControlsController::SetBoostersPanel(bool state)
 void ControlsController::HideScheme()
 {
     ControlClass* c = Active();
-    if (!c || !SceneController::InGamePlay())
+    if (!c || !ScreenManager::InGamePlay())
         return;
     if (Image* m = c->m_MaskImage.Get())
         m->SetAlpha(0);

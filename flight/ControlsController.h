@@ -16,8 +16,8 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "missions/Enums.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/Enums.h"
 
 namespace sky
 {
@@ -26,7 +26,6 @@ class Canvas;
 class Scrollbar;
 class Image;
 class Text;
-class DashboardController;
 struct SettingsData;
 
 struct ControlClass
@@ -50,7 +49,6 @@ public:
     Enums::ControlType m_ControlType = Enums::ControlType::JoyStick;
     ControlClass m_TiltControls;
     ControlClass m_JoyStickControls;
-    Ref<DashboardController> dc;
     Ref<GameObject> BoosterBtnsPanel;
     Ref<Text> m_ControlTypeText;
     Ref<GameObject> JT, JTS, TT, TTS;

@@ -1,4 +1,5 @@
 #include "flight/GroundDistance.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
@@ -8,7 +9,6 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/LayerMaskField.h"
-#include "hud/DashboardController.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -32,7 +32,7 @@ void GroundDistance::Start()
 {
     dir = transform()->TransformDirection(Vector3::Down());
     YOffset = transform()->localPosition().y;
-    m_Dashboard = DashboardController::Existing();
+    m_Dashboard = Dashboard::Existing();
     if (GameController* gc = GameController::Instance.Get())
         m_Aeroplane = gc->aeroplaneController;
     SetWarning(false);
@@ -41,7 +41,7 @@ void GroundDistance::Start()
 void GroundDistance::SetWarning(bool state)
 {
     warningOn = state;
-    if (DashboardController* d = m_Dashboard.Get())
+    if (Dashboard* d = m_Dashboard)
         d->TriggerAltitudeWarning(state);
 }
 
@@ -72,7 +72,7 @@ void GroundDistance::FixedUpdate()
     hitDistance = d;
     float shown = d <= YOffset ? d : d - YOffset;
     DistanceToGround = shown;
-    if (DashboardController* dash = m_Dashboard.Get())
+    if (Dashboard* dash = m_Dashboard)
         dash->SetGroundText(static_cast<int>(std::ceil(shown)));
 
     if (!m_Aeroplane)

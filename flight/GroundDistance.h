@@ -16,11 +16,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Vector.h"
+#include "progress/Screens.h"
 
 namespace sky
 {
 class AeroplaneController;
-class DashboardController;
+class Dashboard;
 
 class GroundDistance : public Behaviour
 {
@@ -59,6 +60,6 @@ private:
     void SetWarning(bool state);
     bool GroundComingAt(const AeroplaneController& ac);
     Ref<AeroplaneController> m_Aeroplane;
-    Ref<DashboardController> m_Dashboard;
+    Dashboard* m_Dashboard = nullptr;
 };
 } // namespace sky

@@ -1,8 +1,8 @@
 #include "flight/InputAxisScrollbar.h"
+#include "progress/Screens.h"
 
 #include "engine/ui/Scrollbar.h"
 #include "flight/CrossPlatformInputManager.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -14,9 +14,9 @@ void InputAxisScrollbar::Visit(FieldVisitor& v)
 
 void InputAxisScrollbar::HandleInput(float value)
 {
-    TutorialController::Report("ThrottleAnimation");
-    TutorialController::Report("ThrottleTakeOff");
-    TutorialController::Report("ThrottleLanding");
+    TutorialInputs::Report("ThrottleAnimation");
+    TutorialInputs::Report("ThrottleTakeOff");
+    TutorialInputs::Report("ThrottleLanding");
     CrossPlatformInputManager::SetAxis(axis, value * 2 - 1);
 }
 

@@ -1,4 +1,5 @@
 #include "flight/Joystick.h"
+#include "progress/Screens.h"
 
 #include <memory>
 
@@ -6,7 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "flight/ControlsController.h"
 #include "flight/CrossPlatformInputManager.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -96,10 +96,10 @@ void Joystick::ShowDeflection(Vector2 deflection)
 
 void Joystick::OnDrag(const PointerEventData& data)
 {
-    TutorialController::Report("TakeOffJoyStick");
-    TutorialController::Report("LandingJoyStick");
-    TutorialController::Report("JoyStickPitch");
-    TutorialController::Report("JoyStickRoll");
+    TutorialInputs::Report("TakeOffJoyStick");
+    TutorialInputs::Report("LandingJoyStick");
+    TutorialInputs::Report("JoyStickPitch");
+    TutorialInputs::Report("JoyStickRoll");
     m_Held = true;
     Vector2 newPos;
     if (m_UseX)

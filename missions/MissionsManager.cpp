@@ -1,4 +1,5 @@
 #include "missions/MissionsManager.h"
+#include "progress/Screens.h"
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/ControlsController.h"
 #include "flight/DayNightController.h"
-#include "hud/GamePlayUIController.h"
 #include "missions/BonusCoinsQuest.h"
 #include "missions/CrashQuest.h"
 #include "missions/DesignerValues.h"
@@ -158,7 +158,7 @@ void MissionsManager::PrepareFlight(Mission& m)
 
 Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
 {
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (!StaticVariables::cameFromGamePlay)
     {
         if (hud)
@@ -169,7 +169,7 @@ Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
     if (!StaticVariables::cameFromGamePlay)
     {
         co_await WaitForSeconds{m_LoadingHalfTime};
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
+        if (GamePlayHud* h = GamePlayHud::Existing())
             h->SetLoadingPanelLive(false);
     }
     OnMissionSetupDone.Invoke();

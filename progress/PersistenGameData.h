@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/Enums.h"
 
 namespace sky
 {
@@ -70,6 +71,11 @@ struct PlayerMissionsData
     std::vector<MissionPlayerData> MissionsData;
 };
 
+// a + b kept within the range of an int: saved numbers come from a file anyone can edit, and a
+// reward on top of a balance near the limit must not wrap round. Logs when it clamps, naming
+// `what` (the saved key).
+int ClampedSum(long long a, long long b, const std::string& what);
+
 class PersistenGameData : public BehaviourSingleton<PersistenGameData>
 {
 public:
@@ -98,6 +104,8 @@ public:
     static inline Event<std::string> OnPlayerCashUpdated;
     static inline Event<const std::vector<std::string>&> OnPlanesUpdated;
     static inline Event<const SettingsData&> SettingsDataLoaded;
+    // The first settings save chose this control scheme (the controls, above, switch to it).
+    static inline Event<Enums::ControlType> OnInitialControlType;
 
     const std::string& CurrentRank() const { return m_CurrentRank; }
 
@@ -112,6 +120,13 @@ public:
     void LoadPlayerCash();
     void SavePlayerCash();
     void AddPlayerCash(int amount);
+    // A finished mission's reward, saved with its completion (inside the quest's transaction)
+    // so that neither can be kept without the other; the balance is shown when the result
+    // screen pays out.
+    void CreditMissionReward(int amount);
+    // The result screen's payout: shows the reward credited with the completion, or pays it now
+    // when no completion credited it.
+    void RewardPlayerForTheMission(int amount);
     void AttemptPurchase(int amount, const std::string& planeName, bool& locked);
     void AttemptPurchase(int amount, const std::string& planeName);
     void LoadUnlockedPlanes();
@@ -135,5 +150,6 @@ public:
 
 private:
     bool m_Loaded = false;
+    bool m_RewardAwaitingResultScreen = false;
 };
 } // namespace sky
