@@ -1,4 +1,5 @@
 #include "flight/GameSpeedScaler.h"
+#include "progress/Screens.h"
 
 #include "cameras/AutoCam.h"
 #include "engine/core/Assert.h"
@@ -10,9 +11,7 @@
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
-#include "hud/GamePlayUIController.h"
 #include "progress/StaticVariables.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -38,8 +37,8 @@ void GameSpeedScaler::Visit(FieldVisitor& v)
 
 void GameSpeedScaler::Start()
 {
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
-        if (GameObject* p = hud->m_SpeedXPanel.Get())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
+        if (GameObject* p = hud->PanelObject(GamePlayHud::Panel::SpeedX))
             p->SetActive(false);
 }
 
@@ -53,8 +52,8 @@ void GameSpeedScaler::SetReferences(AeroplaneController* ac, AutoCam* aac, Aerop
 
 void GameSpeedScaler::ToggleGameSpeed(int factor)
 {
-    if (TutorialController::OnGoing())
-        TutorialController::Report(StaticVariables::AllowSpeedOffTutNow ? "SpeedMultiplierOff" : "SpeedMultiplierOn");
+    if (TutorialInputs::OnGoing())
+        TutorialInputs::Report(StaticVariables::AllowSpeedOffTutNow ? "SpeedMultiplierOff" : "SpeedMultiplierOn");
     SetGameSpeed(factor);
 }
 
@@ -132,6 +131,6 @@ void GameSpeedScaler::SetOnlyxXBtnInteractble(int index)
 void GameSpeedScaler::AltitudeMeterTutReaction()
 {
     if (!PlayerPrefs::HasKey("AltitudeTutorial"))
-        TutorialController::Report("AltitudeTutorial");
+        TutorialInputs::Report("AltitudeTutorial");
 }
 } // namespace sky

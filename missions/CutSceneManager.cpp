@@ -1,9 +1,9 @@
 #include "missions/CutSceneManager.h"
+#include "progress/Screens.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "flight/AircraftSpawner.h"
-#include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 
 namespace sky
@@ -35,8 +35,8 @@ void CutSceneManager::OnMissionSetupDone() { EndCutScene(); }
 
 void CutSceneManager::EndCutScene()
 {
-    if (SceneController* sc = SceneController::Existing())
-        sc->m_CurrentScreenName = "GamePlay";
+    if (ScreenManager* sc = ScreenManager::Existing())
+        sc->SetCurrentScreenName("GamePlay");
     MissionsManager* mm = MissionsManager::Existing();
     Mission* m = mm ? mm->GetCurrentMission() : nullptr;
     Transform* spawn = m ? m->SpawnPoint.Get() : nullptr;
