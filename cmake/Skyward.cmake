@@ -9,7 +9,8 @@ function(skyward_unity target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SKYWARD_UNITY_BATCH})
     # In a batch every source is an included file, so a class of one source with a member
     # of a type from that source's anonymous namespace draws this warning; it is harmless.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # The flag is GCC's own; other compilers (the browser build's) do not know it.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
