@@ -116,9 +116,15 @@ int RunGame(const Options& o)
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
     std::string dataDir = o.dataDir.empty() ? PlayerPrefs::DefaultDirectory() : o.dataDir;
-    PlayerPrefs::Open(dataDir);
+    // A store only the player can put right (a newer one, an unreadable one, one another copy
+    // is using) stops the game here; the store has logged what to do.
+    const bool dumpOnly = o.prefsDump && o.scenario.empty();
+    if (o.listMissions)
+        PlayerPrefs::OpenInMemory();
+    else if (PlayerPrefs::Open(dataDir, dumpOnly).refused)
+        return 1;
 
-    if (o.prefsDump && o.scenario.empty())
+    if (dumpOnly)
     {
         std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
         PlayerPrefs::Close();

@@ -120,21 +120,30 @@ void Quest::MissionCompleted()
     if (m->MissionType == Enums::MissionType::Crash)
         StopEngineFailureAlarms();
 
-    PersistenGameData::Instance()->AddNewCompletedMission(MissionPlayerData(m->name));
-
-    if (PlayerPrefs::GetInt(StaticVariables::LevelTrialAwardedPrefs) != 1)
     {
-        const std::string* key = nullptr;
-        if (ValidMode(StaticVariables::currentSelectedMode))
+        // The completion, the unlocks and the reward are saved together or not at all: a kill,
+        // a crash or a quit in the seconds before the result screen must not leave a finished
+        // mission unpaid (the result screen shows the reward paid here).
+        PlayerPrefs::Transaction save;
+        PersistenGameData::Instance()->AddNewCompletedMission(MissionPlayerData(m->name));
+
+        if (PlayerPrefs::GetInt(StaticVariables::LevelTrialAwardedPrefs) != 1)
         {
-            key = &StaticVariables::LevelsPrefsOf(StaticVariables::currentSelectedMode);
-            unlockedLevels = PlayerPrefs::GetInt(*key);
+            const std::string* key = nullptr;
+            if (ValidMode(StaticVariables::currentSelectedMode))
+            {
+                key = &StaticVariables::LevelsPrefsOf(StaticVariables::currentSelectedMode);
+                unlockedLevels = PlayerPrefs::GetInt(*key);
+            }
+            PlayerPrefs::SetInt(StaticVariables::StartAdsAfterLevel,
+                                ClampedSum(PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevel), 1,
+                                           StaticVariables::StartAdsAfterLevel));
+            if (key && StaticVariables::LevelId == unlockedLevels - 1 &&
+                unlockedLevels < StaticVariables::currentModeTotalLevels)
+                PlayerPrefs::SetInt(*key, unlockedLevels + 1);
         }
-        PlayerPrefs::SetInt(StaticVariables::StartAdsAfterLevel,
-                            PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevel) + 1);
-        if (key && StaticVariables::LevelId == unlockedLevels - 1 &&
-            unlockedLevels < StaticVariables::currentModeTotalLevels)
-            PlayerPrefs::SetInt(*key, unlockedLevels + 1);
+        PersistenGameData::Instance()->CreditMissionReward(StaticVariables::LevelReward);
+        save.Commit().IgnoreError(); // a failed commit has logged why, and kept nothing
     }
 
     if (m->HasConstantDrop)
