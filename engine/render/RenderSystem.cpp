@@ -8,10 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderRegistry.h"
-#include "engine/render/RenderSystemImpl.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {

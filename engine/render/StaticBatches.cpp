@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/RenderSystemImpl.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {

@@ -14,11 +14,11 @@
 
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/DrawList2D.h"
-#include "engine/render/GpuCache.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/detail/GpuCache.h"
 
 namespace sky
 {
