@@ -194,7 +194,10 @@ void RenderSystem::Impl::DrawEffects(const Camera& cam)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectIndices.size() * sizeof(uint32_t)),
                  effectIndices.data(), GL_STREAM_DRAW);
-    glUseProgram(effect.id);
+    const Program* effect = Variant(kEffectProgram, kFog | (QualitySettings::Current().pixelFog ? kFogPerPixel : 0u));
+    if (!effect)
+        return;
+    glUseProgram(effect->id);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -206,7 +209,7 @@ void RenderSystem::Impl::DrawEffects(const Camera& cam)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform4f(effect.flags, 0, b.fog ? 1.0f : 0.0f, b.additive ? 1.0f : 0.0f, 0);
+        glUniform4f(effect->flags, 0, b.fog ? 1.0f : 0.0f, b.additive ? 1.0f : 0.0f, 0);
         glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));

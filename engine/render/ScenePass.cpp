@@ -76,6 +76,17 @@ void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matri
         PutColor(f.skyBottom, sky.color, 0);
         PutColor(f.skySun, Color::Black(), 0.01f);
     }
+    // The sky's rise from the horizon (see SkyColor in the shaders), worked out once here.
+    float w = std::max(f.skyHorizon[3], 0.02f) * 0.5f;
+    Put4(f.skyShape, 1.0f / w, 1.0f / (1.0f - std::exp(-1.0f / w)), 1.0f / (w * 0.4f),
+         1.0f / (1.0f - std::exp(-1.0f / (w * 0.4f))));
+    // Ambient light a little brighter and tinted like the sky from above, darker from below.
+    Color top(f.skyTop[0], f.skyTop[1], f.skyTop[2]);
+    float peak = std::max(std::max(top.r, top.g), std::max(top.b, 0.001f));
+    Color tint = Color::Lerp(Color::White(), Color(top.r / peak, top.g / peak, top.b / peak), 0.3f);
+    Color amb = rs.ambientLight;
+    Put4(f.ambientSky, amb.r * tint.r * 1.1f, amb.g * tint.g * 1.1f, amb.b * tint.b * 1.1f, 1);
+    Put4(f.ambientGround, amb.r * 0.7f, amb.g * 0.7f, amb.b * 0.7f, 1);
     PutColor(f.fogColor, RenderSettings::EffectiveFogColor(), 1);
     float mode = 0;
     if (rs.fog)
@@ -104,24 +115,38 @@ void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matri
 
 void RenderSystem::Impl::BindMaterial(const Material& m, const Program*& current)
 {
-    const Program* p = m.shader == ShaderKind::water ? &water : &mesh;
+    const QualityLevel& q = QualitySettings::Current();
+    bool water = m.shader == ShaderKind::water;
+    bool lit = m.shader == ShaderKind::lit || water;
+    std::shared_ptr<Texture> tex = m.mainTexture;
+    if (!tex && !water && !m.texture.empty())
+        tex = Textures::Get(m.texture);
+    uint32_t options = (lit ? kLit : 0u) | (tex ? kTextured : 0u) | (m.fog ? kFog : 0u) |
+                       (q.pixelFog ? kFogPerPixel : 0u) | ((m.transparent && m.additive) ? kAdditive : 0u) |
+                       (lit && q.maxPointLights > 0 ? kPointLights : 0u);
+    if (water)
+        options |= static_cast<uint32_t>(q.waterWaves) << kWavesShift;
+    const Program* p = Variant(water ? kWaterProgram : kMeshProgram, options);
+    if (!p)
+    {
+        current = nullptr;
+        return;
+    }
     if (p != current)
     {
         glUseProgram(p->id);
         current = p;
     }
     glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
-    bool lit = m.shader == ShaderKind::lit || m.shader == ShaderKind::water;
-    glUniform4f(p->flags, lit ? 1.0f : 0.0f, m.fog ? 1.0f : 0.0f, (m.transparent && m.additive) ? 1.0f : 0.0f, 0);
-    if (p == &mesh)
+    if (!water)
     {
         glUniform4f(p->emission, m.emission.r, m.emission.g, m.emission.b, 0);
         glUniform4f(p->texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        std::shared_ptr<Texture> tex = m.mainTexture;
-        if (!tex && !m.texture.empty())
-            tex = Textures::Get(m.texture);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, cache.Texture(tex));
+        if (tex)
+        {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, cache.Texture(tex));
+        }
     }
     else
     {
@@ -161,6 +186,11 @@ void RenderSystem::Impl::DrawItems(std::vector<DrawItem>& items, bool instanced)
                 ++j;
         DrawItem& first = items[i];
         BindMaterial(*first.material, current);
+        if (!current)
+        {
+            i = j;
+            continue;
+        }
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer);
         for (GLuint a = 0; a < 4; ++a)

@@ -285,3 +285,59 @@ TEST(DrawList2DTest, ShapesTooFaintToSeeAddNothing)
         EXPECT_EQ(list.indices.size(), c.drawn ? 12u : 0u) << c.alpha;
     }
 }
+
+// Every program the surfaces and effects can ask for builds, at every quality level: lit and
+// unlit, textured or not, fogged or not, additive, water, particles and trails.
+TEST_F(RenderTest, EveryProgramVariantBuildsAtEveryLevel)
+{
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(m);
+    });
+    RenderSettings::SetFog(true);
+    Camera* cam = MakeCamera({0, 3, -8}, {10, 0, 0}, CameraClearFlags::sky);
+    (void)cam;
+    auto tex = Texture::Create(4, 4, Color::Yellow());
+    std::vector<Material> kinds;
+    for (ShaderKind k : {ShaderKind::lit, ShaderKind::unlit})
+        for (bool textured : {false, true})
+            for (bool fog : {false, true})
+                for (int blend = 0; blend < 3; ++blend)
+                {
+                    Material m = k == ShaderKind::lit ? Material::Lit(Color::White()) : Material::Unlit(Color::White());
+                    if (textured)
+                        m.mainTexture = tex;
+                    m.fog = fog;
+                    m.transparent = blend > 0;
+                    m.additive = blend == 2;
+                    kinds.push_back(m);
+                }
+    for (size_t i = 0; i < kinds.size(); ++i)
+        MakeShape(MeshShape::box, {static_cast<float>(i % 6) * 1.5f - 4, static_cast<float>(i / 6) * 1.5f, 0},
+                  kinds[i]);
+    GameObject* sea = GameObject::Create("Sea");
+    auto* f = sea->AddComponent<MeshFilter>();
+    f->shape = MeshShape::water;
+    f->size = {100, 0, 100};
+    f->Rebuild();
+    Material water;
+    water.shader = ShaderKind::water;
+    sea->AddComponent<MeshRenderer>(water);
+    auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    ps->emissionRate = 0;
+    ps->Emit(10);
+    GameObject* lamp = GameObject::Create("Lamp");
+    auto* light = lamp->AddComponent<Light>();
+    light->type = LightType::point;
+    light->halo = true;
+    for (int level = 0; level < QualitySettings::LevelCount(); ++level)
+    {
+        QualitySettings::SetQualityLevel(level);
+        auto frame = Frame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_GT(Graphics::LastFrameStats().drawCalls, static_cast<int>(kinds.size()) / 2) << level;
+    }
+    Log::RemoveSink(sink);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
