@@ -262,6 +262,7 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         it.materialHash = HashMaterial(b->material);
         it.batch = b.get();
         it.distance = Vector3::Dot(b->center - camPos, camFwd);
+        it.front = it.distance - b->radius;
         classify(std::move(it));
         for (auto& m : b->members)
             if (MeshRenderer* r = m.Get())
@@ -293,6 +294,7 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         it.model = model;
         it.renderer = r;
         it.distance = Vector3::Dot(c - camPos, camFwd);
+        it.front = it.distance - radius;
         it.material = &r->sharedMaterial();
         it.materialHash = HashMaterial(*it.material);
         classify(DrawItem(it));
@@ -308,11 +310,13 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         bool wa = a.material->shader == ShaderKind::water, wb = b.material->shader == ShaderKind::water;
         if (wa != wb)
             return wb; // water last among opaque surfaces: it covers the least
+        // Near to far, so that what is hidden fails the depth test before it is shaded; equal
+        // meshes and materials at the same distance still draw together.
+        if (a.front != b.front)
+            return a.front < b.front;
         if (a.materialHash != b.materialHash)
             return a.materialHash < b.materialHash;
-        if (a.mesh != b.mesh)
-            return a.mesh < b.mesh;
-        return a.distance < b.distance;
+        return a.mesh < b.mesh;
     });
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)

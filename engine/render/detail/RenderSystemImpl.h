@@ -135,7 +135,8 @@ struct DrawItem
     GpuMesh* mesh = nullptr;
     const Material* material = nullptr;
     Matrix4x4 model;
-    float distance = 0;
+    float distance = 0; // of the centre along the view
+    float front = 0;    // of the nearest point of the bounding sphere along the view
     size_t materialHash = 0;
     Renderer* renderer = nullptr;
     StaticBatch* batch = nullptr;
