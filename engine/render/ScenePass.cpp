@@ -41,6 +41,20 @@ float MaxScale(const Matrix4x4& m)
     float sz = Vector3(m.m[2][0], m.m[2][1], m.m[2][2]).Magnitude();
     return std::max(sx, std::max(sy, sz));
 }
+// A sea drawn to the horizon: its plane centred under the camera, stretched to reach the far
+// plane, moved in whole grid steps so that its vertices (which the waves lift) keep their
+// places on the water.
+Matrix4x4 HorizonPlacement(const GpuMesh& mesh, const Matrix4x4& model, const Vector3& camPos, float far)
+{
+    float half = std::max(0.5f, std::min(mesh.extent.x, mesh.extent.z));
+    float k = std::max(1.0f, far * 1.05f / half);
+    int segments = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<float>(mesh.vertexCount)))) - 1);
+    float step = 2.0f * half * k / static_cast<float>(segments);
+    Vector3 at(std::round(camPos.x / step) * step, model.MultiplyPoint3x4(Vector3()).y,
+               std::round(camPos.z / step) * step);
+    return Matrix4x4::TRS(at, Quaternion::Identity(), Vector3(k, 1, k)) *
+           Matrix4x4::TRS(Vector3(-mesh.center.x, 0, -mesh.center.z), Quaternion::Identity(), Vector3(1, 1, 1));
+}
 } // namespace
 
 void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matrix4x4& viewProj)
@@ -281,7 +295,9 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         GpuMesh* gm = cache.Mesh(f->GetMeshData());
         if (!gm)
             continue;
-        const Matrix4x4& model = r->transform()->localToWorldMatrix();
+        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        if (r->sharedMaterial().toHorizon && r->sharedMaterial().shader == ShaderKind::water)
+            model = HorizonPlacement(*gm, model, camPos, cam.farClipPlane);
         Vector3 c = model.MultiplyPoint3x4(gm->center);
         float radius = gm->radius * MaxScale(model);
         if (r->sharedMaterial().shader == ShaderKind::water)

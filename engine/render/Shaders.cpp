@@ -253,8 +253,24 @@ const char* const kWaterFS =
     "  vec3 body = mix(u_Color.rgb, u_Shallow.rgb, clamp(v_Height * 0.35 + 0.35, 0.0, 1.0)) * v_Color.rgb;\n"
     "  body *= Lighting(n, v_WorldPos);\n"
     "  vec3 c = mix(body, sky, clamp(fres, 0.0, 0.85));\n"
+    // The sun's glint: fine ripples break it into sparkles near by, and with distance (where
+    // they would only shimmer) it spreads into a softer sheen; its brightest part is rolled
+    // off instead of clipping to a flat white patch.
+    "  float near = clamp(1.0 - dist / 350.0, 0.0, 1.0);\n"
+    "  float rl = max(u_Wave.y, 0.5) * 0.045;\n"
+    "  vec2 q = v_WorldPos.xz / rl;\n"
+    "  float t = u_CameraPos.w;\n"
+    "  vec2 ripple = vec2(0.8, 0.6) * cos(dot(q, vec2(0.8, 0.6)) + t * 2.3) +\n"
+    "                vec2(-0.45, 0.89) * cos(dot(q, vec2(-0.45, 0.89)) * 1.37 - t * 1.9) +\n"
+    "                vec2(0.2, -0.98) * cos(dot(q, vec2(0.2, -0.98)) * 1.71 + t * 2.9);\n"
+    "  ripple *= 0.075 * near;\n"
+    "  vec3 ns = normalize(n + vec3(ripple.x, 0.0, ripple.y));\n"
     "  vec3 h = normalize(u_SunDir.xyz + V);\n"
-    "  c += u_SunColor.rgb * pow(max(dot(n, h), 0.0), 400.0) * 1.6 * u_SunDir.w;\n"
+    "  float ndh = max(dot(ns, h), 0.0);\n"
+    "  float sharp = mix(200.0, 700.0, near);\n"
+    "  float spec = pow(ndh, sharp) * mix(0.8, 1.8, near) + pow(ndh, 40.0) * 0.16;\n"
+    "  c += u_SunColor.rgb * spec * u_SunDir.w;\n"
+    "  c = mix(c, vec3(0.82) + 0.18 * (1.0 - exp(-(c - 0.82) * 4.0)), step(vec3(0.82), c));\n"
     "  o_Color = vec4(Fogged(c, v_WorldPos, v_Fog), mix(u_Color.a, 1.0, fres));\n"
     "}\n";
 
