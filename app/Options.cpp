@@ -10,7 +10,7 @@ const char* Usage()
            "\n"
            "  --help                 show this help and exit\n"
            "  --version              print the version and exit\n"
-           "  --headless             run without a window, sound device or GPU display, at a fixed frame time\n"
+           "  --headless             run without a window, sound or GPU display, at a fixed frame time\n"
            "  --frames N             stop after N frames\n"
            "  --fullscreen           start in fullscreen\n"
            "  --windowed             start in a window (the default)\n"
@@ -26,7 +26,10 @@ const char* Usage()
            "  --trace FILE.jsonl     with --scenario: write the aircraft state every physics step\n"
            "  --mission NAME         fly the mission NAME from its spawn point\n"
            "  --list-missions        print the mission catalogue as JSON and exit\n"
-           "  --log FILE             also append the log to FILE\n";
+           "  --log FILE             also append the log to FILE\n"
+           "  --audio-out OUT.wav    mix the game's sound into OUT.wav (48 kHz, 16-bit stereo) instead\n"
+           "                         of the sound card, on the game's clock\n"
+           "  --sound-to-wav NAME OUT.wav  synthesise the clip content/sounds/NAME.json into OUT.wav and exit\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args)
@@ -133,6 +136,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
         else if (a == "--log")
         {
             if (!need(i, a, o.logFile))
+                return r;
+        }
+        else if (a == "--sound-to-wav")
+        {
+            if (!need(i, a, o.soundName) || !need(i, a, o.soundWav))
+                return r;
+        }
+        else if (a == "--audio-out")
+        {
+            if (!need(i, a, o.audioOut))
                 return r;
         }
         else

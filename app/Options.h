@@ -27,6 +27,9 @@ struct Options
     std::string mission;
     bool listMissions = false;
     std::string logFile;
+    std::string audioOut;
+    // --sound-to-wav NAME OUT.wav
+    std::string soundName, soundWav;
 };
 
 struct ParseResult

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/MusicController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -157,6 +158,8 @@ Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
             h->SetLoadingPanelLive(false);
     }
     OnMissionSetupDone.Invoke();
+    // The music player sits below the missions and cannot hear OnMissionSetupDone itself.
+    MusicController::MissionSetupDone.Invoke();
     if (Mission* selected = GetMission(m_SelectedMission))
         DayNightController::Instance()->UpdateTiming(selected->Timing);
 }
