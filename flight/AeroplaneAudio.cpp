@@ -98,7 +98,7 @@ void AeroplaneAudio::OnEnable()
 void AeroplaneAudio::Start()
 {
     // In a scene without a saved game the effects player may have woken after this aircraft.
-    if (!PersistenGameData::Existing() && !muted)
+    if (m_VolumeUnknown && !muted)
         SetMasterVolumesFromSettings();
 }
 
@@ -117,12 +117,15 @@ void AeroplaneAudio::OnDestroy()
 void AeroplaneAudio::SetMasterVolumesFromSettings()
 {
     float v = 0;
+    m_VolumeUnknown = false;
     // Before the settings have loaded this is 0; the effects player's volume event follows.
     // A scene without a saved game (a development scene) takes the effects player's volume.
     if (PersistenGameData* p = PersistenGameData::Existing())
         v = p->m_PlayerSettingsData.SoundVolume;
     else if (SoundsController* sc = SoundsController::Instance.Get())
         v = sc->CurrentVolume();
+    else
+        m_VolumeUnknown = true;
     m_AdvancedSetttings.engineMasterVolume = v;
     m_AdvancedSetttings.windMasterVolume = v;
     m_AdvancedSetttings.DestroyMasterVolume = v;

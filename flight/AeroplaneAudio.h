@@ -93,6 +93,7 @@ public:
     static float WindVolume(float speed, float maxSpeedVolume, float master);
 
 private:
+    bool m_VolumeUnknown = false;
     void OnPlaneAudioMuted(bool mute);
     void SetMasterVolumesFromSettings();
     void SetSourcesOn(bool on);

@@ -32,6 +32,11 @@ struct Voice
     ALuint source = 0;
     ALuint buffer = 0; // bound buffer
     AudioSource* owner = nullptr;
+    // A sound cut off mid-wave clicks: a voice that stops or pauses is first turned down
+    // (OpenAL ramps a gain change over the next mix), and stopped or paused an update later.
+    bool fadingOut = false; // released: stops at the next update, then free
+    bool pauseDue = false;  // turned down: pauses at the next update
+    float gain = 0;
 };
 
 struct State
@@ -48,7 +53,8 @@ struct State
     LPALCRENDERSAMPLESSOFT render = nullptr;
     bool canCheckConnected = false;
     bool lost = false;
-    std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
+    // Per clip: the buffer as it is, and (for mono clips played flat) both channels alike.
+    std::map<std::pair<const AudioClip*, bool>, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
     std::vector<Voice> voices;
     std::vector<AudioSource*> sources;
     double pendingFrames = 0;
@@ -101,6 +107,7 @@ private:
     };
     static Voice* VoiceOf(AudioSource* src);
     static Voice* AcquireVoice(AudioSource* src);
+    static void TurnDownAndPause(Voice* v);
     static Placement Place(AudioSource* src, Transform* listener, const Vector3& listenerVel, float dt);
     static void UpdateSource(AudioSource* src, Transform* listener, const Vector3& listenerVel, float dt, float sdt,
                              float ts, bool al);
@@ -238,10 +245,13 @@ void OpenNull()
     s.outputName = "null";
 }
 
-ALuint BufferFor(const std::shared_ptr<AudioClip>& clip)
+// A flat source plays its clip straight to both speakers at its own level, so a mono clip
+// played flat goes in as two equal channels.
+ALuint BufferFor(const std::shared_ptr<AudioClip>& clip, bool flat)
 {
     State& s = S();
-    auto it = s.buffers.find(clip.get());
+    bool doubled = flat && clip->channels() == 1;
+    auto it = s.buffers.find({clip.get(), doubled});
     if (it != s.buffers.end())
         return it->second.second;
     const ClipData& d = clip->Data();
@@ -250,16 +260,24 @@ ALuint BufferFor(const std::shared_ptr<AudioClip>& clip)
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR)
         return 0;
-    ALenum format = d.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    ALenum format = (d.channels == 2 || doubled) ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     std::vector<int16_t> one(static_cast<size_t>(d.channels), 0);
-    const std::vector<int16_t>& data = d.samples.empty() ? one : d.samples;
-    alBufferData(b, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(int16_t)), d.frequency);
+    const std::vector<int16_t>* data = d.samples.empty() ? &one : &d.samples;
+    std::vector<int16_t> two;
+    if (doubled)
+    {
+        two.resize(data->size() * 2);
+        for (size_t i = 0; i < data->size(); ++i)
+            two[i * 2] = two[i * 2 + 1] = (*data)[i];
+        data = &two;
+    }
+    alBufferData(b, format, data->data(), static_cast<ALsizei>(data->size() * sizeof(int16_t)), d.frequency);
     if (alGetError() != AL_NO_ERROR)
     {
         alDeleteBuffers(1, &b);
         return 0;
     }
-    s.buffers[clip.get()] = {clip, b};
+    s.buffers[{clip.get(), doubled}] = {clip, b};
     return b;
 }
 } // namespace
@@ -277,7 +295,7 @@ Voice* AudioMixer::AcquireVoice(AudioSource* src)
 {
     State& s = S();
     for (size_t i = 0; i < s.voices.size(); ++i)
-        if (!s.voices[i].owner)
+        if (!s.voices[i].owner && !s.voices[i].fadingOut)
         {
             s.voices[i].owner = src;
             src->m_Voice = static_cast<uint32_t>(i + 1);
@@ -302,7 +320,16 @@ void AudioMixer::ReleaseVoice(AudioSource* src)
 {
     if (Voice* v = VoiceOf(src))
     {
-        alSourceStop(v->source);
+        ALint state = AL_STOPPED;
+        alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING && v->gain > 0)
+        {
+            alSourcef(v->source, AL_GAIN, 0);
+            v->fadingOut = true;
+        }
+        else
+            alSourceStop(v->source);
+        v->pauseDue = false;
         v->owner = nullptr;
     }
     src->m_Voice = 0;
@@ -485,12 +512,18 @@ void AudioMixer::UpdateSource(AudioSource* src, Transform* listener, const Vecto
     {
         Voice* v = VoiceOf(src);
         if (v && src->m_Playing && src->m_Paused)
-            alSourcePause(v->source);
+            TurnDownAndPause(v);
         else if (v)
             ReleaseVoice(src);
         return;
     }
     Voice* v = VoiceOf(src);
+    // Starting again: the old sound fades on its voice while the new one takes another.
+    if (v && restart)
+    {
+        ReleaseVoice(src);
+        v = nullptr;
+    }
     bool fresh = false;
     if (!v)
     {
@@ -499,7 +532,7 @@ void AudioMixer::UpdateSource(AudioSource* src, Transform* listener, const Vecto
             return;
         fresh = true;
     }
-    ALuint buffer = BufferFor(clip);
+    ALuint buffer = BufferFor(clip, p.blend <= 0);
     if (!buffer)
         return;
     if (v->buffer != buffer)
@@ -511,6 +544,7 @@ void AudioMixer::UpdateSource(AudioSource* src, Transform* listener, const Vecto
     }
     alSourcei(v->source, AL_LOOPING, src->loop ? AL_TRUE : AL_FALSE);
     alSourcef(v->source, AL_GAIN, gain);
+    v->gain = gain;
     alSourcef(v->source, AL_PITCH, std::clamp(pitch, 0.01f, 64.0f));
     if (p.blend > 0)
     {
@@ -542,10 +576,26 @@ void AudioMixer::UpdateSource(AudioSource* src, Transform* listener, const Vecto
     if (pitch <= 0)
     {
         if (state == AL_PLAYING)
-            alSourcePause(v->source);
+            TurnDownAndPause(v);
     }
     else if (state == AL_PAUSED)
         alSourcePlay(v->source);
+}
+
+void AudioMixer::TurnDownAndPause(Voice* v)
+{
+    ALint state = AL_STOPPED;
+    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING)
+        return;
+    if (v->gain > 0)
+    {
+        alSourcef(v->source, AL_GAIN, 0);
+        v->gain = 0;
+        v->pauseDue = true;
+    }
+    else
+        alSourcePause(v->source);
 }
 
 AudioSource::AudioSource() = default;
@@ -584,6 +634,8 @@ void AudioSource::OnDisable()
 
 void AudioSource::Play()
 {
+    if (clip.Empty())
+        return; // nothing to play (as a template whose sound has no clip)
     if (!isActiveAndEnabled())
     {
         Debug::LogWarning("AudioSource on " + gameObject()->GetName() + ": cannot play while disabled or inactive");

@@ -102,14 +102,15 @@ struct Reader
         if (!j.contains(key))
             return true;
         const json& v = j[key];
+        std::string at = place.empty() || place == key ? std::string(key) : place + "." + key;
         if (!v.is_number())
-            return Fail(place + "." + key, "expected a number");
+            return Fail(at, "expected a number");
         float f = v.get<float>();
         if (!(f >= lo && f <= hi))
         {
             std::ostringstream s;
             s << "expected a number from " << lo << " to " << hi;
-            return Fail(place + "." + key, s.str());
+            return Fail(at, s.str());
         }
         out = f;
         return true;
