@@ -1,11 +1,11 @@
 #include "flight/EngineBlownController.h"
+#include "progress/Screens.h"
 
 #include "boosters/BoostersController.h"
 #include "cameras/CameraNoise.h"
 #include "engine/audio/AudioSource.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
-#include "hud/DashboardController.h"
 
 namespace sky
 {
@@ -56,7 +56,7 @@ void EngineBlownController::EngineBlow()
         g->SetActive(true);
     if (CameraNoise* n = PlaneTurbulance.Get())
         n->SetEnabled(true);
-    if (DashboardController* d = DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->SetEngineLostWarning(true);
 }
 

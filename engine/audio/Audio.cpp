@@ -17,7 +17,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 
 namespace sky
 {
@@ -84,6 +83,7 @@ public:
 AudioFrameSystem g_System;
 float g_ListenerVolume = 1;
 bool g_ListenerPause = false;
+Transform* (*g_ListenerFallback)() = nullptr;
 } // namespace
 
 // The mixer's view of the sources (kept from OnEnable to OnDisable) and everything that
@@ -681,10 +681,10 @@ Transform* AudioListener::Current()
         if (g->activeInHierarchy())
             if (AudioListener* l = g->GetComponent<AudioListener>(); l && l->enabled())
                 return l->transform();
-    if (Camera* c = Camera::main())
-        return c->transform();
-    return nullptr;
+    return g_ListenerFallback ? g_ListenerFallback() : nullptr;
 }
+
+void AudioListener::SetFallback(Transform* (*fallback)()) { g_ListenerFallback = fallback; }
 
 namespace Audio
 {

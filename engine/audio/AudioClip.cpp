@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/audio/Synth.h"
-#include "engine/content/Content.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
 
 namespace sky
@@ -81,7 +81,7 @@ Library& Lib()
     return lib;
 }
 
-fs::path SoundsDir() { return fs::path(Content::Root()) / "sounds"; }
+fs::path SoundsDir() { return fs::path(ContentRoot::Get()) / "sounds"; }
 
 bool PlainName(const std::string& name)
 {

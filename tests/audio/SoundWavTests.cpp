@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/WavAnalysis.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/WavAnalysis.h"
 
 namespace sky::test
 {
@@ -157,24 +157,25 @@ TEST(SoundWav, TheEngineNoteRisesAsTheThrottleOpensOnATakeOff)
 
 TEST(SoundWav, TheWindGrowsWithSpeed)
 {
-    // Full throttle against the brake, which pulls the throttle back to a fifth; then the
-    // brake comes off and the aircraft rolls faster and faster with a steady, low engine note.
-    // The engine's sound stays below 1.5 kHz; what rises above it is the wind.
-    FlightSound r = Fly("roll", {{"scene", "airfield"},
-                                 {"duration", 16},
-                                 {"inputs",
-                                  {{{"t", 0}, {"axis", "Throttle"}, {"value", 1}},
-                                   {{"t", 0}, {"button", "Brake"}, {"down", true}},
-                                   {{"t", 7}, {"button", "Brake"}, {"down", false}}}}});
+    // Take off at full throttle, then close it and push the nose down. The throttle runs down
+    // towards idle: from 31 s the engine hums low and steady (below 500 Hz), while the
+    // aircraft, gliding nose down, gathers speed again. What rises above 2 kHz is the wind.
+    FlightSound r = Fly("glide", {{"scene", "airfield"},
+                                  {"duration", 40},
+                                  {"inputs",
+                                   {{{"t", 0}, {"axis", "Throttle"}, {"value", 1}},
+                                    {{"t", 0}, {"axis", "Vertical"}, {"value", -0.15}},
+                                    {{"t", 18}, {"axis", "Throttle"}, {"value", -1}},
+                                    {{"t", 18}, {"axis", "Vertical"}, {"value", -0.3}}}}});
     ASSERT_EQ(r.wav.error, "");
     std::vector<double> speed, level;
-    for (double at = 7.5; at <= 15.5; at += 0.5)
+    for (double at = 31; at <= 38.5; at += 0.5)
     {
+        ASSERT_LT(ExpectedEngineHz(r.At(at)), 25) << "the engine at idle at t=" << at;
         speed.push_back(r.At(at)["speed"].get<double>() / 3.25);
         level.push_back(BandRms(Slice(r.mono, 48000, at - 0.25, at + 0.25), 48000, 2000, 8000));
     }
-    ASSERT_LT(speed.front(), 6);
-    ASSERT_GT(speed.back(), 25) << "the roll has to gather speed to show anything";
+    ASSERT_GT(speed.back(), speed.front() * 1.4) << "the glide has to gather speed to show anything";
     double ms = 0, ml = 0;
     for (size_t i = 0; i < speed.size(); ++i)
         ms += speed[i], ml += level[i];
@@ -186,8 +187,9 @@ TEST(SoundWav, TheWindGrowsWithSpeed)
         sxx += (speed[i] - ms) * (speed[i] - ms);
         syy += (level[i] - ml) * (level[i] - ml);
     }
-    EXPECT_GT(sxy / std::sqrt(sxx * syy), 0.95) << "wind level against speed";
-    EXPECT_GT(level.back(), level.front() * 4) << [&] {
+    // (The wind swells and eases by itself too: its gusts.)
+    EXPECT_GT(sxy / std::sqrt(sxx * syy), 0.85) << "wind level against speed";
+    EXPECT_GT(level.back(), level.front() * 1.4) << "and louder at the end" << [&] {
         std::string s;
         for (size_t i = 0; i < speed.size(); ++i)
             s += std::to_string(speed[i]) + ":" + std::to_string(level[i]) + " ";

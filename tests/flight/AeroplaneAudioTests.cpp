@@ -186,9 +186,9 @@ TEST_F(AircraftSound, EveryAircraftTemplateNamesAnEngineClipThatLoads)
         if (entry.path().extension() != ".json")
             continue;
         std::string name = "aircraft/" + entry.path().stem().string();
-        std::shared_ptr<Prefab> p = Prefab::Load(name);
-        ASSERT_NE(p, nullptr) << name;
-        GameObject* g = Instantiate(*p);
+        auto loaded = Prefab::Load(name);
+        ASSERT_TRUE(loaded) << loaded.Error();
+        GameObject* g = Instantiate(**loaded);
         ASSERT_NE(g, nullptr) << name;
         AeroplaneAudio* a = g->GetComponent<AeroplaneAudio>();
         ASSERT_NE(a, nullptr) << name << " has no sound";

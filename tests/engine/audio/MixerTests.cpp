@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "audio/WavAnalysis.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/WavWriter.h"
-#include "engine/content/Content.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Core.h"
+#include "support/WavAnalysis.h"
 
 namespace sky::test
 {
@@ -245,8 +245,8 @@ TEST_F(Mixer, ABrokenRecipeLogsOneLineAndItsSourceIsSilent)
     fs::path dir = fs::temp_directory_path() / ("skyward-audio-" + std::to_string(::getpid()));
     fs::create_directories(dir / "sounds");
     std::ofstream(dir / "sounds" / "broken.json") << R"({"length": 1, "layers": [{"wave": "hum"}]})";
-    std::string root = Content::Root();
-    Content::SetRoot(dir.string());
+    std::string root = ContentRoot::Get();
+    ContentRoot::Set(dir.string());
     AudioClips::Clear();
     LogLines log;
     AudioSource* a = Source(nullptr);
@@ -259,7 +259,7 @@ TEST_F(Mixer, ABrokenRecipeLogsOneLineAndItsSourceIsSilent)
     EXPECT_EQ(log.Count("sounds/broken.json: layers[0].wave"), 1u) << (log.lines.empty() ? "" : log.lines[0]);
     EXPECT_FALSE(a->isPlaying());
     EXPECT_LT(Rms(out), 1e-6);
-    Content::SetRoot(root);
+    ContentRoot::Set(root);
     AudioClips::Clear();
     fs::remove_all(dir);
 }

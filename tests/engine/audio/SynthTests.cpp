@@ -2,8 +2,8 @@
 // written (the pitch of a note, the length of a track, a loop without a seam).
 #include <gtest/gtest.h>
 
-#include "audio/WavAnalysis.h"
 #include "engine/audio/Synth.h"
+#include "support/WavAnalysis.h"
 
 namespace sky::test
 {
