@@ -169,7 +169,17 @@ TEST(ScenarioFormat, BadFilesGetAMessageNamingThePlace)
         const char* expected;
     };
     const Row rows[] = {
-        {"{", "not valid JSON"},
+        {"{", "bad.json:1:2: not valid JSON"},
+        {"{\n  \"scene\": \"airfield\",,\n  \"duration\": 10}", "bad.json:2:23: not valid JSON"},
+        {R"({"scene": "airfield", "duration": 1e400})", "bad.json:1:35: not valid JSON: number out of range: 1e400"},
+        {R"({"scene": "airfield", "duration": 10, "screenshots": [{"t": 1, "file": "a.png", "size": 2}]})",
+         "screenshots[0]: unknown key \"size\""},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "axis": "Throttle", "value": 1, "down": true}]})",
+         "inputs[0].down: \"down\" belongs to a button input"},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "button": "Brake", "down": true, "value": 1}]})",
+         "inputs[0].value: \"value\" belongs to an axis input"},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "press": "SpeedX2", "down": false}]})",
+         "inputs[0].down: \"down\" belongs to a button input"},
         {"[]", "expected an object"},
         {R"({"duration": 10})", "scene: expected a scene name"},
         {R"({"scene": "../x", "duration": 10})", "scene: expected a plain scene name"},
