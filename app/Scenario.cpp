@@ -33,6 +33,7 @@
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
+#include "hud/DashboardController.h"
 #include "hud/GamePlayUIController.h"
 #include "missions/MissionLauncher.h"
 #include "missions/Quest.h"
@@ -61,23 +62,23 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         return Where(source, place) + "expected an object {\"t\": ..., ...}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"t", "axis", "value", "button", "down", "press"};
+        static const char* known[] = {"t", "axis", "value", "button", "down", "press", "key"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return Where(source, place) + "unknown key \"" + it.key() +
-                   "\" (expected t, axis and value, button and down, or press)";
+                   "\" (expected t, axis and value, button and down, key and down, or press)";
     }
     if (!j.contains("t") || !j["t"].is_number())
         return Where(source, place) + "expected \"t\" as a number of seconds";
     in.t = j["t"].get<float>();
     if (!(in.t >= 0) || !std::isfinite(in.t))
         return Where(source, place + ".t") + "expected a time of 0 or more seconds";
-    int kinds = j.contains("axis") + j.contains("button") + j.contains("press");
+    int kinds = j.contains("axis") + j.contains("button") + j.contains("press") + j.contains("key");
     if (kinds != 1)
-        return Where(source, place) + "expected exactly one of \"axis\", \"button\" or \"press\"";
+        return Where(source, place) + "expected exactly one of \"axis\", \"button\", \"key\" or \"press\"";
     // A key of another kind of input would be accepted and never used.
-    if (j.contains("down") && !j.contains("button"))
-        return Where(source, place + ".down") + "\"down\" belongs to a button input, not to this one";
+    if (j.contains("down") && !j.contains("button") && !j.contains("key"))
+        return Where(source, place + ".down") + "\"down\" belongs to a button or key input, not to this one";
     if (j.contains("value") && !j.contains("axis"))
         return Where(source, place + ".value") + "\"value\" belongs to an axis input, not to this one";
     if (j.contains("axis"))
@@ -107,6 +108,16 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         in.name = j["button"].get<std::string>();
         if (in.name != "Brake")
             return Where(source, place + ".button") + "unknown button \"" + in.name + "\" (expected Brake)";
+        in.down = j["down"].get<bool>();
+    }
+    else if (j.contains("key"))
+    {
+        if (!j["key"].is_string() || KeyFromName(j["key"].get<std::string>()) == Key::None)
+            return Where(source, place + ".key") + "expected a key name such as \"LeftArrow\", \"W\" or \"LeftShift\"";
+        if (!j.contains("down") || !j["down"].is_boolean())
+            return Where(source, place) + "expected \"down\": true or false";
+        in.kind = ScenarioInput::Kind::Key;
+        in.name = std::string(KeyName(KeyFromName(j["key"].get<std::string>())));
         in.down = j["down"].get<bool>();
     }
     else
@@ -302,6 +313,15 @@ public:
             m_Outcome.crashTime = time;
         if (ac->m_HasTakenFlight)
             m_Outcome.maxAltitude = std::max(m_Outcome.maxAltitude, ac->Altitude);
+        m_Outcome.maxBank = std::max(m_Outcome.maxBank, std::fabs(ac->RollAngle) * Mathf::Rad2Deg);
+        DashboardController* dash = Dashboard();
+        bool pullUp = dash && dash->AltitudeWarningShown();
+        if (pullUp)
+        {
+            if (m_Outcome.pullUpTime < 0)
+                m_Outcome.pullUpTime = time;
+            m_Outcome.pullUpSeconds += Time::fixedDeltaTime();
+        }
 
         float values[] = {time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->Throttle, ac->Altitude};
         for (float f : values)
@@ -342,7 +362,8 @@ public:
                           {"AirBrakes", ac->AirBrakes},
                           {"drag", rb ? rb->drag() : 0.0f},
                           {"angularDrag", rb ? rb->angularDrag() : 0.0f},
-                          {"aeroFactor", ac->AeroFactor()}};
+                          {"aeroFactor", ac->AeroFactor()},
+                          {"PullUp", pullUp}};
         if (Quest* q = Quest::Existing())
             if (Mission* m = q->m_Mission.Get())
                 line["CurrentAmount"] = m->CurrentAmount;
@@ -372,6 +393,13 @@ public:
     }
 
 private:
+    DashboardController* Dashboard()
+    {
+        if (!m_Dashboard)
+            m_Dashboard = DashboardController::Existing();
+        return m_Dashboard.Get();
+    }
+
     static std::string NonFiniteField(const AeroplaneController& ac, const Rigidbody* rb, const Vector3& p,
                                       const Vector3& v, const Vector3& e, float time)
     {
@@ -405,6 +433,9 @@ private:
             else
                 CrossPlatformInputManager::SetButtonUp(in.name);
             break;
+        case ScenarioInput::Kind::Key:
+            in.down ? InputFeed::KeyDown(KeyFromName(in.name)) : InputFeed::KeyUp(KeyFromName(in.name));
+            break;
         case ScenarioInput::Kind::Press:
             if (!UI::IsRunning() || !UI::Press(in.name))
             {
@@ -422,6 +453,7 @@ private:
     size_t m_NextShot = 0;
     Ref<AeroplaneController> m_Aircraft;
     Ref<Autopilot> m_Autopilot;
+    Ref<DashboardController> m_Dashboard;
     float m_LastHeading = 0;
     bool m_HaveHeading = false;
     std::string m_NonFinite;
@@ -624,6 +656,9 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     j["speed"] = o.speed;
     j["Altitude"] = o.altitude;
     j["maxAltitude"] = o.maxAltitude;
+    j["maxBank"] = o.maxBank;
+    j["pullUpTime"] = o.pullUpTime;
+    j["pullUpSeconds"] = o.pullUpSeconds;
     j["headingChange"] = o.headingChange;
     j["position"] = Vec(o.position);
     j["velocity"] = Vec(o.velocity);

@@ -159,6 +159,16 @@ void AutoCam::FollowTarget(float deltaTime)
         Quaternion::Lerp(rig->rotation(), rollRotation, Mathf::Clamp01(m_TurnSpeed * m_CurrentTurnAmount * deltaTime)));
 }
 
+void AutoCam::PlaceAt(const Vector3& position, const Quaternion& rotation)
+{
+    Vector3 forward = rotation * Vector3::Forward();
+    forward.y = 0;
+    Quaternion heading = forward.SqrMagnitude() > 1e-8f ? Quaternion::LookRotation(forward, Vector3::Up()) : rotation;
+    transform()->SetPositionAndRotation(position, heading);
+    m_RollUp = Vector3::Up();
+    ResetOrbits();
+}
+
 void AutoCam::SetTransformsForCrashCam()
 {
     Quest* quest = Quest::Existing();

@@ -36,8 +36,12 @@ namespace
 {
 // Display speed units per metre per second.
 constexpr float kDisplaySpeedFactor = 3.25f;
-// The small constant motor torque that lets the wheels roll freely.
-constexpr float kFreeRollMotorTorque = 0.18f;
+// Wheels roll freely: no drive and no brake. (A tiny "free roll" torque is what some wheel
+// models need to let a wheel turn at all; ours turns freely without it, and any torque drives
+// the aircraft: 0.18 N m kept the 1 kg ZI80 rolling at a steady 25 with the engine off.)
+constexpr float kFreeRollMotorTorque = 0.0f;
+// Metres per second below which the aircraft no longer turns into its velocity.
+constexpr float kWeathervaneMinSpeed = 0.5f;
 
 float HeadingDegrees(const Transform* t)
 {
@@ -263,7 +267,9 @@ void AeroplaneController::CaluclateAerodynamicEffect()
     Vector3 newVelocity = Vector3::Lerp(v, t->forward() * ForwardSpeed,
                                         ForwardSpeed * m_AeroFactor * Time::deltaTime() * m_AerodynamicEffect);
     rb->SetVelocity(newVelocity);
-    if (newVelocity.SqrMagnitude() > 0)
+    // Below a walking pace the velocity's direction is the wheels' settling jitter, not a
+    // flight path: turning towards it made a parked aircraft wander a few degrees a minute.
+    if (newVelocity.Magnitude() >= kWeathervaneMinSpeed)
     {
         Quaternion target = Quaternion::LookRotation(newVelocity, t->up());
         rb->SetRotation(Quaternion::Slerp(rb->rotation(), target, m_AerodynamicEffect * Time::deltaTime()));
@@ -329,11 +335,13 @@ void AeroplaneController::FixedUpdate()
 
 void AeroplaneController::WatchWheels()
 {
+    bool anyGrounded = false;
     for (const Ref<WheelCollider>& ref : wheelColliders)
     {
         WheelCollider* wheel = ref.Get();
         if (!wheel || !wheel->isGrounded() || m_Immobilized)
             continue;
+        anyGrounded = true;
         WheelsGrounded = true;
         if (GameSpeedScaler* scaler = GameSpeedScaler::Existing())
             scaler->SetToNormal();
@@ -352,6 +360,10 @@ void AeroplaneController::WatchWheels()
             CrashMethodsCall(surface);
         }
     }
+    // Grounded means a wheel on the ground now: standing on the runway after a landing reads
+    // true, a bounce or a touch-and-go reads false as soon as the wheels are up.
+    if (!wheelColliders.empty() && !m_Immobilized)
+        WheelsGrounded = anyGrounded;
 }
 
 void AeroplaneController::OnCollisionEnter(const Collision& collision)

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/LayerMaskField.h"
@@ -12,11 +13,19 @@
 
 namespace sky
 {
+namespace
+{
+// Slower than this (metres per second) there is no flight path to look along.
+constexpr float kMinPathSpeed = 1.0f;
+} // namespace
+
 void GroundDistance::Visit(FieldVisitor& v)
 {
     VisitLayerMask(v, "layerMask", layerMask);
     SKY_FIELD(v, WarningAltitude_Upper);
     SKY_FIELD(v, WarningAltitude_Lower);
+    SKY_FIELD(v, WarningTime);
+    SKY_FIELD(v, WarningClosureSpeed);
 }
 
 void GroundDistance::Start()
@@ -34,6 +43,23 @@ void GroundDistance::SetWarning(bool state)
     warningOn = state;
     if (Dashboard* d = m_Dashboard)
         d->TriggerAltitudeWarning(state);
+}
+
+bool GroundDistance::GroundComingAt(const AeroplaneController& ac)
+{
+    timeToImpact = -1;
+    closureSpeed = 0;
+    Rigidbody* rb = ac.GetRigidbody();
+    Vector3 v = rb ? rb->velocity() : Vector3();
+    float speed = v.Magnitude();
+    if (speed < kMinPathSpeed || WarningTime <= 0)
+        return false;
+    RaycastHit ahead;
+    if (!Physics::Raycast(transform()->position(), v / speed, ahead, speed * WarningTime, layerMask))
+        return false;
+    timeToImpact = ahead.distance / speed;
+    closureSpeed = -Vector3::Dot(v, ahead.normal);
+    return closureSpeed >= WarningClosureSpeed;
 }
 
 void GroundDistance::FixedUpdate()
@@ -58,12 +84,7 @@ void GroundDistance::FixedUpdate()
     WheelsGrounded = ac->WheelsGrounded;
     if (!ac->m_HasTakenFlight)
         return;
-    if (d <= WarningAltitude_Upper && !WheelsGrounded && !StaticVariables::DropAnimActive)
-        SetWarning(true);
-    else
-    {
-        SetWarning(false);
-        ac->WheelsGrounded = false;
-    }
+    // The aircraft keeps its own grounded flag from its wheels; the sensor only reads it.
+    SetWarning(!WheelsGrounded && !StaticVariables::DropAnimActive && GroundComingAt(*ac));
 }
 } // namespace sky

@@ -20,16 +20,27 @@ void InputAxisScrollbar::HandleInput(float value)
     CrossPlatformInputManager::SetAxis(axis, value * 2 - 1);
 }
 
-void InputAxisScrollbar::HandleInput()
+Scrollbar* InputAxisScrollbar::Bar()
 {
     if (!bar)
         bar = GetComponent<Scrollbar>();
-    Scrollbar* b = bar.Get();
-    if (!b)
-        return;
-    float value = b->value();
-    if (value > 0 && value < 0.1f)
-        value = 0;
-    HandleInput(value);
+    return bar.Get();
+}
+
+float InputAxisScrollbar::AxisValue(float sliderValue)
+{
+    return sliderValue > 0 && sliderValue < 0.1f ? 0.0f : sliderValue;
+}
+
+void InputAxisScrollbar::HandleInput()
+{
+    if (Scrollbar* b = Bar())
+        HandleInput(AxisValue(b->value()));
+}
+
+void InputAxisScrollbar::SyncAxis()
+{
+    if (Scrollbar* b = Bar())
+        CrossPlatformInputManager::SetAxis(axis, AxisValue(b->value()) * 2 - 1);
 }
 } // namespace sky

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "cameras/AutoCam.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "flight/ControlsController.h"
 #include "flight/DayNightController.h"
 #include "missions/BonusCoinsQuest.h"
 #include "missions/CrashQuest.h"
@@ -113,6 +116,7 @@ void MissionsManager::InitMission()
         return;
     }
     WaypointController::Instance()->EnableWaypointObject(m->name);
+    PrepareFlight(*m);
 
     Quest* quest = nullptr;
     switch (m->MissionType)
@@ -138,6 +142,18 @@ void MissionsManager::InitMission()
     interactionManager = im;
     im->SetupDictionary(m->MissionObjectives);
     StartCoroutine("LoadingRoutine", LoadingRoutine(true));
+}
+
+void MissionsManager::PrepareFlight(Mission& m)
+{
+    // The aircraft appears at the spawn point when the set-up ends. The follow camera waits
+    // there already, and the throttle closes now, so what the player does with it during the
+    // set-up counts.
+    Transform* spawn = m.SpawnPoint.Get();
+    if (AutoCam* cam = FindObjectOfType<AutoCam>(); cam && spawn)
+        cam->PlaceAt(spawn->position(), spawn->rotation());
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->PrepareNewFlight();
 }
 
 Routine MissionsManager::LoadingRoutine(bool /*showAd*/)

@@ -96,6 +96,8 @@ void PersistenGameData::LoadSettingsData()
     m_PlayerSettingsData.ControlSetting = PlayerPrefs::GetString(ControlSetting);
     m_PlayerSettingsData.SoundVolume = PlayerPrefs::GetFloat(SoundVolume, 0);
     m_PlayerSettingsData.MusicVolume = PlayerPrefs::GetFloat(MusicVolume, 2);
+    m_PlayerSettingsData.StickSensitivity = PlayerPrefs::GetFloat(StickSensitivity, 1);
+    m_PlayerSettingsData.InvertPitch = PlayerPrefs::GetInt(InvertPitch, 0) == 1;
     SetSettingsOnStart();
 }
 
@@ -113,6 +115,8 @@ void PersistenGameData::SaveSettingsData()
     PlayerPrefs::SetString(ControlSetting, m_PlayerSettingsData.ControlSetting);
     PlayerPrefs::SetFloat(SoundVolume, m_PlayerSettingsData.SoundVolume);
     PlayerPrefs::SetFloat(MusicVolume, m_PlayerSettingsData.MusicVolume);
+    PlayerPrefs::SetFloat(StickSensitivity, m_PlayerSettingsData.StickSensitivity);
+    PlayerPrefs::SetInt(InvertPitch, m_PlayerSettingsData.InvertPitch ? 1 : 0);
 }
 
 void PersistenGameData::LoadPlayerRank(const std::function<void()>& callback)

@@ -26,11 +26,17 @@ struct SettingsData
     std::string ControlSetting;
     float SoundVolume = 0;
     float MusicVolume = 0;
+    // How fast the keys and the controller move the stick (1: as designed).
+    float StickSensitivity = 1;
+    // Stick back pulls the nose down.
+    bool InvertPitch = false;
     void Visit(FieldVisitor& v)
     {
         SKY_FIELD(v, ControlSetting);
         SKY_FIELD(v, SoundVolume);
         SKY_FIELD(v, MusicVolume);
+        SKY_FIELD(v, StickSensitivity);
+        SKY_FIELD(v, InvertPitch);
     }
 };
 
@@ -91,6 +97,8 @@ public:
     const std::string ControlSetting = "ControlSettings";
     const std::string SoundVolume = "SoundVolume";
     const std::string MusicVolume = "MusicVolume";
+    const std::string StickSensitivity = "StickSensitivity";
+    const std::string InvertPitch = "InvertPitch";
 
     static inline Event<std::string, const std::map<std::string, MissionPlayerData>&> OnMissionsLoaded;
     static inline Event<std::string> OnPlayerCashUpdated;

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/content/JsonFields.h"
+#include "engine/content/detail/JsonFields.h"
 #include "engine/core/ComponentTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
