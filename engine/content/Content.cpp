@@ -1,5 +1,7 @@
 #include "engine/content/Content.h"
 
+#include "engine/core/ContentRoot.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,7 +30,6 @@ struct Prefab::Data
 
 namespace
 {
-std::string g_Root = SKYWARD_CONTENT_DIR;
 
 // Limits no real content comes near (the largest file is a few hundred kilobytes, the gameplay
 // scene a few thousand objects), so that a broken or hostile file fails at load with a message
@@ -79,7 +80,7 @@ bool ReadJson(const std::string& relative, json& out, std::string& error, bool* 
         error = Printable(relative) + ": " + why;
         return false;
     }
-    fs::path p = fs::path(g_Root) / relative;
+    fs::path p = fs::path(ContentRoot::Get()) / relative;
     std::error_code ec;
     // A device or a pipe is no content file, whatever its name (reading /dev/zero never ends).
     if (!fs::is_regular_file(p, ec))
@@ -120,7 +121,7 @@ std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, st
                                              bool* notFound = nullptr)
 {
     static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
-    std::string key = g_Root + "|" + relativePath; // tests switch content folders
+    std::string key = ContentRoot::Get() + "|" + relativePath; // tests switch content folders
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
@@ -540,14 +541,14 @@ Scene* SceneFor(Transform* parent) { return parent ? parent->gameObject()->scene
 
 namespace Content
 {
-void SetRoot(const std::string& directory) { g_Root = directory; }
-const std::string& Root() { return g_Root; }
+void SetRoot(const std::string& directory) { ContentRoot::Set(directory); }
+const std::string& Root() { return ContentRoot::Get(); }
 
 Status Install()
 {
     SceneManager::SetBuilder(
         [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
-    if (!fs::exists(fs::path(g_Root) / "settings.json"))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "settings.json"))
         return {};
     json s;
     std::string err;
@@ -679,7 +680,7 @@ std::vector<std::string> SceneNames()
 {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(fs::path(g_Root) / "scenes", ec))
+    for (auto& e : fs::directory_iterator(fs::path(ContentRoot::Get()) / "scenes", ec))
         if (e.path().extension() == ".json")
             out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
@@ -721,7 +722,7 @@ namespace Resources
 {
 std::shared_ptr<Prefab> Load(const std::string& path)
 {
-    if (!fs::exists(fs::path(g_Root) / "resources" / (path + ".json")))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "resources" / (path + ".json")))
         return nullptr;
     Result<std::shared_ptr<Prefab>> p = Prefab::Load("resources/" + path);
     if (!p)

@@ -216,9 +216,8 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         paths.swap(screenshotRequests);
         std::shared_ptr<Texture> frame = Read();
         for (const std::string& p : paths)
-            if (std::string err = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data());
-                !err.empty())
-                Debug::LogError("screenshot: " + err);
+            if (Status written = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data()); !written)
+                Debug::LogError("screenshot: " + written.Error());
     }
     if (frames % 120 == 0)
         cache.Sweep();
@@ -368,7 +367,7 @@ std::string RenderSystem::WritePng(const std::string& path)
     std::shared_ptr<Texture> frame = m_Impl->Read();
     if (!frame)
         return "no frame has been drawn yet";
-    return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data());
+    return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data()).Error();
 }
 
 void RenderSystem::RequestScreenshot(const std::string& path) { m_Impl->screenshotRequests.push_back(path); }

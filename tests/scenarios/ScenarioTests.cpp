@@ -1,5 +1,7 @@
 // Whole flights in the airfield scene, played from the scenario files beside this test, and
 // the scenario format's error messages.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -87,7 +89,10 @@ TEST_F(Scenarios, ADiveIntoTheWaterCrashesIntoWater)
 
 TEST_F(Scenarios, AReplayGivesTheSameTrace)
 {
-    std::string a = ::testing::TempDir() + "trace_a.jsonl", b = ::testing::TempDir() + "trace_b.jsonl";
+    // Named for this process: other test runs on the machine write traces too.
+    const std::string pid = std::to_string(::getpid());
+    std::string a = ::testing::TempDir() + "trace_a-" + pid + ".jsonl",
+                b = ::testing::TempDir() + "trace_b-" + pid + ".jsonl";
     ScenarioOutcome first = Run("turn.json", a);
     World::Clear();
     Physics::Init();
