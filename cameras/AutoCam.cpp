@@ -5,6 +5,7 @@
 
 #include "cameras/AlternateCam.h"
 #include "cameras/CameraConfig.h"
+#include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -188,6 +189,9 @@ void AutoCam::SetTransformsForCrashCam()
             pivot->SetLocalEulerAngles(config->GetCrashRotation());
         }
     }
+    // The crash view has its own angle: a booster's view animation still running would take it.
+    if (CameraFOVInterpolation* fov = gc->CameraFOVInterpolation.Get())
+        fov->Stop();
     if (Camera* cam = gc->aeroplaneMainCamera.Get())
         cam->fieldOfView = gc->crashCamFieldofView;
 }
