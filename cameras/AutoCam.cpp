@@ -176,7 +176,7 @@ void AutoCam::SetTransformsForCrashCam()
     Mission* working = quest ? quest->m_Mission.Get() : nullptr;
     if (working && working->IsCompleted)
         return;
-    Debug::Log("Set Transforms For Crash Cam");
+    Debug::LogVerbose("Set Transforms For Crash Cam");
     GameController* gc = GameController::Instance.Get();
     if (!gc)
         return;
