@@ -8,6 +8,7 @@
 
 #include "app/Scenario.h"
 #include "engine/content/Content.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -146,10 +147,7 @@ int RunGame(const Options& o)
     Session session;
     RegisterGameTypes();
     if (!o.contentDir.empty())
-    {
-        Content::SetRoot(o.contentDir);
-        Textures::SetContentRoot(o.contentDir);
-    }
+        ContentRoot::Set(o.contentDir);
     if (Status installed = Content::Install(); !installed)
     {
         Debug::LogError(installed.Error());

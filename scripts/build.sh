@@ -8,12 +8,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 
 dir="$root/build"
-args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Warnings are errors here, as in CI. The game alone is built with the same settings, so
+# play.sh and test.sh share one build.
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWARD_WERROR=ON)
 target=()
 case "${1:-}" in
   --sanitize)
     dir="$root/build-asan"
-    args=(-DCMAKE_BUILD_TYPE=Debug -DSKYWARD_SANITIZE=ON)
+    args=(-DCMAKE_BUILD_TYPE=Debug -DSKYWARD_SANITIZE=ON -DSKYWARD_WERROR=ON)
     ;;
   --game) target=(--target skyward) ;;
 esac

@@ -1,12 +1,14 @@
 #include "engine/content/Content.h"
 
+#include "engine/core/ContentRoot.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "engine/content/JsonFields.h"
+#include "engine/content/detail/JsonFields.h"
 #include "engine/core/ComponentTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -28,7 +30,6 @@ struct Prefab::Data
 
 namespace
 {
-std::string g_Root = SKYWARD_CONTENT_DIR;
 
 // Limits no real content comes near (the largest file is a few hundred kilobytes, the gameplay
 // scene a few thousand objects), so that a broken or hostile file fails at load with a message
@@ -79,7 +80,7 @@ bool ReadJson(const std::string& relative, json& out, std::string& error, bool* 
         error = Printable(relative) + ": " + why;
         return false;
     }
-    fs::path p = fs::path(g_Root) / relative;
+    fs::path p = fs::path(ContentRoot::Get()) / relative;
     std::error_code ec;
     // A device or a pipe is no content file, whatever its name (reading /dev/zero never ends).
     if (!fs::is_regular_file(p, ec))
@@ -137,7 +138,7 @@ std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, st
                                              bool* notFound = nullptr)
 {
     static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
-    std::string key = g_Root + "|" + relativePath; // tests switch content folders
+    std::string key = ContentRoot::Get() + "|" + relativePath; // tests switch content folders
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
@@ -557,14 +558,14 @@ Scene* SceneFor(Transform* parent) { return parent ? parent->gameObject()->scene
 
 namespace Content
 {
-void SetRoot(const std::string& directory) { g_Root = directory; }
-const std::string& Root() { return g_Root; }
+void SetRoot(const std::string& directory) { ContentRoot::Set(directory); }
+const std::string& Root() { return ContentRoot::Get(); }
 
 Status Install()
 {
     SceneManager::SetBuilder(
         [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
-    if (!fs::exists(fs::path(g_Root) / "settings.json"))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "settings.json"))
         return {};
     json s;
     std::string err;
@@ -677,7 +678,7 @@ std::vector<std::string> SceneNames()
 {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(fs::path(g_Root) / "scenes", ec))
+    for (auto& e : fs::directory_iterator(fs::path(ContentRoot::Get()) / "scenes", ec))
         if (e.path().extension() == ".json")
             out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
@@ -719,7 +720,7 @@ namespace Resources
 {
 std::shared_ptr<Prefab> Load(const std::string& path)
 {
-    if (!fs::exists(fs::path(g_Root) / "resources" / (path + ".json")))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "resources" / (path + ".json")))
         return nullptr;
     Result<std::shared_ptr<Prefab>> p = Prefab::Load("resources/" + path);
     if (!p)

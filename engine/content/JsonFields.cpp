@@ -1,4 +1,4 @@
-#include "engine/content/JsonFields.h"
+#include "engine/content/detail/JsonFields.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -14,8 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputFeed.h"
-#include "engine/platform/EglHeadless.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/detail/EglHeadless.h"
+#include "engine/platform/detail/SdlInput.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -192,6 +192,17 @@ std::string InitHeadless(const PlatformOptions& o)
     const char* force = std::getenv("SKYWARD_HEADLESS_GL");
     std::string forced = force ? force : "";
     std::string sdlError;
+    if (o.pipelineStatistics)
+    {
+        if (std::string err = s.egl.Create(true); !err.empty())
+        {
+            s.egl.Destroy();
+            return "no headless desktop OpenGL context for pipeline statistics: " + err;
+        }
+        SDL_Init(SDL_INIT_EVENTS);
+        s.backend = "egl-surfaceless";
+        return {};
+    }
     if (forced != "egl")
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

@@ -17,7 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/BrokenStore.h"
-#include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/detail/PrefsDatabase.h"
 
 namespace sky
 {

@@ -1,4 +1,4 @@
-#include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/detail/PrefsDatabase.h"
 
 #include <sqlite3.h>
 

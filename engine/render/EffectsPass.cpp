@@ -12,10 +12,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderRegistry.h"
-#include "engine/render/RenderSystemImpl.h"
 #include "engine/render/Textures.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {

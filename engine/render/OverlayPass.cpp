@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/RenderSystemImpl.h"
 #include "engine/render/Screen.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {

@@ -12,9 +12,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderRegistry.h"
-#include "engine/render/RenderSystemImpl.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {

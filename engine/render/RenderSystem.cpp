@@ -9,10 +9,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderRegistry.h"
-#include "engine/render/RenderSystemImpl.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {
@@ -21,6 +21,10 @@ using namespace render;
 namespace
 {
 RenderSystem* g_Current = nullptr;
+
+// Desktop GL's pipeline statistics (GL_ARB_pipeline_statistics_query); GL ES has none.
+constexpr GLenum kStatTargets[3] = {0x82F4 /* fragment shader invocations */, 0x82EF /* primitives submitted */,
+                                    0x82F7 /* clipping output primitives */};
 
 bool MakeProgram(Program& p, const char* vs, const char* fs, const char* name, std::string* error)
 {
@@ -69,6 +73,17 @@ bool RenderSystem::Impl::Init(std::string* error)
                          renderer.find("softpipe") != std::string::npos ||
                          renderer.find("SwiftShader") != std::string::npos;
     rendererName = renderer;
+    std::string versionText = reinterpret_cast<const char*>(version);
+    if (versionText.rfind("OpenGL ES", 0) != 0)
+    {
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n; ++i)
+            if (const GLubyte* e = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+                e && std::strcmp(reinterpret_cast<const char*>(e), "GL_ARB_pipeline_statistics_query") == 0)
+                glGenQueries(3, statQueries);
+        glGetError();
+    }
     QualitySettings::SetRecommendedLevel(QualitySettings::Recommend(renderer, QualitySettings::LevelCount()));
     namespace s = render::shaders;
     if (!MakeProgram(mesh, s::kMeshVS, s::kMeshFS, "mesh", error) ||
@@ -138,6 +153,8 @@ void RenderSystem::Impl::Shutdown()
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao, effectVao, overlayVao};
     glDeleteVertexArrays(3, vaos);
+    if (statQueries[0])
+        glDeleteQueries(3, statQueries);
 }
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -168,8 +185,11 @@ void RenderSystem::Impl::Render(bool outsideFrame)
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    BeginCounting();
     for (Camera* cam : Camera::allCameras())
         DrawCamera(*cam, W, H);
+    // The multisample resolve is the renderer's own copy, not a picture's shading.
+    EndCounting();
 
     if (scene.fbo)
     {
@@ -189,7 +209,9 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         lastOverlaysFrame = now;
         Graphics::ClearOverlays();
     }
+    BeginCounting();
     DrawOverlays(lastOverlays, W, H);
+    EndCounting();
     hasFrame = true;
     stats = building;
 
@@ -199,9 +221,8 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         paths.swap(screenshotRequests);
         std::shared_ptr<Texture> frame = Read();
         for (const std::string& p : paths)
-            if (std::string err = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data());
-                !err.empty())
-                Debug::LogError("screenshot: " + err);
+            if (Status written = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data()); !written)
+                Debug::LogError("screenshot: " + written.Error());
     }
     if (frames % 120 == 0)
         cache.Sweep();
@@ -219,6 +240,28 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         glFlush();
     }
     CheckErrors();
+}
+
+void RenderSystem::Impl::BeginCounting()
+{
+    if (statQueries[0])
+        for (int i = 0; i < 3; ++i)
+            glBeginQuery(kStatTargets[i], statQueries[i]);
+}
+
+void RenderSystem::Impl::EndCounting()
+{
+    if (!statQueries[0])
+        return;
+    // Counting is for benchmarks: waiting for the counts here is fine.
+    long long* into[3] = {&building.fragments, &building.primitivesSubmitted, &building.primitivesClipped};
+    for (int i = 0; i < 3; ++i)
+    {
+        GLuint n = 0;
+        glEndQuery(kStatTargets[i]);
+        glGetQueryObjectuiv(statQueries[i], GL_QUERY_RESULT, &n);
+        *into[i] = std::max(0LL, *into[i]) + static_cast<long long>(n);
+    }
 }
 
 std::shared_ptr<Texture> RenderSystem::Impl::Read()
@@ -329,7 +372,7 @@ std::string RenderSystem::WritePng(const std::string& path)
     std::shared_ptr<Texture> frame = m_Impl->Read();
     if (!frame)
         return "no frame has been drawn yet";
-    return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data());
+    return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data()).Error();
 }
 
 void RenderSystem::RequestScreenshot(const std::string& path) { m_Impl->screenshotRequests.push_back(path); }

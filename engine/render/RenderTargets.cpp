@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/render/RenderSystemImpl.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {

@@ -12,11 +12,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystemImpl.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Textures.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/render/detail/RenderSystemImpl.h"
 
 namespace sky
 {

@@ -119,9 +119,9 @@ TEST(App, ScenarioScreenshotsDrawTheFramesTheyName)
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"("failedScreenshots":[")" + late.string() + R"("])"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(late));
-    std::string err;
-    std::shared_ptr<sky::Texture> png = sky::render::LoadPng(shot.string(), &err);
-    ASSERT_TRUE(png) << err;
+    sky::Result<std::shared_ptr<sky::Texture>> loaded = sky::render::LoadPng(shot.string());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<sky::Texture> png = loaded.Value();
     ASSERT_EQ(png->Width(), 1280);
     ASSERT_EQ(png->Height(), 720);
     auto px = [&](int x, int y) {
