@@ -144,9 +144,9 @@ TEST(App, AScreenshotWithoutASceneShowsTheStartScene)
     fs::path shot = d / "start.png";
     RunResult r = Exec("--data-dir " + d.string() + " --screenshot " + shot.string());
     ASSERT_EQ(r.status, 0);
-    std::string err;
-    std::shared_ptr<sky::Texture> png = sky::render::LoadPng(shot.string(), &err);
-    ASSERT_TRUE(png) << err;
+    sky::Result<std::shared_ptr<sky::Texture>> loaded = sky::render::LoadPng(shot.string());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<sky::Texture> png = loaded.Value();
     const uint8_t* p = png->Pixels().data() + (static_cast<size_t>(120) * png->Width() + 640) * 4;
     EXPECT_GT(p[2], p[0] + 40) << "blue sky over the airfield";
     fs::remove_all(d);
