@@ -62,7 +62,8 @@ int ListMissions(const std::string& scene)
 }
 
 // The scene a run starts in: what the flags name, else the gameplay scene for missions and
-// the airfield for a plain windowed start. Empty: no scene (a bare headless run).
+// the airfield for a plain start, windowed or a screenshot of it. Empty: no scene (a bare
+// headless run).
 std::string StartScene(const Options& o, const Scenario& scenario, bool headless)
 {
     if (!o.scenario.empty())
@@ -71,7 +72,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return o.scene;
     if (!o.mission.empty() || o.listMissions)
         return kMissionScene;
-    if (!headless)
+    if (!headless || !o.screenshot.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -113,6 +114,7 @@ struct Session
 
 int RunGame(const Options& o)
 {
+    Log::SetVerbose(o.verbose);
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
