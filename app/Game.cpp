@@ -85,7 +85,8 @@ int ListMissions(const std::string& scene)
 }
 
 // The scene a run starts in: what the flags name, else the gameplay scene for missions and
-// the airfield for a plain windowed start. Empty: no scene (a bare headless run).
+// the airfield for a plain start, windowed or a screenshot of it. Empty: no scene (a bare
+// headless run).
 std::string StartScene(const Options& o, const Scenario& scenario, bool headless)
 {
     if (!o.scenario.empty())
@@ -94,7 +95,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return o.scene;
     if (!o.mission.empty() || o.listMissions)
         return kMissionScene;
-    if (!headless)
+    if (!headless || !o.screenshot.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -138,6 +139,7 @@ struct Session
 
 int RunGame(const Options& o)
 {
+    Log::SetVerbose(o.verbose);
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
@@ -162,10 +164,14 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         if (std::string err = LoadScenarioFile(o.scenario, scenario); !err.empty())
         {
-            std::fprintf(stderr, "%s\n", err.c_str());
+            std::fprintf(stderr, "%s\n", Log::Printable(err).c_str());
             PlayerPrefs::Close();
             return 2;
         }
+    // Before the platform starts: its own handlers stay out of the way of ours, and would only
+    // note a quit that a scripted run never reads.
+    if (!o.scenario.empty())
+        CatchStopSignals();
 
     Session session;
     RegisterGameTypes();
@@ -253,7 +259,9 @@ int RunGame(const Options& o)
         std::printf("%s\n", OutcomeJson(run.outcome).c_str());
         if (o.prefsDump)
             std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
-        return 0;
+        std::fflush(stdout);
+        // The store closes with the session; the status says the run was cut short.
+        return StopRequested() ? 128 + StopRequested() : 0;
     }
 
     if (o.listMissions)

@@ -11,6 +11,7 @@
 // (scene and overlays) as a PNG; RenderFrameToPng draws a frame of the current world now and
 // writes it. Both need a renderer (RenderSystem.h) with a live GL context.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,12 @@
 
 namespace sky::Graphics
 {
-// Queues a 2-D list for this frame's overlay pass.
+// Queues a 2-D list for this frame's overlay pass. An empty list queues nothing but still says
+// that this frame's interface was drawn (as nothing), so a frame drawn outside the loop does
+// not show an older frame's interface.
 void SubmitOverlay(DrawList2D list);
+// The frame (Time::frameCount) of the latest submission, empty ones included; 0 before any.
+uint64_t OverlaysFrame();
 // The lists queued so far this frame, in order (the renderer reads them; tests inspect them).
 const std::vector<DrawList2D>& PendingOverlays();
 // Forgets every queued list.

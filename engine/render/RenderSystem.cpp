@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/QualitySettings.h"
@@ -197,11 +198,15 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-    // A frame drawn between frames (a screenshot after the loop) shows the interface as the
-    // last frame had it, unless something was submitted since.
-    if (!Graphics::PendingOverlays().empty() || !outsideFrame)
+    // A frame drawn between frames (a screenshot after the loop) shows the interface of the
+    // frame just run: what it submitted, even when that was nothing; drawn again after the
+    // loop has drawn it, the same interface again; with nothing submitted at all, the last.
+    uint64_t now = Time::frameCount();
+    bool submittedNow = Graphics::OverlaysFrame() == now && lastOverlaysFrame != now;
+    if (!Graphics::PendingOverlays().empty() || !outsideFrame || submittedNow)
     {
         lastOverlays = Graphics::PendingOverlays();
+        lastOverlaysFrame = now;
         Graphics::ClearOverlays();
     }
     BeginCounting();
