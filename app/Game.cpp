@@ -139,10 +139,14 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         if (std::string err = LoadScenarioFile(o.scenario, scenario); !err.empty())
         {
-            std::fprintf(stderr, "%s\n", err.c_str());
+            std::fprintf(stderr, "%s\n", Log::Printable(err).c_str());
             PlayerPrefs::Close();
             return 2;
         }
+    // Before the platform starts: its own handlers stay out of the way of ours, and would only
+    // note a quit that a scripted run never reads.
+    if (!o.scenario.empty())
+        CatchStopSignals();
 
     Session session;
     RegisterGameTypes();
@@ -208,7 +212,9 @@ int RunGame(const Options& o)
         std::printf("%s\n", OutcomeJson(run.outcome).c_str());
         if (o.prefsDump)
             std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
-        return 0;
+        std::fflush(stdout);
+        // The store closes with the session; the status says the run was cut short.
+        return StopRequested() ? 128 + StopRequested() : 0;
     }
 
     if (o.listMissions)
