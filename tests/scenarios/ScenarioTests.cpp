@@ -20,7 +20,7 @@ namespace sky::test
 {
 TEST_F(Scenarios, TheAirfieldWiresTheAircraftToTheCameraRigAndTheHud)
 {
-    ASSERT_EQ(SceneManager::LoadSceneNow("airfield"), "");
+    ASSERT_EQ(SceneManager::LoadSceneNow("airfield").Error(), "");
     Steps(2);
     GameController* gc = GameController::Instance.Get();
     ASSERT_NE(gc, nullptr);
