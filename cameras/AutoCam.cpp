@@ -5,6 +5,7 @@
 
 #include "cameras/AlternateCam.h"
 #include "cameras/CameraConfig.h"
+#include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -175,7 +176,7 @@ void AutoCam::SetTransformsForCrashCam()
     Mission* working = quest ? quest->m_Mission.Get() : nullptr;
     if (working && working->IsCompleted)
         return;
-    Debug::Log("Set Transforms For Crash Cam");
+    Debug::LogVerbose("Set Transforms For Crash Cam");
     GameController* gc = GameController::Instance.Get();
     if (!gc)
         return;
@@ -188,6 +189,9 @@ void AutoCam::SetTransformsForCrashCam()
             pivot->SetLocalEulerAngles(config->GetCrashRotation());
         }
     }
+    // The crash view has its own angle: a booster's view animation still running would take it.
+    if (CameraFOVInterpolation* fov = gc->CameraFOVInterpolation.Get())
+        fov->Stop();
     if (Camera* cam = gc->aeroplaneMainCamera.Get())
         cam->fieldOfView = gc->crashCamFieldofView;
 }

@@ -40,6 +40,8 @@ constexpr float kDisplaySpeedFactor = 3.25f;
 // models need to let a wheel turn at all; ours turns freely without it, and any torque drives
 // the aircraft: 0.18 N m kept the 1 kg ZI80 rolling at a steady 25 with the engine off.)
 constexpr float kFreeRollMotorTorque = 0.0f;
+// The field of view the booster hooks' angles are written for.
+constexpr float kDesignFieldOfView = 65;
 // Metres per second below which the aircraft no longer turns into its velocity.
 constexpr float kWeathervaneMinSpeed = 0.5f;
 
@@ -530,19 +532,35 @@ void AeroplaneController::MobilizeLTL()
 
 // Booster hooks -------------------------------------------------------------------------
 
-void AeroplaneController::InterpolateFOV(float from, float to, float seconds)
+// The hooks' angles are those of a rig whose own view is kDesignFieldOfView: they widen and
+// restore relative to the rig's own view, from wherever the view is at the call, so nothing
+// jumps and a rig keeps its own angle once the booster is over.
+void AeroplaneController::InterpolateFOV(float /*from*/, float to, float seconds)
 {
     GameController* gc = GameController::Instance.Get();
-    if (gc && gc->CameraFOVInterpolation)
-        gc->CameraFOVInterpolation->InterpolateCameraFOV(from, to, seconds);
+    CameraFOVInterpolation* fov = gc ? gc->CameraFOVInterpolation.Get() : nullptr;
+    if (!fov)
+        return;
+    float own = fov->RestFieldOfView();
+    fov->InterpolateCameraFOV(fov->CurrentFieldOfView(), own + (to - kDesignFieldOfView), seconds);
 }
 
 void AeroplaneController::RestoreFieldOfView(float from, float to, float seconds)
 {
     if (TutorialInputs::OnGoing())
-        InterpolateFOV(65, 65, 0.2f);
+        InterpolateFOV(kDesignFieldOfView, kDesignFieldOfView, 0.2f);
     else
         InterpolateFOV(from, to, seconds);
+}
+
+bool AeroplaneController::BoosterEffectOn(BoosterEffect e) const { return (m_BoosterEffects >> int(e)) & 1u; }
+
+void AeroplaneController::SetBoosterEffect(BoosterEffect e, bool on)
+{
+    if (on)
+        m_BoosterEffects |= 1u << int(e);
+    else
+        m_BoosterEffects &= ~(1u << int(e));
 }
 
 namespace
@@ -562,6 +580,7 @@ ControlsController* Controls() { return ControlsController::Existing(); }
 
 void AeroplaneController::ActivateSpeedBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Speed, true);
     BoosterSound(b, true);
     GameSpeed(3);
     InterpolateFOV(65, 75, 2);
@@ -570,6 +589,7 @@ void AeroplaneController::ActivateSpeedBooster(Booster* b)
 
 void AeroplaneController::DeActivateSpeedBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Speed, false);
     BoosterSound(b, false);
     GameSpeed(1);
     RestoreFieldOfView(75, 65, 1);
@@ -578,6 +598,7 @@ void AeroplaneController::DeActivateSpeedBooster(Booster* b)
 
 void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::WingSmoke, true);
     SetActiveIf(m_PlaneTrails, false);
     BoosterSound(b, true);
     GameSpeed(2);
@@ -589,6 +610,7 @@ void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
 
 void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::WingSmoke, false);
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
     GameSpeed(1);
@@ -600,6 +622,7 @@ void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
 
 void AeroplaneController::ActivateShield(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Shield, true);
     BoosterSound(b, true);
     GameSpeed(1);
     InterpolateFOV(65, 72, 1);
@@ -611,6 +634,7 @@ void AeroplaneController::ActivateShield(Booster* b)
 
 void AeroplaneController::DeActivateShield(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Shield, false);
     BoosterSound(b, false);
     GameSpeed(1);
     RestoreFieldOfView(72, 65, 1);
@@ -642,6 +666,7 @@ void AeroplaneController::EndFastManoeuvre(Booster* b)
 
 void AeroplaneController::ActivateBarrelRoll(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::BarrelRoll, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(true);
     if (m_BarrelRoll)
@@ -650,6 +675,7 @@ void AeroplaneController::ActivateBarrelRoll(Booster* b)
 
 void AeroplaneController::DeActivateBarrelRoll(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::BarrelRoll, false);
     EndFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(false);
     Halt_BarrelRoll();
@@ -659,6 +685,7 @@ void AeroplaneController::DeActivateBarrelRoll(Booster* b)
 
 void AeroplaneController::ActivateKnifeEdge(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::KnifeEdge, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(true);
     if (m_KnifeEdgeFlight)
@@ -667,6 +694,7 @@ void AeroplaneController::ActivateKnifeEdge(Booster* b)
 
 void AeroplaneController::DeActivateKnifeEdge(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::KnifeEdge, false);
     EndFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(false);
     Halt_KnifeEdge();
@@ -676,6 +704,7 @@ void AeroplaneController::DeActivateKnifeEdge(Booster* b)
 
 void AeroplaneController::ActivatePugachevsCobra(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::PugachevsCobra, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(true);
     if (m_PugachevsCobra)
@@ -684,6 +713,7 @@ void AeroplaneController::ActivatePugachevsCobra(Booster* b)
 
 void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::PugachevsCobra, false);
     EndFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(false);
     Halt_PugachevsCobra();
@@ -693,6 +723,7 @@ void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
 
 void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::LoopTheLoop, true);
     SetActiveIf(m_PlaneTrails, false);
     LoopTheLoopActive = true;
     BoosterSound(b, true);
@@ -706,6 +737,7 @@ void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
 
 void AeroplaneController::DeActivateLoopTheLoopBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::LoopTheLoop, false);
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
     // The controls come back before the smoke goes, unlike the other manoeuvres.

@@ -18,6 +18,7 @@
 // A bad file fails as a whole with one message naming the file, the place in it and what
 // was expected; nothing of it is left in the world.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ Status Validate(const std::string& relativePath);
 Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
+// "LINE:COLUMN: <what>: <detail>" for an exception the JSON parser threw on `text` (a
+// syntax error, or a number beyond the range of a double), for any file format built on JSON.
+std::string JsonErrorPlace(const std::string& text, const std::exception& error, const char* what = "malformed JSON");
 } // namespace Content
 
 // A parsed template. Load once (Resources::Load, Prefab::Load), instantiate many times.

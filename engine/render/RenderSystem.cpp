@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/QualitySettings.h"
@@ -198,11 +199,15 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-    // A frame drawn between frames (a screenshot after the loop) shows the interface as the
-    // last frame had it, unless something was submitted since.
-    if (!Graphics::PendingOverlays().empty() || !outsideFrame)
+    // A frame drawn between frames (a screenshot after the loop) shows the interface of the
+    // frame just run: what it submitted, even when that was nothing; drawn again after the
+    // loop has drawn it, the same interface again; with nothing submitted at all, the last.
+    uint64_t now = Time::frameCount();
+    bool submittedNow = Graphics::OverlaysFrame() == now && lastOverlaysFrame != now;
+    if (!Graphics::PendingOverlays().empty() || !outsideFrame || submittedNow)
     {
         lastOverlays = Graphics::PendingOverlays();
+        lastOverlaysFrame = now;
         Graphics::ClearOverlays();
     }
     BeginCounting();
@@ -217,9 +222,8 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         paths.swap(screenshotRequests);
         std::shared_ptr<Texture> frame = Read();
         for (const std::string& p : paths)
-            if (std::string err = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data());
-                !err.empty())
-                Debug::LogError("screenshot: " + err);
+            if (Status written = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data()); !written)
+                Debug::LogError("screenshot: " + written.Error());
     }
     if (frames % 120 == 0)
         cache.Sweep();
@@ -331,19 +335,16 @@ void RenderSystem::Impl::CheckErrors()
 
 RenderSystem::RenderSystem() : m_Impl(std::make_unique<Impl>()) {}
 
-std::unique_ptr<RenderSystem> RenderSystem::Create(std::string* error)
+Result<std::unique_ptr<RenderSystem>> RenderSystem::Create()
 {
     if (g_Current)
-    {
-        if (error)
-            *error = "a renderer already exists";
-        return nullptr;
-    }
+        return Fail("a renderer already exists");
     std::unique_ptr<RenderSystem> r(new RenderSystem());
-    if (!r->m_Impl->Init(error))
+    std::string error;
+    if (!r->m_Impl->Init(&error))
     {
         r->m_Impl->Shutdown();
-        return nullptr;
+        return Fail(error);
     }
     g_Current = r.get();
     return r;
@@ -396,11 +397,11 @@ void RenderSystem::Draw()
 
 std::shared_ptr<Texture> RenderSystem::ReadFrame() { return m_Impl->Read(); }
 
-std::string RenderSystem::WritePng(const std::string& path)
+Status RenderSystem::WritePng(const std::string& path)
 {
     std::shared_ptr<Texture> frame = m_Impl->Read();
     if (!frame)
-        return "no frame has been drawn yet";
+        return Fail("no frame has been drawn yet");
     return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data());
 }
 

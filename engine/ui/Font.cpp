@@ -1,4 +1,5 @@
 #include "engine/ui/Font.h"
+#include "engine/core/ContentRoot.h"
 
 #include <cmath>
 #include <fstream>
@@ -92,7 +93,7 @@ bool LoadFace(int i)
         return f.ok;
     f.tried = true;
     {
-        std::string local = std::string(SKYWARD_CONTENT_DIR) + "/fonts/" + kFiles[i].file;
+        std::string local = ContentRoot::Path(std::string("fonts/") + kFiles[i].file);
         std::string used = local;
         if (!ReadFile(local, f.bytes))
         {

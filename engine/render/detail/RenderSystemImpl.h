@@ -199,6 +199,7 @@ struct RenderSystem::Impl
     std::vector<std::string> screenshotRequests;
     // The overlays of the last frame drawn, for frames drawn again outside the frame loop.
     std::vector<DrawList2D> lastOverlays;
+    uint64_t lastOverlaysFrame = 0; // the frame whose interface lastOverlays is
     uint64_t frames = 0;
     // Leaving out unchanged frames: -1 follows the surface (on when it presents), 0 off, 1 on.
     int skipUnchanged = -1;
