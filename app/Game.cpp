@@ -38,8 +38,8 @@ constexpr const char* kDefaultScene = "airfield";
 // --list-missions: the catalogue of the gameplay scene as one JSON array.
 int ListMissions(const std::string& scene)
 {
-    if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
-        return 1;
+    if (!SceneManager::LoadSceneNow(scene))
+        return 1; // the loader has logged the message
     std::string error;
     std::vector<CatalogueEntry> list = ListMissionCatalogue(error);
     if (!error.empty())
@@ -177,8 +177,9 @@ int RunGame(const Options& o)
     bool drawless = !o.scenario.empty() && scenario.screenshots.empty();
     if (drawless)
         ;
-    else if (std::string err = Platform::Init(po); !err.empty())
+    else if (Status started = Platform::Init(po); !started)
     {
+        const std::string& err = started.Error();
         if (!headless || !o.screenshot.empty())
         {
             Debug::LogError("cannot open the game's window: " + err);
@@ -223,7 +224,7 @@ int RunGame(const Options& o)
     const std::string& scene = startScene;
     if (!scene.empty())
     {
-        if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
+        if (!SceneManager::LoadSceneNow(scene))
             return 1; // the loader has logged the message
     }
     if (!o.mission.empty())
@@ -241,9 +242,9 @@ int RunGame(const Options& o)
         // A couple of frames so that starts have run and the layout has settled.
         for (int i = 0; i < 3; ++i)
             World::Tick(Platform::NextFrameDelta());
-        if (std::string err = Graphics::RenderFrameToPng(o.screenshot); !err.empty())
+        if (Status shot = Graphics::RenderFrameToPng(o.screenshot); !shot)
         {
-            Debug::LogError("cannot write the screenshot: " + err);
+            Debug::LogError("cannot write the screenshot: " + shot.Error());
             return 1;
         }
         return 0;

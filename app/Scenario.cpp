@@ -270,9 +270,9 @@ public:
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
             // The frame just run, drawn now with the interface it submitted: a scripted run
             // draws only the frames it keeps.
-            if (std::string err = Graphics::RenderFrameToPng(shot.file); !err.empty())
+            if (Status drawn = Graphics::RenderFrameToPng(shot.file); !drawn)
             {
-                Debug::LogWarning("scenario screenshot " + shot.file + ": " + err);
+                Debug::LogWarning("scenario screenshot " + shot.file + ": " + drawn.Error());
                 m_Outcome.failedScreenshots.push_back(shot.file);
             }
         }
@@ -506,7 +506,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     // Angle rings and anything else drawn at random repeat from run to run.
     Random::InitState(kScenarioSeed);
     AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
-    std::string err = SceneManager::LoadSceneNow(scenario.scene);
+    std::string err = SceneManager::LoadSceneNow(scenario.scene).Error();
     // A mission creates its aircraft after the set-up, so the choice has to stay until then.
     struct ClearOverride
     {

@@ -1,8 +1,11 @@
 // Cost of one physics step of the player's aircraft in steady flight: the pilot input (which
 // calls Move) and the wheel watch, with a count of heap allocations per step (expected 0).
 // The ZI80 template is instantiated high above an empty world, so no wheel touches anything.
+// And whole flights: the scenario files the tests fly (tests/scenarios/takeoff.json, turn.json,
+// landing.json), each played through the scenario runner in the airfield scene.
 
 #include "app/GameTypes.h"
+#include "app/Scenario.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -21,9 +24,11 @@
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/FlightTypes.h"
+#include "flight/Haptics.h"
 #include "hud/HudTypes.h"
 #include "menus/MenusTypes.h"
 #include "missions/MissionsTypes.h"
+#include "progress/StaticVariables.h"
 
 namespace
 {
@@ -154,4 +159,46 @@ void BM_AircraftFrame(benchmark::State& state)
     World::Clear();
 }
 BENCHMARK(BM_AircraftFrame);
+
+// One whole scenario flight per iteration, from the file the scenario tests play; the counters
+// are the physics steps flown and the game seconds per real second.
+void BM_ScenarioFlight(benchmark::State& state, const char* file)
+{
+    Setup(); // the types and content, once
+    World::Clear();
+    Scenario scenario;
+    if (std::string err = LoadScenarioFile(std::string(SKYWARD_SCENARIO_DIR) + "/" + file, scenario); !err.empty())
+    {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    UI::Init();
+    int steps = 0;
+    float gameSeconds = 0;
+    for (auto _ : state)
+    {
+        World::Clear();
+        Physics::Init();
+        CrossPlatformInputManager::Reset();
+        StaticVariables::ResetStatics();
+        Time::SetTimeScale(1);
+        Haptics::ResetCount();
+        ScenarioResult r = RunScenario(scenario, "");
+        if (!r.error.empty())
+        {
+            state.SkipWithError(r.error.c_str());
+            break;
+        }
+        steps = r.outcome.steps;
+        gameSeconds = r.outcome.time;
+    }
+    state.counters["steps"] = steps;
+    state.counters["game_s_per_s"] =
+        benchmark::Counter(gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    World::Clear();
+    UI::Shutdown();
+}
+BENCHMARK_CAPTURE(BM_ScenarioFlight, takeoff, "takeoff.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScenarioFlight, turn, "turn.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScenarioFlight, landing, "landing.json")->Unit(benchmark::kMillisecond);
 } // namespace

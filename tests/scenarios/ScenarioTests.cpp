@@ -14,12 +14,13 @@
 #include "flight/GroundDistance.h"
 #include "hud/GamePlayUIController.h"
 #include "scenarios/ScenarioTestSupport.h"
+#include "support/PinnedHashes.h"
 
 namespace sky::test
 {
 TEST_F(Scenarios, TheAirfieldWiresTheAircraftToTheCameraRigAndTheHud)
 {
-    ASSERT_EQ(SceneManager::LoadSceneNow("airfield"), "");
+    ASSERT_EQ(SceneManager::LoadSceneNow("airfield").Error(), "");
     Steps(2);
     GameController* gc = GameController::Instance.Get();
     ASSERT_NE(gc, nullptr);
@@ -85,6 +86,19 @@ TEST_F(Scenarios, ADiveIntoTheWaterCrashesIntoWater)
     EXPECT_TRUE(o.planeCrashed);
     EXPECT_TRUE(o.waterCrashing);
     EXPECT_EQ(Physics::gravity(), Vector3(0, -9.8f, 0));
+}
+
+// The two flights every change to the flight model moves: their hashes are pinned.
+TEST_F(Scenarios, PinnedStateHashesOfTheTakeOffAndTheTurn)
+{
+    for (const char* file : {"takeoff.json", "turn.json"})
+    {
+        ScenarioOutcome o = Run(file);
+        ExpectPinnedHash(std::string("scenario/") + file, HexHash(o.stateHash));
+        World::Clear();
+        Physics::Init();
+        ResetProcessState();
+    }
 }
 
 TEST_F(Scenarios, AReplayGivesTheSameTrace)

@@ -10,6 +10,7 @@
 #include "engine/core/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "support/PinnedHashes.h"
 
 namespace
 {
@@ -159,6 +160,19 @@ TEST_F(PhysicsTest, TwoRunsOfTheSameSceneGiveTheSameTrace)
     EXPECT_EQ(firstEvents, secondEvents);
     // The run did something worth comparing.
     EXPECT_GT(firstEvents.size(), 100u);
+}
+
+// Two runs agreeing says nothing of a change that moves every run alike: the trace of this
+// scene is pinned too.
+TEST_F(PhysicsTest, PinnedTraceHashOfTheTaxiAndCratesScene)
+{
+    std::vector<std::string> events;
+    std::vector<uint32_t> trace = RunScene(events);
+    uint64_t h = HashWords(trace);
+    for (const std::string& e : events)
+        for (char c : e)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    ExpectPinnedHash("physics/taxi-and-crates", HexHash(h));
 }
 
 TEST_F(PhysicsTest, ASteadyStepAllocatesNothing)
