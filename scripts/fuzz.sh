@@ -17,9 +17,10 @@ timeout="${FUZZ_TIMEOUT:-10}"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(content scenario prefs)
 
+mkdir -p "$dir"
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWARD_FUZZ=ON \
-  -DSKYWARD_BUILD_TESTS=OFF -DSKYWARD_BUILD_BENCH=OFF > "$dir.configure.log" 2>&1 ||
-  { cat "$dir.configure.log"; exit 1; }
+  -DSKYWARD_BUILD_TESTS=OFF -DSKYWARD_BUILD_BENCH=OFF > "$dir/configure.log" 2>&1 ||
+  { cat "$dir/configure.log"; exit 1; }
 cmake --build "$dir" -j "$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 mkdir -p "$dir/artifacts"
