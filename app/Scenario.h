@@ -61,6 +61,8 @@ struct Scenario
     float duration = 0;
     std::vector<ScenarioInput> inputs; // sorted by t (stable)
     std::vector<ScenarioShot> screenshots;
+    // Mission runs: real seconds the run goes on after the result screen opened (its jingle).
+    float afterResult = 0.5f;
 };
 
 // Empty string, or a message naming the file, the place in it and what was expected.

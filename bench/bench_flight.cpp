@@ -29,25 +29,7 @@
 #include "menus/MenusTypes.h"
 #include "missions/MissionsTypes.h"
 #include "progress/StaticVariables.h"
-
-namespace
-{
-std::atomic<long long> g_Allocations{0};
-}
-
-void* operator new(std::size_t n)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The replacement pair is malloc/free underneath; GCC cannot see that the two belong together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 using namespace sky;
 
@@ -104,14 +86,14 @@ void BM_AircraftPhysicsStep(benchmark::State& state)
         f.input->FixedUpdate();
         f.ac->FixedUpdate();
     }
-    long long before = g_Allocations.load();
+    long long before = sky::test::Allocations();
     for (auto _ : state)
     {
         f.input->FixedUpdate(); // reads the axes and calls Move
         f.ac->FixedUpdate();    // the wheel watch
         benchmark::DoNotOptimize(f.ac->Altitude);
     }
-    long long allocations = g_Allocations.load() - before;
+    long long allocations = sky::test::Allocations() - before;
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     World::Clear();
@@ -124,11 +106,11 @@ BENCHMARK(BM_AircraftPhysicsStep)->Iterations(113125);
 // to read the counter above against.
 void BM_EmptyLoop(benchmark::State& state)
 {
-    long long before = g_Allocations.load();
+    long long before = sky::test::Allocations();
     int x = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(++x);
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) /
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(sky::test::Allocations() - before) /
                                                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EmptyLoop)->Iterations(113125);
@@ -143,7 +125,7 @@ void BM_AircraftFrame(benchmark::State& state)
         state.SkipWithError("the ZI80 template did not load");
         return;
     }
-    long long before = g_Allocations.load();
+    long long before = sky::test::Allocations();
     for (auto _ : state)
     {
         World::Tick(Time::kFixedDeltaTime);
@@ -154,7 +136,7 @@ void BM_AircraftFrame(benchmark::State& state)
             f.ac->GetRigidbody()->SetPosition({0, 1500, 0});
         }
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) /
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(sky::test::Allocations() - before) /
                                                             static_cast<double>(state.iterations()));
     World::Clear();
 }
