@@ -2,7 +2,9 @@
 
 #include "boosters/Booster.h"
 #include "boosters/BoostersController.h"
+#include "boosters/BoosterPrefs.h"
 #include "engine/core/ComponentTypes.h"
+#include "engine/ui/UiMethods.h"
 #include "flight/BarrelRoll.h"
 #include "flight/KnifeEdgeFlight.h"
 #include "flight/LoopTheLoop.h"
@@ -14,6 +16,16 @@ void RegisterBoostersTypes()
 {
     ComponentTypes::Register<Booster>();
     ComponentTypes::Register<BoostersController>();
+    ComponentTypes::Register<BoosterPrefs>();
+    using B = BoostersController;
+    UiMethods::Register<B>("Activate_SpeedBooster", &B::Activate_SpeedBooster);
+    UiMethods::Register<B>("Activate_WingSmoke", &B::Activate_WingSmoke);
+    UiMethods::Register<B>("Activate_Shield", &B::Activate_Shield);
+    UiMethods::Register<B>("Activate_BarrelRoll", &B::Activate_BarrelRoll);
+    UiMethods::Register<B>("Activate_KnifeEdge", &B::Activate_KnifeEdge);
+    UiMethods::Register<B>("Activate_PugachevsCobra", &B::Activate_PugachevsCobra);
+    UiMethods::Register<B>("Activate_LoopTheLoop", &B::Activate_LoopTheLoop);
+    UiMethods::Register<B>("WatchBoosterVideo", &B::WatchBoosterVideo);
     ComponentTypes::Register<BarrelRoll>();
     ComponentTypes::Register<KnifeEdgeFlight>();
     ComponentTypes::Register<PugachevsCobra>();

@@ -15,6 +15,7 @@
 #include "flight/EngineBlownController.h"
 #include "flight/ExplosionController.h"
 #include "flight/FuelController.h"
+#include "flight/FuelTriggerControl.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
 #include "flight/GroundDistance.h"
@@ -39,6 +40,7 @@ void RegisterFlightTypes()
     ComponentTypes::Register<AircraftSpawner>();
     ComponentTypes::Register<AeroplaneAudio>();
     ComponentTypes::Register<FuelController>();
+    ComponentTypes::Register<FuelTriggerControl>();
     ComponentTypes::Register<GameController>();
     ComponentTypes::Register<GameSpeedScaler>();
     ComponentTypes::Register<ControlsController>();
@@ -67,6 +69,11 @@ void RegisterFlightTypes()
     UiMethods::Register<GameController>("InActiveCurrentPlane", &GameController::InActiveCurrentPlane);
     UiMethods::Register<GameSpeedScaler>("ToggleGameSpeed", &GameSpeedScaler::ToggleGameSpeed);
     UiMethods::Register<GameSpeedScaler>("AltitudeMeterTutReaction", &GameSpeedScaler::AltitudeMeterTutReaction);
+    UiMethods::Register<FuelController>("WatchVidPressed", &FuelController::WatchVidPressed);
+    UiMethods::Register<FuelController>("NoThanksPressed", &FuelController::NoThanksPressed);
+    UiMethods::Register<FuelController>("Trigger_FuelFilling", &FuelController::Trigger_FuelFilling);
+    UiMethods::Register<FuelController>("SetFuelValueTo", &FuelController::SetFuelValueTo);
+    UiMethods::Register<FuelTriggerControl>("ReEnableTrigger", &FuelTriggerControl::ReEnableTrigger);
     UiMethods::Register<EngineBlownController>("StopTurbulance", &EngineBlownController::StopTurbulance);
 }
 } // namespace sky

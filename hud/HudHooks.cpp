@@ -96,6 +96,7 @@ public:
             d->m_resetThrottle = false;
     }
     void ThrottleHandlePointerUp() override { Call(&DashboardController::ThrottleHandlePointerUp); }
+    void ResetCams() override { Call(&DashboardController::ResetCams); }
 
 private:
     template <class... P, class... A> void Call(void (DashboardController::*method)(P...), A&&... args)

@@ -1,6 +1,7 @@
 #include "hud/HudTypes.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "engine/ui/UiMethods.h"
 #include "hud/DashboardController.h"
 #include "hud/Fade.h"
 #include "hud/GamePlayUIController.h"
@@ -13,6 +14,7 @@ void RegisterHudTypes()
     ComponentTypes::Register<GamePlayUIController>();
     ComponentTypes::Register<DashboardController>();
     ComponentTypes::Register<Fade>();
+    UiMethods::Register<DashboardController>("ToggleCam", &DashboardController::ToggleCam);
     InstallHudHooks();
 }
 } // namespace sky

@@ -102,6 +102,8 @@ public:
     // The throttle slider is being dragged (the dashboard stops easing it back).
     virtual void ThrottleDragged() = 0;
     virtual void ThrottleHandlePointerUp() = 0;
+    // The alternate camera back to the main view (a booster starts or ends).
+    virtual void ResetCams() = 0;
 
 protected:
     ~Dashboard() = default;
