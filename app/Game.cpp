@@ -2,6 +2,7 @@
 #include "app/GameTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
+#include "menus/PlaneCatalogue.h"
 #include "missions/MissionLauncher.h"
 
 namespace sky
@@ -47,6 +49,34 @@ int ListMissions(const std::string& scene)
                        {"Reward", e.Reward},
                        {"objectives", e.objectives},
                        {"RequiredAmount", e.RequiredAmount}});
+    std::printf("%s\n", out.dump(1).c_str());
+    return 0;
+}
+
+// --list-aircraft: the aircraft catalogue of the gameplay scene as one JSON array.
+int ListAircraft(const std::string& scene)
+{
+    if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
+        return 1;
+    PlaneCatalogue* catalogue = PlaneCatalogue::Existing();
+    if (!catalogue)
+    {
+        Debug::LogError("scene " + scene + ": no PlaneCatalogue");
+        return 1;
+    }
+    catalogue->ReadTemplates();
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const PlaneCatalogue::Plane& p : catalogue->m_Planes)
+        out.push_back({{"PlaneName", p.key},
+                       {"PlaneId", p.data.PlaneId},
+                       {"PlaneType", EnumName(p.data.PlaneType)},
+                       {"m_Price", p.data.m_Price},
+                       {"vidsToWatchToUnlock", p.data.vidsToWatchToUnlock},
+                       {"m_MaxSpeed", p.data.m_MaxSpeed},
+                       {"m_Handling", p.data.m_Handling},
+                       {"m_Weight", std::round(p.data.m_Weight * 1000.0) / 1000.0},
+                       {"isHelicopter", p.isHelicopter},
+                       {"isWaterPlane", p.isWaterPlane}});
     std::printf("%s\n", out.dump(1).c_str());
     return 0;
 }
@@ -103,7 +133,7 @@ int RunGame(const Options& o)
     }
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
-    bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
+    bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions || o.listAircraft;
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
@@ -146,6 +176,8 @@ int RunGame(const Options& o)
 
     if (o.listMissions)
         return ListMissions(o.scene.empty() ? kMissionScene : o.scene);
+    if (o.listAircraft)
+        return ListAircraft(o.scene.empty() ? kMissionScene : o.scene);
 
     std::string scene = o.scene;
     if (!o.mission.empty() && scene.empty())

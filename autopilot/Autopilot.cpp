@@ -110,6 +110,52 @@ void Autopilot::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_AngleRingLead);
 }
 
+namespace
+{
+// The speed (m/s) at which the lift of a level aircraft carries its weight.
+float LiftSpeed(float liftPerMass, float zeroLiftSpeed)
+{
+    auto lift = [&](float v) {
+        float zeroLift = zeroLiftSpeed == 0 ? 0.0f : Mathf::Clamp01((v - zeroLiftSpeed) / (0.0f - zeroLiftSpeed));
+        return v * v * liftPerMass * zeroLift;
+    };
+    float lo = 0, hi = zeroLiftSpeed > 0 ? zeroLiftSpeed : 1000.0f;
+    // Lift grows then fades towards the zero-lift speed: the first crossing is the one.
+    float peak = zeroLiftSpeed > 0 ? zeroLiftSpeed * 2 / 3 : hi;
+    if (lift(peak) < 9.8f)
+        return peak;
+    hi = peak;
+    for (int i = 0; i < 40; ++i)
+    {
+        float mid = 0.5f * (lo + hi);
+        (lift(mid) < 9.8f ? lo : hi) = mid;
+    }
+    return 0.5f * (lo + hi);
+}
+
+// The speed (m/s) at which full power meets the drag.
+float TopSpeed(float powerPerMass, float drag, float dragPerSpeed)
+{
+    if (dragPerSpeed <= 0)
+        return drag > 0 ? powerPerMass / drag : 1e4f;
+    return (-drag + std::sqrt(drag * drag + 4 * dragPerSpeed * powerPerMass)) / (2 * dragPerSpeed);
+}
+
+// The trainer the autopilot's speeds are set for (its flight-model values).
+const float kTrainerLiftSpeed = LiftSpeed(0.002f, 300);
+} // namespace
+
+void Autopilot::ReadFigures(AeroplaneController* ac)
+{
+    Rigidbody* rb = ac->GetRigidbody();
+    float mass = rb && rb->mass() > 0 ? rb->mass() : 1.0f;
+    m_SpeedScale = LiftSpeed(ac->m_Lift / mass, ac->m_ZeroLiftSpeed) / kTrainerLiftSpeed;
+    if (!(m_SpeedScale > 0.25f && m_SpeedScale < 4))
+        m_SpeedScale = 1;
+    float top = TopSpeed(ac->m_MaxEnginePower / mass, ac->OriginalDrag(), ac->m_DragIncreaseFactor);
+    m_CruiseLimit = 0.9f * top * kDisplaySpeedPerMetre;
+}
+
 Autopilot::Sense Autopilot::Read(AeroplaneController* ac) const
 {
     Sense s;
@@ -169,14 +215,14 @@ float Autopilot::BankFor(const Sense& s, float wantedHeading, float maxBank) con
     float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
     // Little bank near the ground or slow: a banked turn costs height.
     float limit =
-        std::min({maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (s.displaySpeed - 150) * 0.25f)});
+        std::min({maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (AsTrainer(s.displaySpeed) - 150) * 0.25f)});
     return Mathf::Clamp(Mathf::DeltaAngle(track, wantedHeading) * m_HeadingGain, -limit, limit);
 }
 
 float Autopilot::ClimbRateFor(const Sense& s, float wantedY) const
 {
     // Climbing costs speed: slow, only as much climb as keeps the aircraft flying.
-    float climb = Mathf::Clamp((s.displaySpeed - 185) * 0.3f, 1.5f, m_MaxClimbRate);
+    float climb = Mathf::Clamp((AsTrainer(s.displaySpeed) - 185) * 0.3f, 1.5f, m_MaxClimbRate);
     return Mathf::Clamp(0.35f * (wantedY - s.position.y), -m_MaxSinkRate, climb);
 }
 
@@ -383,6 +429,7 @@ void Autopilot::FixedUpdate()
         m_Passed.clear();
         m_TerrainAge = kTerrainRefreshSteps;
     }
+    ReadFigures(ac);
     Sense s = Read(ac);
     Command c;
     Quest* quest = Quest::Existing();
@@ -427,7 +474,7 @@ void Autopilot::TakeOff(const Sense& s, Command& c)
     c.stick = Mathf::Clamp(error * 0.01f, -0.1f, 0.1f);
     c.bank = BankFor(s, m_TakeOffHeading, 4);
     // Lift off once there is flying speed, then climb away on the runway heading.
-    c.noseUp = s.displaySpeed > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
+    c.noseUp = AsTrainer(s.displaySpeed) > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
     c.throttle = 1;
 }
 
@@ -446,7 +493,7 @@ void Autopilot::Hold(const Sense& s, Command& c)
     float wanted = std::max(ground + m_CruiseHeight, TerrainFloor(s, ahead, m_Clearance));
     c.bank = BankFor(s, HeadingOf(ahead - s.position), m_MaxBank);
     c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
-    c.throttle = ThrottleFor(s, m_CruiseSpeed);
+    c.throttle = ThrottleFor(s, CruiseSpeed());
 }
 
 void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
@@ -507,7 +554,7 @@ void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
     c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
     // Slower near angle rings (less drift while banked) and among close markers (tighter turns).
     bool slow = (t.angleRing && distance < 900) || distance < 500;
-    c.throttle = ThrottleFor(s, slow ? 250 : m_CruiseSpeed);
+    c.throttle = ThrottleFor(s, slow ? std::min(Fly(250), CruiseSpeed()) : CruiseSpeed());
     if (m_Phase != "extend")
         m_Phase = t.kind == Target::Kind::Coin ? "coin" : (t.angleRing ? "angle ring" : "checkpoint");
 
@@ -542,7 +589,7 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
             m_Phase = "take-off";
             c.stick =
                 Mathf::Clamp(Mathf::DeltaAngle(s.heading, HeadingOf(t.touchdown - s.position)) * 0.01f, -0.1f, 0.1f);
-            c.noseUp = s.displaySpeed > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
+            c.noseUp = AsTrainer(s.displaySpeed) > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
             c.throttle = 1;
         }
         return;
@@ -551,10 +598,12 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
     float alignment = std::fabs(Mathf::DeltaAngle(track, HeadingOf(f)));
     float glide = std::tan(m_GlideSlope * Mathf::Deg2Rad);
     float glideY = t.touchdown.y + kOnWheels + std::max(0.0f, before) * glide;
-    if (m_OnFinal && (before < -150 || std::fabs(cross) > 150 || alignment > 60))
+    // The circuit grows with the aircraft's speed (its turns are as wide as it is fast).
+    const float finalLength = Far(m_FinalLength);
+    if (m_OnFinal && (before < -150 || std::fabs(cross) > Far(150) || alignment > 60))
         m_OnFinal = false; // gone wrong: round again
-    if (!m_OnFinal && before > 200 && before < m_FinalLength + 400 && std::fabs(cross) < 30 + 0.1f * before &&
-        alignment < 25)
+    if (!m_OnFinal && before > Far(200) && before < finalLength + Far(400) &&
+        std::fabs(cross) < Far(30) + 0.1f * before && alignment < 25)
         m_OnFinal = true;
 
     if (!m_OnFinal)
@@ -564,39 +613,40 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
         // further ahead the further off it the aircraft is, so the track bends onto it without
         // circling. From inside the final's start or beyond the runway, first out to a point
         // abeam and beyond it, on the side the aircraft is on (or over the lower ground).
-        Vector3 fix = t.touchdown - f * m_FinalLength;
-        float beyondFix = before - m_FinalLength;
+        Vector3 fix = t.touchdown - f * finalLength;
+        float beyondFix = before - finalLength;
         Vector3 aim;
-        if (beyondFix > -100)
-            aim =
-                t.touchdown + f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), 250.0f, 800.0f), -200.0f));
+        if (beyondFix > -Far(100))
+            aim = t.touchdown +
+                  f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), Far(250), Far(800)), -Far(200)));
         else
         {
             float side = cross >= 0 ? 1.0f : -1.0f;
-            if (std::fabs(cross) < 60)
+            if (std::fabs(cross) < Far(60))
             {
-                Vector3 r = fix - f * 600.0f + right * 450.0f, l = fix - f * 600.0f - right * 450.0f;
+                Vector3 r = fix - f * Far(600) + right * Far(450), l = fix - f * Far(600) - right * Far(450);
                 side = GroundAt(r.x, r.z) <= GroundAt(l.x, l.z) ? 1.0f : -1.0f;
             }
-            aim = fix - f * 600.0f + right * (450.0f * side);
+            aim = fix - f * Far(600) + right * (Far(450) * side);
         }
         float ground = s.position.y - s.height;
-        float wanted = std::max(t.touchdown.y + kOnWheels + m_FinalLength * glide, TerrainFloor(s, aim, m_Clearance));
-        if (beyondFix < -100)
+        float wanted = std::max(t.touchdown.y + kOnWheels + finalLength * glide, TerrainFloor(s, aim, m_Clearance));
+        if (beyondFix < -Far(100))
             wanted = std::max(wanted, ground + 0.7f * m_CruiseHeight);
         c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
         c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
-        c.throttle = ThrottleFor(s, before < 2.5f * m_FinalLength && before > 0 ? m_ApproachSpeed + 40 : m_CruiseSpeed);
+        c.throttle =
+            ThrottleFor(s, before < 2.5f * finalLength && before > 0 ? Fly(m_ApproachSpeed + 40) : CruiseSpeed());
         return;
     }
 
     m_Phase = s.height < 7 ? "flare" : "final";
     // A point on the centre line ahead, so the track closes on it.
-    Vector3 aim = t.touchdown + f * (std::max(200.0f, 0.5f * before) - before);
+    Vector3 aim = t.touchdown + f * (std::max(Far(200), 0.5f * before) - before);
     c.bank = BankFor(s, HeadingOf(aim - s.position), 15);
     float closing = std::max(20.0f, Vector3::Dot(s.velocity, f));
     float climb = Mathf::Clamp(-closing * glide + 0.5f * (glideY - s.position.y), -8.0f, 4.0f);
-    c.throttle = ThrottleFor(s, m_ApproachSpeed);
+    c.throttle = ThrottleFor(s, Fly(m_ApproachSpeed));
     if (s.height < 7)
     {
         // Flare: sink ever slower onto the wheels, engine idle.
@@ -604,7 +654,7 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
         c.throttle = 0;
     }
     c.noseUp = NoseFor(s, climb);
-    c.brake = s.displaySpeed > m_ApproachSpeed + 60;
+    c.brake = s.displaySpeed > Fly(m_ApproachSpeed + 60);
 }
 
 void Autopilot::RollOut(const Sense& s, const Target& t, Command& c)

@@ -19,6 +19,7 @@
 // aircraft and starts over with a new one. Without a mission it climbs out and holds a
 // heading. Phase() names what it is doing, for traces.
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -130,6 +131,20 @@ private:
     // Whether `point` can be flown to by turning towards it (not inside the tightest turn).
     bool Reachable(const Sense& s, const Vector3& point, float radius) const;
 
+    // How this aircraft flies, from its own values (lift, power, drag, mass), relative to the
+    // trainer the speeds above are for: its flying speed over the trainer's, and the most it
+    // can cruise at. Read every step (the landing quests and the speed-up change the power).
+    void ReadFigures(AeroplaneController* ac);
+    // A display speed given for the trainer, for this aircraft.
+    float Fly(float trainerDisplaySpeed) const { return trainerDisplaySpeed * m_SpeedScale; }
+    // This aircraft's display speed as the trainer's equivalent.
+    float AsTrainer(float displaySpeed) const { return displaySpeed / m_SpeedScale; }
+    // A distance of the trainer's circuits, for this aircraft.
+    float Far(float trainerMetres) const { return trainerMetres * m_SpeedScale; }
+    float CruiseSpeed() const { return std::min(Fly(m_CruiseSpeed), m_CruiseLimit); }
+
+    float m_SpeedScale = 1;
+    float m_CruiseLimit = 1e9f;
     std::string m_Phase;
     uint64_t m_AircraftId = 0;
     float m_TakeOffHeading = 0;

@@ -7,6 +7,7 @@
 #include "cameras/CameraFOVInterpolation.h"
 #include "cameras/CameraNoise.h"
 #include "cameras/CameraNoiseNew.h"
+#include "cameras/FollowTargetCamera.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
 
@@ -22,5 +23,6 @@ void RegisterCamerasTypes()
     ComponentTypes::Register<CameraDragSurface>();
     ComponentTypes::Register<CameraNoise>();
     ComponentTypes::Register<CameraNoiseNew>();
+    ComponentTypes::Register<FollowTargetCamera>();
 }
 } // namespace sky

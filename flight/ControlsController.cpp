@@ -163,9 +163,10 @@ void ControlsController::ResetThrottle(float value)
 void ControlsController::OnBrake()
 {
     TutorialController::Report("BrakesAnimation");
-    if (Scrollbar* s = m_TiltControls.m_Throttle.Get())
+    // A throttle bar put away (the helicopter flies on its own slider) is left alone.
+    if (Scrollbar* s = m_TiltControls.m_Throttle.Get(); s && s->gameObject()->activeSelf())
         s->SetValue(0.2f);
-    if (Scrollbar* s = m_JoyStickControls.m_Throttle.Get())
+    if (Scrollbar* s = m_JoyStickControls.m_Throttle.Get(); s && s->gameObject()->activeSelf())
         s->SetValue(0.2f);
     if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
         d->OnBrake();

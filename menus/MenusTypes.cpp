@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "menus/LevelSelectionController.h"
+#include "menus/PlaneCatalogue.h"
 #include "menus/PlaneData.h"
 #include "menus/SceneController.h"
 
@@ -11,6 +12,7 @@ void RegisterMenusTypes()
 {
     ComponentTypes::Register<SceneController>();
     ComponentTypes::Register<PlaneData>();
+    ComponentTypes::Register<PlaneCatalogue>();
     ComponentTypes::Register<LevelSelectionController>();
 }
 } // namespace sky

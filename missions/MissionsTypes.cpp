@@ -23,6 +23,7 @@
 #include "missions/MultipleCheckpointsQuest.h"
 #include "missions/NightLandQuest.h"
 #include "missions/PesticidesSprayControl.h"
+#include "missions/PlaneNightLightControl.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
 #include "missions/WaypointController.h"
@@ -55,5 +56,6 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LevelAttributes>();
     ComponentTypes::Register<LookAtConstraint>();
     ComponentTypes::Register<CutSceneManager>();
+    ComponentTypes::Register<PlaneNightLightControl>();
 }
 } // namespace sky

@@ -90,6 +90,11 @@ objs.append({"name": "DayNight", "components": [{"type": "DayNightController", "
                 "sunColor": "#c8d4ff", "sunSize": 0.8, "stars": 1}}]}]})
 objs.append({"name": "SavedGame", "components": [{"type": "PersistenGameData", "m_DefaultCash": 0,
              "m_DefaultRank": "Cadet", "m_DefaultUnlockedPlanes": {"Planes": ["ZI80"]}}]})
+# The aircraft catalogue, in the order the garage shows it.
+AIRCRAFT = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4", "Vortex X1", "S92 Helicopter Ambulance"]
+HELICOPTER = "S92 Helicopter Ambulance"
+objs.append({"name": "PlaneCatalogue", "components": [{"type": "PlaneCatalogue", "m_DefaultPlane": "ZI80",
+             "m_PlaneTemplates": ["aircraft/" + a for a in AIRCRAFT]}]})
 objs.append({"name": "CutScenes", "components": [{"type": "CutSceneManager"}]})
 
 # The grounds of each airfield: the cockpit knows the aircraft is at an airport inside them.

@@ -507,6 +507,11 @@ std::string Validate(const std::string& relativePath)
         World::UnloadScene(&scratch);
         return err;
     }
+    return Inspect(relativePath, {});
+}
+
+std::string Inspect(const std::string& relativePath, const std::function<void(const GameObject& root)>& look)
+{
     std::string rel = relativePath;
     if (rel.size() > 5 && rel.substr(rel.size() - 5) == ".json")
         rel = rel.substr(0, rel.size() - 5);
@@ -522,6 +527,8 @@ std::string Validate(const std::string& relativePath)
         rootSet->push_back(go), b.roots.push_back(go);
     bool ok = go && b.ApplyFields();
     err = ok ? std::string() : b.Error();
+    if (ok && look)
+        look(*go);
     b.FreeAll();
     World::UnloadScene(&scratch);
     return err;

@@ -18,6 +18,7 @@
 // A bad file fails as a whole with one message naming the file, the place in it and what
 // was expected; nothing of it is left in the world.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ const std::string& Root();
 std::string Install();
 // Checks that a file parses and builds, then frees what it built. Empty string or the error.
 std::string Validate(const std::string& relativePath);
+// Builds the template content/<relativePath>.json with every field set but nothing awake (no
+// behaviour has run, nothing is in the world), hands its root to `look`, then frees it: a
+// way to read a template's values (a catalogue entry) without the side effects of a live
+// copy. Do not keep the root or anything under it. Empty string or the error.
+std::string Inspect(const std::string& relativePath, const std::function<void(const GameObject& root)>& look);
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
 } // namespace Content
