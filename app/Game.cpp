@@ -39,9 +39,13 @@ int ListMissions(const std::string& scene)
         Debug::LogError("scene " + scene + ": " + error);
         return 1;
     }
+    PlaneCatalogue* planes = PlaneCatalogue::Existing();
+    if (planes)
+        planes->ReadTemplates();
     nlohmann::json out = nlohmann::json::array();
     for (const CatalogueEntry& e : list)
         out.push_back({{"name", e.name},
+                       {"aircraft", planes ? planes->PlanesForMission(e.RequiredPlanes) : e.RequiredPlanes},
                        {"mode", e.mode},
                        {"levelID", e.levelID},
                        {"MissionType", EnumName(e.MissionType)},

@@ -15,6 +15,7 @@
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
+#include "flight/HelicopterController.h"
 #include "missions/AngleCheckpoint.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
@@ -133,14 +134,6 @@ float LiftSpeed(float liftPerMass, float zeroLiftSpeed)
     return 0.5f * (lo + hi);
 }
 
-// The speed (m/s) at which full power meets the drag.
-float TopSpeed(float powerPerMass, float drag, float dragPerSpeed)
-{
-    if (dragPerSpeed <= 0)
-        return drag > 0 ? powerPerMass / drag : 1e4f;
-    return (-drag + std::sqrt(drag * drag + 4 * dragPerSpeed * powerPerMass)) / (2 * dragPerSpeed);
-}
-
 // The trainer the autopilot's speeds are set for (its flight-model values).
 const float kTrainerLiftSpeed = LiftSpeed(0.002f, 300);
 } // namespace
@@ -152,8 +145,6 @@ void Autopilot::ReadFigures(AeroplaneController* ac)
     m_SpeedScale = LiftSpeed(ac->m_Lift / mass, ac->m_ZeroLiftSpeed) / kTrainerLiftSpeed;
     if (!(m_SpeedScale > 0.25f && m_SpeedScale < 4))
         m_SpeedScale = 1;
-    float top = TopSpeed(ac->m_MaxEnginePower / mass, ac->OriginalDrag(), ac->m_DragIncreaseFactor);
-    m_CruiseLimit = 0.9f * top * kDisplaySpeedPerMetre;
 }
 
 Autopilot::Sense Autopilot::Read(AeroplaneController* ac) const
@@ -428,12 +419,18 @@ void Autopilot::FixedUpdate()
         m_LastCount = 0;
         m_Passed.clear();
         m_TerrainAge = kTerrainRefreshSteps;
+        m_LiftIntegral = 0;
     }
     ReadFigures(ac);
     Sense s = Read(ac);
     Command c;
     Quest* quest = Quest::Existing();
     Mission* m = quest ? quest->m_Mission.Get() : nullptr;
+    if (HelicopterController* heli = ac->GetComponent<HelicopterController>())
+    {
+        FlyHelicopter(s, *heli, m);
+        return;
+    }
     if (m && (m->IsCompleted || m->IsFailed))
         Hold(s, c);
     else if (!ac->m_HasTakenFlight)
@@ -703,5 +700,104 @@ void Autopilot::RollOut(const Sense& s, const Target& t, Command& c)
     steer(t.position);
     c.throttle = ThrottleFor(s, wanted);
     c.brake = s.displaySpeed > wanted + 12;
+}
+} // namespace sky
+
+namespace sky
+{
+void Autopilot::FlyHelicopter(const Sense& s, HelicopterController& heli, Mission* m)
+{
+    // Where to: the current marker, or a hover where it is once the mission is over.
+    Vector3 goal = s.position;
+    bool land = false, through = false;
+    Vector3 axis;
+    if (!m || m->IsCompleted || m->IsFailed)
+    {
+        land = true;
+        m_Phase = "heli hover";
+    }
+    else
+    {
+        Target t = ChooseTarget(s, m);
+        uint64_t id = t.marker ? t.marker->GetInstanceID() : 0;
+        if (id != m_TargetId)
+        {
+            m_TargetId = id;
+            m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
+            m_TerrainAge = kTerrainRefreshSteps;
+        }
+        if (t.kind == Target::Kind::None)
+            m_Phase = "heli hover";
+        else
+        {
+            goal = t.position;
+            land = t.kind == Target::Kind::Parking || t.kind == Target::Kind::Runway;
+            through = !land;
+            axis = t.axis * m_TargetSide;
+            m_Phase = land ? "heli to pad" : "heli to marker";
+        }
+    }
+
+    Vector3 to = Flat(goal - s.position);
+    if (through)
+    {
+        // A ring is flown through along its axis: towards a point on the axis before it, then
+        // through it.
+        float ahead = Vector3::Dot(to, axis);
+        float off = std::fabs(Vector3::Dot(to, Vector3::Cross(Vector3::Up(), axis)));
+        if (ahead > 60 + off)
+            goal = goal - axis * std::max(0.0f, ahead - Mathf::Clamp(1.5f * off, 40.0f, 200.0f));
+        else
+            goal = goal + axis * 80.0f;
+        to = Flat(goal - s.position);
+    }
+    float distance = to.Magnitude();
+    Vector3 forward = FlatUnit(s.ac->transform()->forward());
+    float forwardSpeed = Vector3::Dot(s.velocity, forward);
+    float headingError = distance > 4 ? Mathf::DeltaAngle(s.heading, HeadingOf(to)) : 0.0f;
+
+    // Speed over the ground: slower the nearer a pad, and only when facing the way to go.
+    float wanted = land ? Mathf::Clamp(0.35f * (distance - 3), 0.0f, 45.0f) : Mathf::Clamp(0.3f * distance, 15.0f, 45.0f);
+    if (std::fabs(headingError) > 35)
+        wanted = std::min(wanted, 6.0f);
+    float stickForward = Mathf::Clamp(0.12f * (wanted - forwardSpeed), -1.0f, 1.0f);
+    float stickSide = Mathf::Clamp(headingError / 30.0f, -1.0f, 1.0f);
+
+    // Height: over the ground and anything ahead, down to the marker's height near it, and
+    // straight down onto a pad once over it and slow.
+    float ground = s.position.y - s.height;
+    float floor = TerrainFloor(s, goal, 30);
+    float wantedY = std::max(ground + 45, floor);
+    if (land)
+    {
+        float padY = goal.y;
+        wantedY = std::max(std::max(padY + 12 + 0.12f * distance, floor), std::min(wantedY, padY + 12 + 0.12f * distance));
+    }
+    else if (through && distance < 400)
+        wantedY = std::max(goal.y, floor - 10);
+    float wantedClimb = Mathf::Clamp(0.5f * (wantedY - s.position.y), -6.0f, 8.0f);
+    bool overPad = land && distance < 8 && s.speed < 6;
+    if (overPad)
+    {
+        wantedClimb = -Mathf::Clamp(0.4f * s.height, 1.0f, 6.0f);
+        m_Phase = m && !m->IsCompleted && !m->IsFailed ? "heli landing" : "heli hover";
+    }
+
+    // Engine force: what carries the weight at this height and tilt (the forward push of a
+    // tilted body also presses it down), plus the climb asked for.
+    float up = heli.EffectiveHeight > 0 ? 1 - Mathf::Clamp01(s.position.y / heli.EffectiveHeight) : 1.0f;
+    float tiltX = heli.hTilt.x * Mathf::Deg2Rad, tiltY = heli.hTilt.y * Mathf::Deg2Rad;
+    float push = std::max(0.0f, heli.hMove.y) * heli.ForwardForce * std::sin(std::max(0.0f, tiltY));
+    float carry = (9.8f + push) / std::max(0.2f, up * std::cos(tiltX) * std::cos(tiltY));
+    float climbError = wantedClimb - s.velocity.y;
+    m_LiftIntegral = Mathf::Clamp(m_LiftIntegral + 0.8f * climbError * Time::deltaTime(), -4.0f, 4.0f);
+    float force = carry + 1.6f * climbError + m_LiftIntegral;
+    if (overPad && s.grounded)
+        force = 0; // down: the engine to idle
+    float maxForce = heli.MaxEngineForce > 0 ? heli.MaxEngineForce : 1.0f;
+
+    CrossPlatformInputManager::SetAxis("Horizontal", stickSide);
+    CrossPlatformInputManager::SetAxis("Vertical", stickForward);
+    CrossPlatformInputManager::SetAxis("Throttle", Mathf::Clamp01(force / maxForce) * 2 - 1);
 }
 } // namespace sky
