@@ -205,8 +205,8 @@ float Autopilot::BankFor(const Sense& s, float wantedHeading, float maxBank) con
     // The track, not the nose: it is where the aircraft goes.
     float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
     // Little bank near the ground or slow: a banked turn costs height.
-    float limit =
-        std::min({maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (AsTrainer(s.displaySpeed) - 150) * 0.25f)});
+    float limit = std::min(
+        {maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (AsTrainer(s.displaySpeed) - 150) * 0.25f)});
     return Mathf::Clamp(Mathf::DeltaAngle(track, wantedHeading) * m_HeadingGain, -limit, limit);
 }
 
@@ -757,7 +757,8 @@ void Autopilot::FlyHelicopter(const Sense& s, HelicopterController& heli, Missio
     float headingError = distance > 4 ? Mathf::DeltaAngle(s.heading, HeadingOf(to)) : 0.0f;
 
     // Speed over the ground: slower the nearer a pad, and only when facing the way to go.
-    float wanted = land ? Mathf::Clamp(0.35f * (distance - 3), 0.0f, 45.0f) : Mathf::Clamp(0.3f * distance, 15.0f, 45.0f);
+    float wanted =
+        land ? Mathf::Clamp(0.35f * (distance - 3), 0.0f, 45.0f) : Mathf::Clamp(0.3f * distance, 15.0f, 45.0f);
     if (std::fabs(headingError) > 35)
         wanted = std::min(wanted, 6.0f);
     float stickForward = Mathf::Clamp(0.12f * (wanted - forwardSpeed), -1.0f, 1.0f);
@@ -771,7 +772,8 @@ void Autopilot::FlyHelicopter(const Sense& s, HelicopterController& heli, Missio
     if (land)
     {
         float padY = goal.y;
-        wantedY = std::max(std::max(padY + 12 + 0.12f * distance, floor), std::min(wantedY, padY + 12 + 0.12f * distance));
+        wantedY =
+            std::max(std::max(padY + 12 + 0.12f * distance, floor), std::min(wantedY, padY + 12 + 0.12f * distance));
     }
     else if (through && distance < 400)
         wantedY = std::max(goal.y, floor - 10);

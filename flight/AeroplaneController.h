@@ -8,6 +8,7 @@
 // destroys its object. Published state (Altitude, speed, ForwardSpeed, the inputs...) is
 // rewritten every step and is read directly by the HUD, the quests and the camera.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ class AeroplaneController : public Behaviour
 {
 public:
     SKY_COMPONENT(AeroplaneController)
+
+    // What the booster hooks switch on, so that ending everything (a crash, a completion, a
+    // trigger volume) undoes only what is running.
+    enum class BoosterEffect : uint8_t
+    {
+        Speed,
+        WingSmoke,
+        Shield,
+        BarrelRoll,
+        KnifeEdge,
+        PugachevsCobra,
+        LoopTheLoop
+    };
 
     // Tuning (per aircraft template).
     std::string m_PlaneName;
@@ -156,6 +170,8 @@ public:
     void Halt_KnifeEdge();
     void Halt_PugachevsCobra();
     void Halt_LoopTheLoop();
+    // Between a booster's activation hook and its deactivation hook.
+    bool BoosterEffectOn(BoosterEffect e) const;
 
     // Read-only views for the trace, tests and instruments.
     float AeroFactor() const { return m_AeroFactor; }
@@ -195,5 +211,7 @@ private:
     Ref<Rigidbody> m_Rigidbody;
     std::vector<Ref<WheelCollider>> wheelColliders;
     bool onlyonce = false;
+    uint32_t m_BoosterEffects = 0;
+    void SetBoosterEffect(BoosterEffect e, bool on);
 };
 } // namespace sky

@@ -65,7 +65,8 @@ void HelicopterController::FixedUpdate()
 
         float x = hMove.x, y = hMove.y;
         // The turn weakens as the forward input grows.
-        float turn = TurnForce * (x + (x * (turnTiltForcePercent - std::fabs(y)) - x) * Mathf::Clamp01(std::max(0.0f, y)));
+        float turn =
+            TurnForce * (x + (x * (turnTiltForcePercent - std::fabs(y)) - x) * Mathf::Clamp01(std::max(0.0f, y)));
         hTurn += (turn - hTurn) * Mathf::Clamp01(Time::kFixedDeltaTime * TurnForce);
         rb->AddRelativeTorque(Vector3(0, hTurn * m, 0));
 

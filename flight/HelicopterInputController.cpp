@@ -116,8 +116,8 @@ void HelicopterInputController::FixedUpdate()
     if (heli->IsOnGround)
         heli->hMove = Vector2(0, 0);
     else
-        heli->hMove = Vector2(CrossPlatformInputManager::GetAxis("Horizontal"),
-                              CrossPlatformInputManager::GetAxis("Vertical"));
+        heli->hMove =
+            Vector2(CrossPlatformInputManager::GetAxis("Horizontal"), CrossPlatformInputManager::GetAxis("Vertical"));
 }
 
 void HelicopterInputController::LateUpdate()

@@ -34,6 +34,7 @@ void LandingGearAnimator::Update()
     m_Raised = target > m_Raised ? std::min(target, m_Raised + step) : std::max(target, m_Raised - step);
     for (const GearLeg& leg : m_Legs)
         if (Transform* t = leg.transform.Get())
-            t->SetLocalRotation(Quaternion::Slerp(leg.loweredRotation, Quaternion::Euler(leg.raisedRotation), m_Raised));
+            t->SetLocalRotation(
+                Quaternion::Slerp(leg.loweredRotation, Quaternion::Euler(leg.raisedRotation), m_Raised));
 }
 } // namespace sky

@@ -2,9 +2,10 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "menus/LevelSelectionController.h"
+#include "menus/MenuHooks.h"
 #include "menus/PlaneCatalogue.h"
-#include "menus/PlaneData.h"
 #include "menus/SceneController.h"
+#include "progress/PlaneData.h"
 
 namespace sky
 {
@@ -14,5 +15,6 @@ void RegisterMenusTypes()
     ComponentTypes::Register<PlaneData>();
     ComponentTypes::Register<PlaneCatalogue>();
     ComponentTypes::Register<LevelSelectionController>();
+    InstallMenuHooks();
 }
 } // namespace sky

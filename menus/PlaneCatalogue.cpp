@@ -32,8 +32,9 @@ std::string CheckEntry(const std::string& objectName, const PlaneData* data, con
         return "no AeroplaneController on the root object";
     if (data->PlaneName != objectName)
         return "PlaneName \"" + data->PlaneName + "\" is not the object's name \"" + objectName + "\"";
-    for (auto [field, value] : {std::pair{"m_Price", data->m_Price}, std::pair{"m_PriceBoundFlow", data->m_PriceBoundFlow},
-                                std::pair{"m_PriceFreeFlow", data->m_PriceFreeFlow}})
+    for (auto [field, value] :
+         {std::pair{"m_Price", data->m_Price}, std::pair{"m_PriceBoundFlow", data->m_PriceBoundFlow},
+          std::pair{"m_PriceFreeFlow", data->m_PriceFreeFlow}})
         if (value < 0)
             return std::string("PlaneData.") + field + " is " + std::to_string(value) + ": a price cannot be negative";
     if (data->PlaneType == PlaneType::UnlockAble && data->vidsToWatchToUnlock < 1)
@@ -88,7 +89,7 @@ void PlaneCatalogue::ReadTemplates()
     {
         Plane plane;
         std::string problem;
-        std::string err = Content::Inspect(ref.Path(), [&](const GameObject& root) {
+        Status inspected = Content::Inspect(ref.Path(), [&](const GameObject& root) {
             const auto* data = root.GetComponent<PlaneData>();
             const auto* ac = root.GetComponent<AeroplaneController>();
             problem = CheckEntry(root.GetName(), data, ac);
@@ -100,11 +101,12 @@ void PlaneCatalogue::ReadTemplates()
             plane.isWaterPlane = ac->m_IsWaterPlane;
             plane.isHelicopter = root.GetComponent<HelicopterController>() != nullptr;
         });
+        std::string err = inspected ? std::string() : inspected.Error();
         if (err.empty() && problem.empty())
             for (const Plane& p : m_Planes)
                 if (p.key == plane.key || p.data.PlaneId == plane.data.PlaneId)
-                    problem = "its name or PlaneId " + std::to_string(plane.data.PlaneId) + " is taken by \"" + p.key +
-                              "\"";
+                    problem =
+                        "its name or PlaneId " + std::to_string(plane.data.PlaneId) + " is taken by \"" + p.key + "\"";
         if (!err.empty() || !problem.empty())
         {
             Debug::LogError("aircraft catalogue: " + (err.empty() ? ref.Path() + ": " + problem : err) +
@@ -123,7 +125,8 @@ void PlaneCatalogue::ReadTemplates()
 void PlaneCatalogue::InitialisePlaneData(Plane& plane)
 {
     PlaneRecord& d = plane.data;
-    if (StaticVariables::isFreeFlowB == 1 && d.isUnlocked && !PlayerPrefs::HasKey(Key(StaticVariables::UnlockOnce, d.PlaneId)))
+    if (StaticVariables::isFreeFlowB == 1 && d.isUnlocked &&
+        !PlayerPrefs::HasKey(Key(StaticVariables::UnlockOnce, d.PlaneId)))
     {
         if (PersistenGameData* saved = PersistenGameData::Existing(); saved && !IsOwned(plane.key))
         {

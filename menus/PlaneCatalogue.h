@@ -27,8 +27,8 @@
 #include "engine/content/Content.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
-#include "menus/PlaneData.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/PlaneData.h"
 
 namespace sky
 {
@@ -44,7 +44,7 @@ public:
     {
         std::string key; // the template's name, which is its PlaneName
         PrefabRef m_GamePlane;
-        PlaneRecord data; // the template's PlaneData, m_Price resolved
+        PlaneRecord data;        // the template's PlaneData, m_Price resolved
         std::string displayName; // AeroplaneController::m_PlaneName
         bool isHelicopter = false;
         bool isWaterPlane = false;

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Builds the aircraft templates other than the ZI80 (content/aircraft/<name>.json) and every
-aircraft's display model for the garage (content/resources/StaticPlanes/<name>.json).
+"""Builds the aircraft templates other than the ZI80 (content/aircraft/<name>.json). With
+--static-planes it also writes every aircraft's display model for the garage's showroom
+(content/resources/StaticPlanes/<name>.json: the look only), for when the garage loads them.
 
 Each aircraft starts from the ZI80's template, so the parts every aircraft carries (effects,
 boosters, manoeuvres, engine failure, mission sensor) stay alike; its own look (the model
 tree), its handling (the flight-model values), its wheels, its catalogue entry and where its
 effects sit are set from the table below. Edit the table and run this again."""
-import copy, json, math, os
+import copy, json, math, os, sys
 
 root = os.path.join(os.path.dirname(__file__), '..')
 base = json.load(open(os.path.join(root, 'aircraft', 'ZI80.json')))['object']
@@ -569,9 +570,12 @@ def write(path, data):
 
 
 static_dir = os.path.join(root, "resources", "StaticPlanes")
-write(os.path.join(static_dir, "ZI80.json"), static_model(base))
+statics = "--static-planes" in sys.argv
+if statics:
+    write(os.path.join(static_dir, "ZI80.json"), static_model(base))
 for a in AIRCRAFT:
     o = build(a)
     write(os.path.join(root, "aircraft", a["name"] + ".json"), {"object": o})
-    write(os.path.join(static_dir, a["name"] + ".json"), static_model(o))
+    if statics:
+        write(os.path.join(static_dir, a["name"] + ".json"), static_model(o))
 print("%d aircraft" % (len(AIRCRAFT) + 1))

@@ -13,6 +13,7 @@ struct State
     std::vector<std::pair<int, Sink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    bool verbose = false;
     std::ofstream file;
 };
 State& LogState()
@@ -50,6 +51,9 @@ void RemoveSink(int id)
 }
 
 void SetStderr(bool enabled) { LogState().toStderr = enabled; }
+void SetVerbose(bool enabled) { LogState().verbose = enabled; }
+bool VerboseEnabled() { return LogState().verbose; }
+bool StderrEnabled() { return LogState().toStderr; }
 
 bool SetFile(const std::string& path)
 {
@@ -65,6 +69,8 @@ bool SetFile(const std::string& path)
 void Write(LogLevel level, std::string_view message)
 {
     State& s = LogState();
+    if (level == LogLevel::Verbose && !s.verbose)
+        return;
     if (s.toStderr)
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
     if (s.file.is_open())

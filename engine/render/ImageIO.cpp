@@ -17,25 +17,21 @@
 
 namespace sky::render
 {
-std::string WritePng(const std::string& path, int width, int height, const uint8_t* rgba)
+Status WritePng(const std::string& path, int width, int height, const uint8_t* rgba)
 {
     if (width <= 0 || height <= 0 || !rgba)
-        return "nothing to write";
+        return Fail("nothing to write");
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4))
-        return "cannot write the PNG file " + path;
+        return Fail("cannot write the PNG file " + path);
     return {};
 }
 
-std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error)
+Result<std::shared_ptr<Texture>> LoadPng(const std::string& path)
 {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data)
-    {
-        if (error)
-            *error = "cannot read the image " + path + ": " + stbi_failure_reason();
-        return nullptr;
-    }
+        return Fail("cannot read the image " + path + ": " + stbi_failure_reason());
     auto tex = Texture::Create(w, h);
     std::memcpy(tex->EditPixels().data(), data, static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);

@@ -428,6 +428,40 @@ TEST_F(RenderTest, PointLightsLightNearbySurfacesAndShowHalos)
     EXPECT_GT(halo.r, 0.5f) << "the glow sprite";
 }
 
+// A scripted run keeps the renderer out of the frame loop and draws only the frames it takes
+// screenshots of, each after its frame has run: the picture has that frame's interface, also
+// when that interface drew nothing, never an older frame's.
+TEST_F(RenderTest, AFrameDrawnAfterTheLoopHasThatFramesInterfaceEvenWhenItIsEmpty)
+{
+    MakeCamera({0, 0, 0}, {0, 0, 0});
+    World::RemoveSystem(Platform::Renderer());
+    struct PutBack
+    {
+        ~PutBack() { World::AddSystem(Platform::Renderer()); }
+    } putBack;
+    DrawList2D panel;
+    panel.AddQuad({10, 10, 40, 40}, Color::Red());
+
+    World::Tick(1.0f / 60.0f);
+    Graphics::SubmitOverlay(panel);
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Red(), 0.02f);
+
+    World::Tick(1.0f / 60.0f);
+    Graphics::SubmitOverlay(DrawList2D{}); // this frame's interface: nothing
+    Platform::Renderer()->RenderFrame();
+    // not the last frame's panel
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Black(), 0.02f);
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Black(), 0.02f); // drawn twice: the same
+
+    World::Tick(1.0f / 60.0f);
+    Graphics::SubmitOverlay(panel);
+    Platform::Renderer()->RenderFrame();
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Red(), 0.02f); // drawn twice: still there
+}
+
 TEST_F(RenderTest, ScreenshotsAreWrittenAsPngFiles)
 {
     MakeCamera({0, 0, 0}, {0, 0, 0}, CameraClearFlags::sky);

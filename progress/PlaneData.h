@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue entry of an aircraft, on each aircraft template's root: its id (the suffix of
 // its saved keys), its name (the one recorded as owned; the template's object name), how it
-// can be won without coins, its prices and the figures of the garage's stats panel.
+// can be won without coins, its prices and the figures of the garage's stats panel. Shared by
+// the aircraft, the saved game and the garage, so it sits low.
 //
 // Lifecycle: a plain behaviour on the template. The catalogue (PlaneCatalogue) reads the
 // values from the template without waking it and initialises the entry's saved keys once per
