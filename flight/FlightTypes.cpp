@@ -74,8 +74,6 @@ void RegisterFlightTypes()
         "HandleInput", static_cast<void (InputAxisScrollbar::*)()>(&InputAxisScrollbar::HandleInput));
     UiMethods::Register<InputAxisScrollbar>(
         "HandleInputValue", static_cast<void (InputAxisScrollbar::*)(float)>(&InputAxisScrollbar::HandleInput));
-    UiMethods::Register<HelicopterInputController>("OnEngineForceSlider",
-                                                   &HelicopterInputController::OnEngineForceSlider);
     UiMethods::Register<ControlsController>("OnBrake", &ControlsController::OnBrake);
     UiMethods::Register<ControlsController>("OffBrake", &ControlsController::OffBrake);
     UiMethods::Register<ControlsController>("ToggleControlls", &ControlsController::ToggleControlls);

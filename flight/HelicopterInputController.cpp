@@ -36,9 +36,19 @@ void HelicopterInputController::Awake()
     CrossPlatformInputManager::SetAxis(kEngineForceAxis, -1);
 }
 
-void HelicopterInputController::Start() { PutAwayAeroplaneControls(true); }
+void HelicopterInputController::Start()
+{
+    PutAwayAeroplaneControls(true);
+    if (Slider* s = EngineForceSlider.Get())
+        m_SliderListener = s->onValueChanged.AddListener([this](float v) { OnEngineForceSlider(v); });
+}
 
-void HelicopterInputController::OnDestroy() { PutAwayAeroplaneControls(false); }
+void HelicopterInputController::OnDestroy()
+{
+    PutAwayAeroplaneControls(false);
+    if (Slider* s = EngineForceSlider.Get())
+        s->onValueChanged.RemoveListener(m_SliderListener);
+}
 
 void HelicopterInputController::PutAwayAeroplaneControls(bool away)
 {

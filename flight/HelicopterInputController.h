@@ -50,5 +50,6 @@ public:
 private:
     void PutAwayAeroplaneControls(bool away);
     std::vector<Ref<GameObject>> m_PutAway;
+    int m_SliderListener = 0;
 };
 } // namespace sky

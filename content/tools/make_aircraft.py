@@ -533,9 +533,7 @@ def heli_controls(max_force):
             rect((1, 0), (-80, 230), (64, 320)),
             {"type": "Image", "color": "#0000007a", "raycastTarget": True, "sprite": "rounded"},
             {"type": "Slider", "direction": "BottomToTop", "minValue": 0, "maxValue": max_force, "value": 0,
-             "fillRect": "./FillArea/Fill", "handleRect": "./HandleArea/Handle",
-             "onValueChanged": [{"target": "../../", "component": "HelicopterInputController",
-                                 "method": "OnEngineForceSlider"}]}], "children": [
+             "fillRect": "./FillArea/Fill", "handleRect": "./HandleArea/Handle"}], "children": [
             {"name": "FillArea", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
                  "sizeDelta": [-16, -16], "pivot": [0.5, 0.5]}], "children": [

@@ -145,9 +145,13 @@ def route(points, start=(0, 13, -500), angle_at=()):
         prev = p
     return out
 
+# The aircraft each mission offers (none: every aircraft but the helicopter). The lessons are
+# the trainer's; landings need an aircraft that can stop where the mission wants it; the jet
+# is too fast for coins strung close together, the cargo plane too heavy to stay low.
 TRAINER = ["ZI80"]
 LIGHT = ["ZI80", "Kestrel A2", "Pelican SP"]
-CARGO = ["ZI80", "Pelican SP", "Atlas C4"]
+NO_JET = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4"]
+NO_CARGO = ["ZI80", "Kestrel A2", "Pelican SP", "Vortex X1"]
 
 M = []
 # planes: the aircraft the mission offers (none: every aircraft but the helicopter).
@@ -184,30 +188,30 @@ mission("EngineOut", "Career", "Crash", "The engine will fail after the first ri
         [ring([600, 120, 1700], 40), runway_zone()], extra={"Landing": True}, planes=LIGHT)
 mission("CoinTrail", "Career", "BonusCoins", "Collect the six coins along the valley and over the lake.", 200,
         [coin([0, 45, 300]), coin([0, 50, 700]), coin([0, 75, 1050]), coin([-80, 50, 1350]), coin([60, 45, 1550]),
-         coin([-150, 45, 1680])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+         coin([-150, 45, 1680])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
 
 # Cargo: parcels to the north field's cargo apron.
 mission("ShortHop", "Cargo", "FirstLanding",
         "Hop the parcel round the north field's circuit with the engine throttled back and park it on the cargo apron.",
-        250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True}, group="ShortHop", planes=LIGHT)
+        250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True}, group="ShortHop", planes=TRAINER)
 mission("Delivery", "Cargo", "Checkpoints", "Pass the rings over the ridge and park on the north field's cargo apron.",
-        300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery", planes=CARGO)
+        300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery", planes=TRAINER)
 
 # Rescue: searching low, getting down with a failing engine, carrying a patient.
 mission("LowPass", "Rescue", "StayLow",
         "Search the lake for the missing boat: keep below 80 m over the water and pass the marker rings.", 300,
         route([[0, 40, 600], [-200, 30, 1400], [150, 30, 1700]]), quest={"type": "StealthCheckpointQuest",
-        "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass")
+        "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass", planes=NO_CARGO)
 mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: fly the circuit and land on the runway.", 350,
         [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True}, planes=LIGHT)
 mission("Medevac", "Rescue", "FirstLanding",
         "A patient for the north field's hospital: cross the ridge with a throttled-back engine and land.", 400,
-        [ring([650, 180, 1250], 45), runway_zone()], extra={"Landing": True}, planes=LIGHT)
+        [ring([650, 180, 1250], 45), runway_zone()], extra={"Landing": True}, planes=["ZI80", "Kestrel A2"])
 
 # Free flight: play.
 mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bridge: collect them all.", 150,
         [coin([-200, 40, 1300]), coin([-100, 40, 1500]), coin([0, 35, 1690]), coin([100, 40, 1500]),
-         coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+         coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
 mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three of the four rings, in any order.", 150,
         [ring([0, 60, 700], 0), ring([-150, 60, 1400], 330), ring([150, 60, 1400], 30), ring([0, 70, 1800], 0)],
         required=3)
