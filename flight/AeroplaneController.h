@@ -7,6 +7,9 @@
 // in this behaviour's own FixedUpdate. A crash immobilises it for good; a mission restart
 // destroys its object. Published state (Altitude, speed, ForwardSpeed, the inputs...) is
 // rewritten every step and is read directly by the HUD, the quests and the camera.
+//
+// Changing how it flies (forces, drag, wheels, the aircraft's content values) changes the
+// pinned run hashes: run scripts/pin-hashes.sh and commit tests/pinned-hashes.txt with it.
 
 #include <cstdint>
 #include <string>

@@ -51,6 +51,7 @@ void ControlsController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_JoyStickControls);
     SKY_FIELD(v, BoosterBtnsPanel);
     SKY_FIELD(v, m_ControlTypeText);
+    SKY_FIELD(v, m_ControlToggleHint);
     SKY_FIELD(v, JT);
     SKY_FIELD(v, JTS);
     SKY_FIELD(v, TT);
@@ -173,6 +174,14 @@ void ControlsController::SetupControls()
     if (Text* t = m_ControlTypeText.Get())
         if (t->text() != EnumName(m_ControlType))
             t->SetText(EnumName(m_ControlType));
+    if (Text* t = m_ControlToggleHint.Get())
+    {
+        const char* hint = m_ControlType == Enums::ControlType::JoyStick ? "Switch to Tilt"
+                           : m_ControlType == Enums::ControlType::Tilt   ? "Switch to JoyStick"
+                                                                         : "";
+        if (t->text() != hint)
+            t->SetText(hint);
+    }
     if (GameController* gc = GameController::Instance.Get())
         gc->UpdateRollAndPitchAngles(maxRollAngle, maxPitchAngle);
 }

@@ -33,6 +33,7 @@
 #include "flight/ThrottleScrollBar.h"
 #include "flight/TiltInput.h"
 #include "flight/WheelBrakes.h"
+#include "flight/WorldEdge.h"
 
 namespace sky
 {
@@ -69,6 +70,7 @@ void RegisterFlightTypes()
     ComponentTypes::Register<HelicopterController>();
     ComponentTypes::Register<HeliRotor>();
     ComponentTypes::Register<HelicopterInputController>();
+    ComponentTypes::Register<WorldEdge>();
 
     UiMethods::Register<InputAxisScrollbar>(
         "HandleInput", static_cast<void (InputAxisScrollbar::*)()>(&InputAxisScrollbar::HandleInput));

@@ -302,7 +302,7 @@ AIRCRAFT = [
          wheels=[("Left", [-1.35, -1.45, 0.2], 0.3), ("Right", [1.35, -1.45, 0.2], 0.3),
                  ("Nose", [0, -1.5, 2.6], 0.25)],
          cam=dict(height=3.4, distance=-14, hangar=-11), brake=7),
-    dict(name="Atlas C4", id=5, model=atlas, kind="prop",
+    dict(name="Atlas C4", id=5, model=atlas, kind="prop", engine_sound="engine/turbine",
          data=dict(PlaneType="UnlockAble", vidsToWatchToUnlock=4, m_PriceBoundFlow=4000, m_PriceFreeFlow=3500,
                    m_Weight=38, m_StaticPlane_Y_POS_Offset=2.4),
          rb=dict(mass=3.0, drag=0.2), agility=dict(roll=0.85, pitch=0.8, turn=0.95),
@@ -485,6 +485,12 @@ def build(a):
     sh = comp(find(o, "Shield"), "MeshFilter")
     sh["radius"] = a["shield"]
 
+    # The engine's sound: pistons for the propeller aircraft, a turbine for the jet and the
+    # turboprop cargo plane, the rotor for the helicopter.
+    sound = {"jet": "engine/turbine", "heli": "engine/rotor"}.get(a["kind"], a.get("engine_sound", "engine/piston"))
+    for c in o["components"]:
+        if c["type"] == "AeroplaneAudio":
+            c["m_EngineSound"] = sound
     if a["kind"] == "jet":
         o["children"].append({"name": "JetExhaust", "position": [0, 0, a["tail"] + 0.2], "components": [
             {"type": "ParticleSystem", "emissionRate": 90, "startLifetime": 0.45, "startSpeed": -18, "startSize": 0.9,

@@ -109,35 +109,24 @@ bool ReadJson(const std::string& relative, json& out, std::string& error, bool* 
     {
         out = json::parse(text);
     }
-    catch (const json::parse_error& e)
-    {
-        std::string what = e.what();
-        // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        size_t colon = what.find(": ", what.find("parse error"));
-        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        error =
-            relative + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + Printable(detail);
-        return false;
-    }
     catch (const json::exception& e)
     {
-        // A number beyond the range of a double ("1e400"): the parser names the text, not the place.
-        std::string what = e.what();
-        size_t quote = what.find('\'');
-        size_t end = quote == std::string::npos ? std::string::npos : what.find('\'', quote + 1);
-        std::string token = end == std::string::npos ? std::string() : what.substr(quote + 1, end - quote - 1);
-        size_t at = token.empty() ? std::string::npos : text.find(token);
-        error = relative + (at == std::string::npos ? std::string() : ":" + LineColumn(text, at)) +
-                ": malformed JSON: " + (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
+        error = relative + ":" + Content::JsonErrorPlace(text, e);
         return false;
     }
     return true;
 }
 
+std::map<std::string, std::shared_ptr<Prefab::Data>>& TemplateCache()
+{
+    static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
+    return cache;
+}
+
 std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error,
                                              bool* notFound = nullptr)
 {
-    static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
+    auto& cache = TemplateCache();
     std::string key = ContentRoot::Get() + "|" + relativePath; // tests switch content folders
     auto it = cache.find(key);
     if (it != cache.end())
@@ -682,6 +671,27 @@ Status ValidateReachable(const std::vector<std::string>& scenes, const std::vect
             return Fail(err);
     }
     return {};
+}
+
+void ForgetParsedTemplates() { TemplateCache().clear(); }
+
+std::string JsonErrorPlace(const std::string& text, const std::exception& error, const char* phrase)
+{
+    std::string what = error.what();
+    if (const auto* parse = dynamic_cast<const json::parse_error*>(&error))
+    {
+        // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        size_t colon = what.find(": ", what.find("parse error"));
+        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        return LineColumn(text, parse->byte > 0 ? parse->byte - 1 : 0) + ": " + phrase + ": " + Printable(detail);
+    }
+    // A number beyond the range of a double ("1e400"): the parser names the text, not the place.
+    size_t quote = what.find('\'');
+    size_t end = quote == std::string::npos ? std::string::npos : what.find('\'', quote + 1);
+    std::string token = end == std::string::npos ? std::string() : what.substr(quote + 1, end - quote - 1);
+    size_t at = token.empty() ? std::string::npos : text.find(token);
+    return (at == std::string::npos ? std::string("1:1") : LineColumn(text, at)) + ": " + phrase + ": " +
+           (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
 }
 
 std::vector<std::string> SceneNames()

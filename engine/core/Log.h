@@ -33,6 +33,10 @@ bool VerboseEnabled();
 // Also append every line to this file (empty path: stop). Returns false if the file cannot be opened.
 bool SetFile(const std::string& path);
 void Write(LogLevel level, std::string_view message);
+// The text with its control bytes (escape sequences, carriage returns) written as \xNN, so that
+// text from a file or a flag cannot steer the terminal it is printed on. Newlines and tabs stay.
+// Lines written to stderr and the log file go through it; sinks get the message as it is.
+std::string Printable(std::string_view text);
 } // namespace Log
 
 namespace Debug

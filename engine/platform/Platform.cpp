@@ -282,11 +282,11 @@ void PinGlDrivers()
 
 namespace Platform
 {
-std::string Init(const PlatformOptions& options)
+Status Init(const PlatformOptions& options)
 {
     State& s = S();
     if (s.initialized)
-        return "the platform is already initialised";
+        return Fail("the platform is already initialised");
     s.options = options;
     s.quit = false;
     s.focused = true;
@@ -297,19 +297,19 @@ std::string Init(const PlatformOptions& options)
     {
         s.initialized = true;
         Shutdown();
-        return err;
+        return Fail(err);
     }
     PinGlDrivers();
     if (options.createRenderer)
     {
-        std::string why;
-        s.renderer = RenderSystem::Create(&why);
-        if (!s.renderer)
+        Result<std::unique_ptr<RenderSystem>> made = RenderSystem::Create();
+        if (!made)
         {
             s.initialized = true;
             Shutdown();
-            return "the renderer cannot start: " + why;
+            return Fail("the renderer cannot start: " + made.Error());
         }
+        s.renderer = std::move(made).Value();
         s.renderer->SetSurface(options.headless ? static_cast<RenderSurface*>(&s.headlessSurface)
                                                 : static_cast<RenderSurface*>(&s.windowSurface));
     }

@@ -17,6 +17,8 @@
 
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace sky
 {
 class RenderSystem;
@@ -40,8 +42,8 @@ struct PlatformOptions
 
 namespace Platform
 {
-// Empty string, or why the window or the context could not be made.
-std::string Init(const PlatformOptions& options);
+// Fails with why the window or the context could not be made.
+Status Init(const PlatformOptions& options);
 void Shutdown();
 bool IsInitialized();
 bool IsHeadless();

@@ -51,11 +51,11 @@ bool RequestScreenshot(const std::string& path)
     return true;
 }
 
-std::string RenderFrameToPng(const std::string& path)
+Status RenderFrameToPng(const std::string& path)
 {
     RenderSystem* r = RenderSystem::Current();
     if (!r)
-        return "no renderer is running (Platform::Init creates one)";
+        return Fail("no renderer is running (Platform::Init creates one)");
     r->RenderFrame();
     return r->WritePng(path);
 }

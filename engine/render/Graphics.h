@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 #include "engine/render/DrawList2D.h"
 
 namespace sky::Graphics
@@ -37,7 +39,7 @@ bool RequestScreenshot(const std::string& path);
 // Draws one frame of the current world now (every enabled camera, then the overlays queued
 // since the last frame, or else the last frame's) and writes it to `path`. Returns an empty
 // string, or what went wrong.
-std::string RenderFrameToPng(const std::string& path);
+Status RenderFrameToPng(const std::string& path);
 // The last finished frame (RGBA rows from the top), or null without a renderer or before
 // its first frame. A copy: keep it as long as needed.
 std::shared_ptr<Texture> ReadFrame();

@@ -1,5 +1,7 @@
 #include "engine/render/ImageIO.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 // Other engine libraries may compile stb as well; keeping ours static avoids clashes.
@@ -21,8 +23,27 @@ Status WritePng(const std::string& path, int width, int height, const uint8_t* r
 {
     if (width <= 0 || height <= 0 || !rgba)
         return Fail("nothing to write");
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4))
-        return Fail("cannot write the PNG file " + path);
+    // Encoded in memory and written here, where every write and the close are checked: a full
+    // disk shows only when the buffered bytes reach it, and stb's own writer never looks.
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return Fail("cannot write the PNG file " + path + " (" + std::strerror(errno) + ")");
+    struct Sink
+    {
+        FILE* f;
+        bool ok = true;
+    } sink{f};
+    const int encoded = stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* s = static_cast<Sink*>(context);
+            s->ok = s->ok && std::fwrite(data, 1, static_cast<size_t>(size), s->f) == static_cast<size_t>(size);
+        },
+        &sink, width, height, 4, rgba, width * 4);
+    const bool flushed = std::fflush(f) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!encoded || !sink.ok || !flushed || !closed)
+        return Fail("cannot write the PNG file " + path + " (" + std::strerror(error ? error : EIO) + ")");
     return {};
 }
 

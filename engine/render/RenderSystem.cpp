@@ -302,19 +302,16 @@ void RenderSystem::Impl::CheckErrors()
 
 RenderSystem::RenderSystem() : m_Impl(std::make_unique<Impl>()) {}
 
-std::unique_ptr<RenderSystem> RenderSystem::Create(std::string* error)
+Result<std::unique_ptr<RenderSystem>> RenderSystem::Create()
 {
     if (g_Current)
-    {
-        if (error)
-            *error = "a renderer already exists";
-        return nullptr;
-    }
+        return Fail("a renderer already exists");
     std::unique_ptr<RenderSystem> r(new RenderSystem());
-    if (!r->m_Impl->Init(error))
+    std::string error;
+    if (!r->m_Impl->Init(&error))
     {
         r->m_Impl->Shutdown();
-        return nullptr;
+        return Fail(error);
     }
     g_Current = r.get();
     return r;
@@ -367,12 +364,12 @@ void RenderSystem::Draw()
 
 std::shared_ptr<Texture> RenderSystem::ReadFrame() { return m_Impl->Read(); }
 
-std::string RenderSystem::WritePng(const std::string& path)
+Status RenderSystem::WritePng(const std::string& path)
 {
     std::shared_ptr<Texture> frame = m_Impl->Read();
     if (!frame)
-        return "no frame has been drawn yet";
-    return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data()).Error();
+        return Fail("no frame has been drawn yet");
+    return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data());
 }
 
 void RenderSystem::RequestScreenshot(const std::string& path) { m_Impl->screenshotRequests.push_back(path); }

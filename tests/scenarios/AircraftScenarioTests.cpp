@@ -34,7 +34,7 @@ public:
     // The catalogue of the gameplay scene, read as --list-aircraft reads it.
     static std::vector<PlaneCatalogue::Plane> Catalogue()
     {
-        EXPECT_EQ(SceneManager::LoadSceneNow("GamePlay"), "");
+        EXPECT_TRUE(SceneManager::LoadSceneNow("GamePlay").IsOk());
         PlaneCatalogue* c = PlaneCatalogue::Existing();
         EXPECT_NE(c, nullptr);
         std::vector<PlaneCatalogue::Plane> out;

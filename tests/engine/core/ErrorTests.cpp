@@ -100,7 +100,7 @@ TEST(AssertTest, MessageIsBuiltOnlyOnFailure)
 TEST_F(ErrorTest, MistakesLogAndReturnSafelyWhenNotFatal)
 {
     Assert::ScopedNonFatal nonFatal;
-    LogCapture log;
+    LogCapture log(true);
 
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
@@ -139,7 +139,7 @@ TEST_F(ErrorTest, MissingObjectThroughAHandleIsAMistake)
 // A developer's chatter is only written when asked for; everything else always is.
 TEST(LogTest, VerboseLinesOnlyWhenAskedFor)
 {
-    LogCapture log;
+    LogCapture log(true);
     Debug::LogVerbose("trigger entered");
     Debug::Log("prefs: using x");
     EXPECT_FALSE(log.Contains("trigger entered", LogLevel::Verbose)) << log.Text();

@@ -468,7 +468,7 @@ TEST_F(RenderTest, ScreenshotsAreWrittenAsPngFiles)
     fs::path dir = fs::temp_directory_path() / ("skyward-render-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path now = dir / "now.png", next = dir / "next.png";
-    EXPECT_EQ(Graphics::RenderFrameToPng(now.string()), "");
+    EXPECT_EQ(Graphics::RenderFrameToPng(now.string()).Error(), "");
     ASSERT_TRUE(Graphics::RequestScreenshot(next.string()));
     EXPECT_FALSE(fs::exists(next));
     World::Tick(1.0f / 60.0f);
@@ -484,7 +484,7 @@ TEST_F(RenderTest, ScreenshotsAreWrittenAsPngFiles)
         EXPECT_EQ(be32(16), kWidth);
         EXPECT_EQ(be32(20), kHeight);
     }
-    EXPECT_NE(Graphics::RenderFrameToPng((dir / "missing" / "x.png").string()), "");
+    EXPECT_NE(Graphics::RenderFrameToPng((dir / "missing" / "x.png").string()).Error(), "");
 
     // The frame can be any size.
     Platform::SetFrameSize(64, 48);
