@@ -24,6 +24,7 @@
 #include "engine/ui/Ui.h"
 #include "menus/PlaneCatalogue.h"
 #include "missions/MissionLauncher.h"
+#include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
 
 namespace sky
@@ -313,6 +314,14 @@ int RunGame(const Options& o)
     if (!o.mission.empty())
     {
         World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+        // The aircraft a player would fly it in: the stored choice if the mission offers it.
+        MissionsManager* mm = MissionsManager::Existing();
+        if (PlaneCatalogue* planes = PlaneCatalogue::Existing(); planes && mm)
+        {
+            mm->ConvertToDictionary();
+            if (Mission* m = mm->GetMission(o.mission))
+                planes->PrepareMissionAircraft(m->RequiredPlanes);
+        }
         if (std::string err = StartMissionWithoutMenus(o.mission); !err.empty())
         {
             Debug::LogError("--mission " + o.mission + ": " + err);

@@ -1,9 +1,11 @@
 #include "cameras/FollowTargetCamera.h"
 
 #include "cameras/AutoCam.h"
+
 #include "engine/core/Time.h"
 #include "flight/AeroplaneController.h"
 #include "flight/HelicopterController.h"
+#include <algorithm>
 
 namespace sky
 {
@@ -41,15 +43,24 @@ void FollowTargetCamera::OnPlaneInstantiated(AeroplaneController* ac)
         for (Transform* a : anchors->children())
             CamPositions.emplace_back(a);
     camNexPosNum = 0;
+    m_Helicopter = ac->transform();
     Target = CamPositions.empty() ? Ref<Transform>(ac->transform()) : CamPositions.front();
     if (!m_Following)
         TakeRig(true);
     // Start on the anchor rather than gliding in from wherever the rig was.
-    if (Transform* t = Target.Get())
+    Transform* cam = Camera();
+    if (Transform* t = Target.Get(); t && cam)
     {
-        transform()->SetPosition(t->position());
-        Follow(1.0f / RotationFolowForce);
+        cam->SetPosition(t->position());
+        Follow(1.0f / std::max(RotationFolowForce, 0.01f));
     }
+}
+
+Transform* FollowTargetCamera::Camera() const
+{
+    AutoCam* cam = m_PlaneCamera.Get();
+    Transform* pivot = cam ? cam->m_Pivot.Get() : nullptr;
+    return pivot ? pivot : transform();
 }
 
 void FollowTargetCamera::TakeRig(bool take)
@@ -66,8 +77,6 @@ void FollowTargetCamera::TakeRig(bool take)
         {
             m_PivotPosition = pivot->localPosition();
             m_PivotRotation = pivot->localRotation();
-            pivot->SetLocalPosition(Vector3::Zero());
-            pivot->SetLocalRotation(Quaternion::Identity());
         }
     }
     else
@@ -107,9 +116,14 @@ void FollowTargetCamera::Follow(float dt)
     Vector3 flatForward = target->forward();
     flatForward.y = 0;
     flatForward = flatForward.Magnitude() > 1e-5f ? flatForward.Normalized() : Vector3::Forward();
-    Transform* t = transform();
-    t->SetPosition(Vector3::Lerp(t->position(), target->position(), PositionFolowForce * dt));
-    t->SetRotation(Quaternion::Slerp(t->rotation(), Quaternion::LookRotation(flatForward, Vector3::Up()),
-                                     RotationFolowForce * dt));
+    Quaternion level = Quaternion::LookRotation(flatForward, Vector3::Up());
+    Transform* cam = Camera();
+    // The rig's root stays on the helicopter, level; the camera glides to the anchor.
+    Vector3 camAt = cam->position();
+    Quaternion camRot = cam->rotation();
+    if (Transform* heli = m_Helicopter.Get(); heli && cam != transform())
+        transform()->SetPositionAndRotation(heli->position(), level);
+    cam->SetPosition(Vector3::Lerp(camAt, target->position(), PositionFolowForce * dt));
+    cam->SetRotation(Quaternion::Slerp(camRot, level, RotationFolowForce * dt));
 }
 } // namespace sky

@@ -5,9 +5,10 @@
 // ChangeCam switches between the first two anchors.
 //
 // It shares the flying world's camera rig with the aeroplanes' follow camera: when a
-// helicopter announces itself it puts the rig's AutoCam aside, zeroes the pivot (the anchor
-// is where the camera sits) and follows; when an aeroplane announces itself it hands the
-// rig back as it was.
+// helicopter announces itself it puts the rig's AutoCam aside and follows, keeping the rig's
+// root on the helicopter (where the rig's ground sensor measures from) and moving the
+// camera's pivot to the anchor; when an aeroplane announces itself it hands the rig back as
+// it was.
 //
 // Lifecycle: on the MainPlaneCam rig's root, next to AutoCam; subscribed to the aircraft
 // announcement while active. The anchors are gathered from the helicopter's "CamPositions"
@@ -49,7 +50,11 @@ private:
     void OnPlaneInstantiated(AeroplaneController* ac);
     void TakeRig(bool take);
 
+    // The camera's pivot: what moves to the anchor.
+    Transform* Camera() const;
+
     bool m_Following = false;
+    Ref<Transform> m_Helicopter;
     Ref<AutoCam> m_PlaneCamera;
     Vector3 m_PivotPosition;
     Quaternion m_PivotRotation;

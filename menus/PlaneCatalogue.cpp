@@ -395,3 +395,16 @@ std::string PlaneCatalogue::PlaneForMission(const std::vector<std::string>& requ
     return offered.empty() ? m_DefaultPlane : offered.front();
 }
 } // namespace sky
+
+namespace sky
+{
+std::string PlaneCatalogue::PrepareMissionAircraft(const std::vector<std::string>& required)
+{
+    EnsureBuilt();
+    std::string name = PlaneForMission(required);
+    if (const Plane* p = Find(name))
+        if (CutSceneManager* cs = CutSceneManager::Existing())
+            cs->m_PlayerAircraft = p->m_GamePlane;
+    return name;
+}
+} // namespace sky

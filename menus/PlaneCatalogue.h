@@ -133,6 +133,9 @@ public:
     // What a mission start without the aircraft screen flies: the stored choice when the
     // mission offers it, else the first aircraft it offers.
     std::string PlaneForMission(const std::vector<std::string>& required) const;
+    // For a mission started without the aircraft screen (--mission): hands the template of
+    // PlaneForMission to the mission start, storing nothing. Returns the aircraft's name.
+    std::string PrepareMissionAircraft(const std::vector<std::string>& required);
 
 private:
     void InitialisePlaneData(Plane& plane);

@@ -4,9 +4,10 @@ prints the README's handling table.
 
   take-off   full throttle from the runway's threshold, stick held slightly back: the
              distance rolled and flown until 10 m up (the game's take-off) and the time
-  top speed  the highest speed readout in 100 s at full throttle: a climb for 40 s, then the
+  top speed  the highest speed readout in 70 s at full throttle: a climb for 18 s, then the
              nose held level
-  turn rate  full right stick at full throttle from level flight after that climb: degrees of
+  turn rate  full right stick at full throttle from level flight 6 s after that climb (well
+             inside the edge of the map, where the game would turn the aircraft): degrees of
              heading per second over seconds 1 to 5 of the turn (a full-stick turn is steep and
              loses height: the height lost in its first 5 s is given too)
 
@@ -66,8 +67,8 @@ def measure(plane, work):
     if heli:
         inputs = [axis(0, "Throttle", 1), axis(6, "Throttle", 0.42), axis(6, "Vertical", 1)]
     else:
-        inputs = [axis(0, "Throttle", 1), axis(0, "Vertical", -0.15), axis(40, "Vertical", 0)]
-    o, steps = run(dict(base, duration=100, inputs=inputs), work)
+        inputs = [axis(0, "Throttle", 1), axis(0, "Vertical", -0.15), axis(18, "Vertical", 0)]
+    o, steps = run(dict(base, duration=70, inputs=inputs), work)
     row['top_speed'] = max(s['speed'] for s in steps)
     row['crashed'] |= o['PlaneCrashed']
     # Turn rate.
@@ -75,8 +76,8 @@ def measure(plane, work):
         inputs = [axis(0, "Throttle", 1), axis(6, "Throttle", 0.1), axis(10, "Horizontal", 1)]
         turn_from = 10
     else:
-        inputs = [axis(0, "Throttle", 1), axis(0, "Vertical", -0.15), axis(40, "Vertical", 0), axis(45, "Horizontal", 1)]
-        turn_from = 45
+        inputs = [axis(0, "Throttle", 1), axis(0, "Vertical", -0.15), axis(18, "Vertical", 0), axis(24, "Horizontal", 1)]
+        turn_from = 24
     o, steps = run(dict(base, duration=turn_from + 6, inputs=inputs), work)
     row['turn_rate'] = abs(heading_rate(steps, turn_from + 1, turn_from + 5))
     at = lambda t: next(s for s in steps if s['t'] >= t)

@@ -267,7 +267,7 @@ def s92():
 # name, id, maker, catalogue entry, handling, sizes.
 AIRCRAFT = [
     dict(name="Kestrel A2", id=2, model=kestrel, kind="prop",
-         data=dict(PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=1500, m_PriceFreeFlow=1200,
+         data=dict(m_MaxSpeed=360, m_Handling=68, PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=1500, m_PriceFreeFlow=1200,
                    m_Weight=0.6, m_StaticPlane_Y_POS_Offset=1.1),
          rb=dict(mass=0.8, drag=0.22), agility=dict(roll=1.8, pitch=1.6, turn=1.7, response=1.6),
          ac=dict(m_MaxEnginePower=32, m_Lift=0.0021, m_ZeroLiftSpeed=280,
@@ -279,7 +279,7 @@ AIRCRAFT = [
                  ("Nose", [0, -0.78, 2.0], 0.2)],
          cam=dict(height=2.8, distance=-11, hangar=-8.5), brake=6),
     dict(name="Vortex X1", id=3, model=vortex, kind="jet",
-         data=dict(PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=6000, m_PriceFreeFlow=5000,
+         data=dict(m_MaxSpeed=640, m_Handling=28, PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=6000, m_PriceFreeFlow=5000,
                    m_Weight=9.5, m_StaticPlane_Y_POS_Offset=1.35),
          rb=dict(mass=1.6, drag=0.16), agility=dict(roll=1.4, pitch=1.2, turn=1.0),
          ac=dict(m_MaxEnginePower=88, m_Lift=0.0015, m_ZeroLiftSpeed=420,
@@ -291,10 +291,10 @@ AIRCRAFT = [
                  ("Nose", [0, -1.2, 3.2], 0.25)],
          cam=dict(height=3.6, distance=-17, hangar=-13), brake=10, gear=True),
     dict(name="Pelican SP", id=4, model=pelican, kind="prop", water=True,
-         data=dict(PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=2500, m_PriceFreeFlow=2000,
+         data=dict(m_MaxSpeed=350, m_Handling=27, PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=2500, m_PriceFreeFlow=2000,
                    m_Weight=1.6, m_StaticPlane_Y_POS_Offset=1.85),
          rb=dict(mass=1.2, drag=0.26), agility=dict(roll=1.0, pitch=0.9, turn=0.95),
-         ac=dict(m_MaxEnginePower=46, m_Lift=0.0026, m_ZeroLiftSpeed=280,
+         ac=dict(m_MaxEnginePower=50, m_Lift=0.0026, m_ZeroLiftSpeed=280,
                  m_AerodynamicEffect=0.02, m_AutoTurnPitch=0.5,
                  m_AutoRollLevel=0.2, m_AutoPitchLevel=0.2, m_DragIncreaseFactor=0.0012, m_IsWaterPlane=True),
          collider=dict(center=[0, 0, 0.4], size=[1.2, 1.2, 7.6]), wing=dict(pos=[0, 0.95, 1.1], size=[11.0, 0.2, 1.6]),
@@ -303,10 +303,10 @@ AIRCRAFT = [
                  ("Nose", [0, -1.5, 2.6], 0.25)],
          cam=dict(height=3.4, distance=-14, hangar=-11), brake=7),
     dict(name="Atlas C4", id=5, model=atlas, kind="prop", engine_sound="engine/turbine",
-         data=dict(PlaneType="UnlockAble", vidsToWatchToUnlock=4, m_PriceBoundFlow=4000, m_PriceFreeFlow=3500,
+         data=dict(m_MaxSpeed=320, m_Handling=21, PlaneType="UnlockAble", vidsToWatchToUnlock=4, m_PriceBoundFlow=4000, m_PriceFreeFlow=3500,
                    m_Weight=38, m_StaticPlane_Y_POS_Offset=2.4),
-         rb=dict(mass=3.0, drag=0.2), agility=dict(roll=0.85, pitch=0.8, turn=0.95),
-         ac=dict(m_MaxEnginePower=85, m_Lift=0.0058, m_ZeroLiftSpeed=300,
+         rb=dict(mass=3.0, drag=0.2), agility=dict(roll=0.8, pitch=0.8, turn=0.9),
+         ac=dict(m_MaxEnginePower=88, m_Lift=0.0054, m_ZeroLiftSpeed=300,
                  m_AerodynamicEffect=0.02, m_AutoTurnPitch=0.5,
                  m_AutoRollLevel=0.2, m_AutoPitchLevel=0.2, m_DragIncreaseFactor=0.001, minimumCollisionForce=45),
          collider=dict(center=[0, 0, 0], size=[3.0, 3.0, 18.0]), wing=dict(pos=[0, 1.45, 1.0], size=[24.0, 0.4, 2.8]),
@@ -315,7 +315,7 @@ AIRCRAFT = [
                  ("Nose", [0, -1.65, 6.4], 0.45)],
          cam=dict(height=7.0, distance=-34, hangar=-26), brake=22, gear=True),
     dict(name="S92 Helicopter Ambulance", id=6, model=s92, kind="heli",
-         data=dict(PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=3500, m_PriceFreeFlow=3000,
+         data=dict(m_MaxSpeed=160, m_Handling=24, PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=3500, m_PriceFreeFlow=3000,
                    m_Weight=12, m_StaticPlane_Y_POS_Offset=1.6),
          rb=dict(mass=2.0, drag=0.45, angularDrag=0.8),
          ac=dict(m_MaxEnginePower=40, minimumCollisionForce=25),
@@ -326,7 +326,7 @@ AIRCRAFT = [
          halfspan=1.3, wing_y=0.5, nose=4.8, tail=-8.6, cockpit=[0, 0.6, 3.2], shield=10.0,
          wheels=[("Left", [-1.45, -1.0, 0.2], 0.32), ("Right", [1.45, -1.0, 0.2], 0.32),
                  ("Nose", [0, -1.0, 2.9], 0.26)],
-         cam=dict(height=6.0, distance=-22, hangar=-17), brake=6),
+         cam=dict(height=4.0, distance=-20, hangar=-17), brake=6),
 ]
 
 
@@ -429,8 +429,10 @@ def build(a):
                "height_crashCam": a["cam"]["height"] * 2.5, "distance_crashCam": a["cam"]["distance"] * 1.8})
     pd = comp(o, "PlaneData")
     pd.clear()
+    # The stats panel's figures are the measured ones (scripts/measure-aircraft.py): the top
+    # speed readout and the full-stick turn rate in degrees a second.
     pd.update({"type": "PlaneData", "PlaneId": a["id"], "PlaneName": a["name"], "isUnlocked": False,
-               "m_MaxSpeed": 0, "m_Handling": 0, "planeLogo": a["name"]})
+               "planeLogo": a["name"]})
     pd.update(a["data"])
 
     props = [p["name"] for p in model_parts if p["name"].startswith("Propeller")]

@@ -38,10 +38,10 @@ TEST_F(FlightTest, TheHelicopterCameraTakesTheRigAndGivesItBack)
     Steps(1);
     EXPECT_TRUE(heliCam->Following());
     EXPECT_FALSE(planeCam->enabled());
-    EXPECT_LT(pivot->localPosition().Magnitude(), 1e-4f) << "the anchor is where the camera sits";
     ASSERT_EQ(heliCam->CamPositions.size(), 2u);
     Transform* anchor = heliCam->CamPositions[0].Get();
     EXPECT_EQ(heliCam->Target.Get(), anchor);
+    EXPECT_LT((pivot->position() - anchor->position()).Magnitude(), 0.05f) << "the camera starts on its anchor";
 
     // Flying forward the body tilts nose down; the camera stays level and faces the heading.
     auto* h = heli->GetComponent<HelicopterController>();
@@ -50,8 +50,11 @@ TEST_F(FlightTest, TheHelicopterCameraTakesTheRigAndGivesItBack)
     CrossPlatformInputManager::SetAxis("Vertical", 1);
     Seconds(4);
     EXPECT_GT(h->hTilt.y, 8) << "nose down";
-    Transform* cam = rig->transform();
+    Transform* cam = pivot;
     float speed = h->GetComponent<Rigidbody>()->velocity().Magnitude();
+    EXPECT_LT((rig->transform()->position() - heli->transform()->position()).Magnitude(),
+              speed * Time::kFixedDeltaTime + 0.05f)
+        << "the rig (and its ground sensor) stays on the helicopter, a step behind at most";
     EXPECT_LT((cam->position() - anchor->position()).Magnitude(), speed / heliCam->PositionFolowForce + 1)
         << "gliding after its anchor";
     Vector3 fwd = cam->forward();

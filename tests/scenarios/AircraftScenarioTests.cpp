@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Scenario.h"
+#include "engine/physics/WaterCollider.h"
 #include "flight/FlightTestSupport.h"
 #include "flight/HeliRotor.h"
 #include "flight/HelicopterController.h"
@@ -115,6 +116,39 @@ TEST_F(AircraftScenarios, TheHelicopterLiftsOffWithItsEngineForceSliderAndNotWit
     EXPECT_GT(h->EngineForce(), 0.99f * h->MaxEngineForce);
     ASSERT_NE(h->MainRotorController.Get(), nullptr);
     EXPECT_GT(h->MainRotorController->RotarSpeed(), 1000) << "the rotors spin up";
+}
+
+TEST_F(AircraftScenarios, TheSeaplaneSettlesOnTheWaterWhereTheTrainerCrashesIntoIt)
+{
+    for (auto [name, water] : {std::pair{"Pelican SP", true}, std::pair{"ZI80", false}})
+    {
+        SCOPED_TRACE(name);
+        World::Clear();
+        Physics::Init();
+        ResetProcessState();
+        GameObject* sea = GameObject::Create("Sea");
+        sea->SetTag("Water");
+        sea->SetLayer(Layer("Water"));
+        sea->AddComponent<WaterCollider>();
+        auto prefab = Prefab::Load(std::string("aircraft/") + name);
+        ASSERT_TRUE(prefab.IsOk()) << prefab.Error();
+        // Gliding in just above the water, engine idle, as a landing ends.
+        GameObject* g = Instantiate(**prefab, Vector3(0, 2.5f, 0), Quaternion::Identity());
+        ASSERT_NE(g, nullptr);
+        auto* ac = g->GetComponent<AeroplaneController>();
+        EXPECT_EQ(ac->m_IsWaterPlane, water);
+        Steps(1);
+        ac->GetRigidbody()->SetVelocity(Vector3(0, -1, 30));
+        Seconds(6);
+        EXPECT_EQ(ac->PlaneCrashed, !water);
+        EXPECT_EQ(ac->WaterCrashing, !water);
+        if (water)
+        {
+            EXPECT_TRUE(ac->WheelsGrounded) << "on its floats";
+            EXPECT_GT(g->transform()->position().y, 0.5f) << "on the water, not in it";
+        }
+    }
+    Physics::SetGravity(StaticVariables::NormalGravity);
 }
 
 TEST_F(AircraftScenarios, AnUnknownOrUnofferedAircraftIsRefusedWithAMessage)
