@@ -438,15 +438,7 @@ void Autopilot::FixedUpdate()
     else
     {
         Target t = ChooseTarget(s, m);
-        uint64_t id = t.marker ? t.marker->GetInstanceID() : 0;
-        if (id != m_TargetId)
-        {
-            m_TargetId = id;
-            m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
-            m_TargetAxis = FlatUnit(t.position - s.position, t.axis);
-            m_OnFinal = false;
-            m_TerrainAge = kTerrainRefreshSteps;
-        }
+        NoteTarget(s, t);
         switch (t.kind)
         {
         case Target::Kind::None: Hold(s, c); break;
@@ -457,6 +449,18 @@ void Autopilot::FixedUpdate()
         }
     }
     Apply(s, c);
+}
+
+void Autopilot::NoteTarget(const Sense& s, const Target& t)
+{
+    uint64_t id = t.marker ? t.marker->GetInstanceID() : 0;
+    if (id == m_TargetId)
+        return;
+    m_TargetId = id;
+    m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
+    m_TargetAxis = FlatUnit(t.position - s.position, t.axis);
+    m_OnFinal = false;
+    m_TerrainAge = kTerrainRefreshSteps;
 }
 
 void Autopilot::TakeOff(const Sense& s, Command& c)
@@ -719,13 +723,7 @@ void Autopilot::FlyHelicopter(const Sense& s, HelicopterController& heli, Missio
     else
     {
         Target t = ChooseTarget(s, m);
-        uint64_t id = t.marker ? t.marker->GetInstanceID() : 0;
-        if (id != m_TargetId)
-        {
-            m_TargetId = id;
-            m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
-            m_TerrainAge = kTerrainRefreshSteps;
-        }
+        NoteTarget(s, t);
         if (t.kind == Target::Kind::None)
             m_Phase = "heli hover";
         else

@@ -116,6 +116,8 @@ private:
     void Apply(const Sense& s, const Command& c);
     Target ChooseTarget(const Sense& s, Mission* m);
     Target Classify(GameObject* marker, Mission* m, int objectiveIndex) const;
+    // A new marker to fly to: from which side it is approached, and a fresh approach.
+    void NoteTarget(const Sense& s, const Target& t);
 
     void TakeOff(const Sense& s, Command& c);
     void Hold(const Sense& s, Command& c);

@@ -7,31 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenario.h"
 #include "engine/physics/WaterCollider.h"
-#include "flight/FlightTestSupport.h"
 #include "flight/HeliRotor.h"
 #include "flight/HelicopterController.h"
 #include "menus/PlaneCatalogue.h"
+#include "scenarios/ScenarioTestSupport.h"
 
 namespace sky::test
 {
 namespace
 {
-class AircraftScenarios : public FlightTest
+class AircraftScenarios : public Scenarios
 {
 public:
-    void SetUp() override
-    {
-        FlightTest::SetUp();
-        UI::Init();
-    }
-    void TearDown() override
-    {
-        World::Clear();
-        UI::Shutdown();
-        FlightTest::TearDown();
-    }
     // The catalogue of the gameplay scene, read as --list-aircraft reads it.
     static std::vector<PlaneCatalogue::Plane> Catalogue()
     {
