@@ -56,5 +56,6 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LookAtConstraint>();
     ComponentTypes::Register<CutSceneManager>();
     ComponentTypes::Register<PlaneNightLightControl>();
+    InstallMissionHooks();
 }
 } // namespace sky
