@@ -495,8 +495,8 @@ def build(a):
             c["m_EngineSound"] = sound
     if a["kind"] == "jet":
         o["children"].append({"name": "JetExhaust", "position": [0, 0, a["tail"] + 0.2], "components": [
-            {"type": "ParticleSystem", "emissionRate": 90, "startLifetime": 0.45, "startSpeed": -18, "startSize": 0.9,
-             "endSize": 0.2, "startColor": "#ffb060d0", "endColor": "#ff402000", "shape": "cone", "angle": 5,
+            {"type": "ParticleSystem", "emissionRate": 160, "startLifetime": 0.4, "startSpeed": -16, "startSize": 1.5,
+             "endSize": 0.3, "startColor": "#ffb060e0", "endColor": "#ff402000", "shape": "cone", "angle": 4,
              "blend": "additive"},
             {"type": "JetParticleEffect", "minColour": "#8090a040"}]})
     if a["kind"] == "heli":

@@ -226,19 +226,20 @@ HOSPITAL_ROOF = HOSPITAL[1] + 16
 LEDGE = (-1800.0, 142.0, -400.0)   # a flat ledge on the western mountain
 terrain['flatZones'].append({"center": list(LEDGE), "size": [50, 50], "yaw": 0, "blend": 60})
 
-def helipad(p):
-    return {"marker": "missions/markers/Helipad", "pos": list(p), "yaw": 0}
+def helipad(p, text):
+    return {"marker": "missions/markers/Helipad", "pos": list(p), "yaw": 0, "text": text}
 
 HELI_AT_HOSPITAL = ([HOSPITAL[0], HOSPITAL[1] + 1.35, HOSPITAL[2] - 50], [0, 280, 0])
 HELI_AT_NORTH = ([B[0] - 70, B[1] + 1.35, -500], [0, 270, 0])
 mission("MountainRescue", "Rescue", "Checkpoints",
         "Climbers are stranded on the western mountain: land by them, then fly them to the hospital's roof.", 500,
-        [helipad((LEDGE[0], LEDGE[1] + 0.05, LEDGE[2])), helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]))],
+        [helipad((LEDGE[0], LEDGE[1] + 0.05, LEDGE[2]), "Land on the pad by the climbers"),
+         helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Fly them to the hospital: land on its roof")],
         spawn=HELI_AT_HOSPITAL, planes=[HELICOPTER], group="MountainRescue")
 mission("HospitalPad", "Career", "Checkpoints",
         "A patient at the north field: over the ridge and down the valley to the hospital's landing pad.", 450,
         route([[900, 110, -600], [250, 60, -640]], start=(B[0] - 70, 13, -500)) +
-        [helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]))],
+        [helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Land on the hospital's roof")],
         spawn=HELI_AT_NORTH, planes=[HELICOPTER])
 
 # Objects that exist only while their mission is flown (WaypointController groups).
@@ -287,7 +288,7 @@ for m in M:
         mo["children"].append({"name": "QuestSettings", "active": False, "components": [m['quest']]})
     objectives = []
     for i, o in enumerate(m['objectives']):
-        objectives.append({"ObjectiveDescription": "Objective %d of %s" % (i + 1, m['name']),
+        objectives.append({"ObjectiveDescription": o.get('text', "Objective %d of %s" % (i + 1, m['name'])),
                            "ObjectiveLocation": "Missions/%s/Objectives/Objective%d" % (m['name'], i),
                            "CheckPointObject": o['marker']})
     lights = []
