@@ -192,9 +192,9 @@ def content_mutation(rng, content):
     elif kind == 'path':
         bad = rng.choice(['../../../../etc/passwd', '/etc/passwd', '/dev/zero', 'rigs/MainPlaneCam\\u0000x'])
         if '"template"' in text:
-            text = re.sub(r'"template": *"[^"]*"', '"template": "%s"' % bad, text, count=1)
+            text = re.sub(r'"template": *"[^"]*"', lambda m: '"template": "%s"' % bad, text, count=1)
         elif 'markers/' in text or 'rigs/' in text or 'aircraft/' in text:
-            text = re.sub(r'"((missions/markers|rigs|aircraft)/[A-Za-z0-9]+)"', '"%s"' % bad, text, count=1)
+            text = re.sub(r'"((missions/markers|rigs|aircraft)/[A-Za-z0-9]+)"', lambda m: '"%s"' % bad, text, count=1)
         else:
             return content_mutation(rng, content)
     elif kind == 'deep':
