@@ -163,7 +163,7 @@ struct Session
     {
         World::Clear();
         Audio::Shutdown();
-        AudioClips::WaitForPrefetch();
+        AudioClips::CancelPrefetch();
         UI::Shutdown();
         Physics::Shutdown();
         Platform::Shutdown();
