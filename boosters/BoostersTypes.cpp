@@ -8,6 +8,8 @@
 #include "flight/BarrelRoll.h"
 #include "flight/KnifeEdgeFlight.h"
 #include "flight/LoopTheLoop.h"
+#include "flight/ModelAnimator.h"
+#include "flight/WingSmokeControl.h"
 #include "flight/PugachevsCobra.h"
 
 namespace sky
@@ -30,6 +32,8 @@ void RegisterBoostersTypes()
     ComponentTypes::Register<KnifeEdgeFlight>();
     ComponentTypes::Register<PugachevsCobra>();
     ComponentTypes::Register<LoopTheLoop>();
+    ComponentTypes::Register<ModelAnimator>();
+    ComponentTypes::Register<WingSmokeControl>();
     InstallBoosterHooks();
 }
 } // namespace sky
