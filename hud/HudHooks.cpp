@@ -65,6 +65,8 @@ public:
     }
     void UpdateScreenForMissionCompletion() override { Call(&GamePlayUIController::UpdateScreenForMissionCompletion); }
     void UpdateScreenForMissionFailure() override { Call(&GamePlayUIController::UpdateScreenForMissionFailure); }
+    Image* WaypointImage() override { return nullptr; }
+    Text* WaypointMeterText() override { return nullptr; }
 
 private:
     template <class... P, class... A> void Call(void (GamePlayUIController::*method)(P...), A&&... args)

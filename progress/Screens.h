@@ -23,6 +23,8 @@ namespace sky
 class Transform;
 class Scrollbar;
 class Prefab;
+class Image;
+class Text;
 
 // Existing() through the finder the implementing folder installed.
 template <class I> class Installable
@@ -82,6 +84,9 @@ public:
     virtual void UpdatemFyingHighInformationText(const std::string& information) = 0;
     virtual void UpdateScreenForMissionCompletion() = 0;
     virtual void UpdateScreenForMissionFailure() = 0;
+    // The objective indicator's image and distance label (SetWayPointsFields), or null.
+    virtual Image* WaypointImage() = 0;
+    virtual Text* WaypointMeterText() = 0;
 
 protected:
     ~GamePlayHud() = default;
