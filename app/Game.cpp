@@ -15,15 +15,16 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
-#include "missions/MissionLauncher.h"
+#include "hud/PauseMenuController.h"
+#include "menus/MissionLauncher.h"
 
 namespace sky
 {
 namespace
 {
 
-// The scene a plain start opens until the menus exist.
-constexpr const char* kDefaultScene = "airfield";
+// The scene a plain start opens: the start-up loader, which opens the main menu.
+constexpr const char* kDefaultScene = "Startup";
 
 // --list-missions: the catalogue of the gameplay scene as one JSON array.
 int ListMissions(const std::string& scene)
@@ -150,7 +151,7 @@ int RunGame(const Options& o)
     std::string scene = o.scene;
     if (!o.mission.empty() && scene.empty())
         scene = kMissionScene;
-    if (scene.empty() && !headless)
+    if (scene.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -189,6 +190,9 @@ int RunGame(const Options& o)
     {
         if (!headless && Platform::ShouldPause())
         {
+            // A flight the player leaves by switching windows is waiting paused on return.
+            if (PauseMenuController* pause = PauseMenuController::Existing())
+                pause->PauseForFocusLoss();
             Platform::WaitWhilePaused();
             continue;
         }

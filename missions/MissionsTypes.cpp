@@ -1,8 +1,8 @@
 #include "missions/MissionsTypes.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "engine/ui/UiMethods.h"
 #include "flight/DayNightController.h"
-#include "menus/LevelSelectionController.h"
 #include "missions/AirPortPremisesControl.h"
 #include "missions/AngleCheckpoint.h"
 #include "missions/BonusCoinsQuest.h"
@@ -55,5 +55,7 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LevelAttributes>();
     ComponentTypes::Register<LookAtConstraint>();
     ComponentTypes::Register<CutSceneManager>();
+    UiMethods::Register<CutSceneManager>("Skip", &CutSceneManager::Skip);
+    UiMethods::Register<CutSceneManager>("SetCutScene", &CutSceneManager::SetCutScene);
 }
 } // namespace sky

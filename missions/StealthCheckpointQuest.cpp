@@ -1,5 +1,6 @@
 #include "missions/StealthCheckpointQuest.h"
 
+#include "engine/core/Texts.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
@@ -29,7 +30,7 @@ void StealthCheckpointQuest::MissionStarted(AeroplaneController* aeroplaneContro
 void StealthCheckpointQuest::EnableMissionUIObjects()
 {
     if (GamePlayUIController* hud = m_gamePlayUIController.Get())
-        hud->EnableLeftSideBar(true, "Altitude");
+        hud->EnableLeftSideBar(true, Texts::Get("StayLow.Bar"));
 }
 
 void StealthCheckpointQuest::InMissionProcess()
@@ -69,12 +70,11 @@ Routine StealthCheckpointQuest::Countdown(int seconds)
 {
     int counter = seconds;
     if (GamePlayUIController* hud = m_gamePlayUIController.Get())
-        hud->EnableFyingHighWarningText(true, "Altitude is too high, you will get detcted");
+        hud->EnableFyingHighWarningText(true, Texts::Get("StayLow.Warning"));
     while (counter >= 0)
     {
         if (GamePlayUIController* hud = m_gamePlayUIController.Get())
-            hud->UpdatemFyingHighInformationText("Time remaining to lower the plane " + std::to_string(counter) +
-                                                 " Seconds");
+            hud->UpdatemFyingHighInformationText(Texts::Format("StayLow.Countdown", {std::to_string(counter)}));
         co_await WaitForSeconds{1};
         --counter;
     }

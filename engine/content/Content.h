@@ -44,6 +44,8 @@ std::string Install();
 std::string Validate(const std::string& relativePath);
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
+// The names (without ".json") of the files in a content folder ("aircraft"), sorted.
+std::vector<std::string> TemplateNames(const std::string& folder);
 } // namespace Content
 
 // A parsed template. Load once (Resources::Load, Prefab::Load), instantiate many times.
