@@ -108,7 +108,10 @@ void GameSpeedScaler::SetGameSpeed(int factor)
         return;
 
     StaticVariables::currentTimeScale = xScale;
-    Time::SetTimeScale(xScale);
+    // A paused game stays paused (the wheels touching ground ask for normal speed every
+    // step); the pause menu sets the chosen scale when it closes.
+    if (Time::timeScale() > 0)
+        Time::SetTimeScale(xScale);
     if (AutoCam* cam = autoCam.Get())
         if (GameObject* wind = cam->WindFX.Get())
             wind->SetActive(factor != 1);

@@ -47,7 +47,7 @@ void GroundDistance::FixedUpdate()
     float shown = d <= YOffset ? d : d - YOffset;
     DistanceToGround = shown;
     if (DashboardController* dash = m_Dashboard.Get())
-        dash->SetGroundText(static_cast<int>(std::ceil(shown)));
+        dash->SetGroundText(shown);
 
     if (!m_Aeroplane)
         if (GameController* gc = GameController::Instance.Get())

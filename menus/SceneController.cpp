@@ -44,7 +44,9 @@ void SceneController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_DefaultAircraft);
 }
 
-void SceneController::Awake()
+void SceneController::Awake() { ChooseFirstScreen(); }
+
+void SceneController::ChooseFirstScreen()
 {
     // A scene with no screens (a development scene) keeps the screen name its content gives.
     if (m_Screens.empty())

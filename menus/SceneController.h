@@ -76,6 +76,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The first screen: the one SceneControllerHelper asks for, else the start screen.
+    void ChooseFirstScreen();
     void NextScreen();
     void PreviousScreen();
     void ToggleCurrentScreen();

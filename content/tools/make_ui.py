@@ -350,16 +350,16 @@ def mission_hud():
         counter("Coins", "coin", -100),
         obj("CoinsPicked", rt((1, 1), (1, 1), (-100, -238), (150, 40)), [{"type": "TimedHide", "m_Seconds": 1.2}], [
             label("Text", fill_parent(), text="+ 10", size=28, bold=True, color=AMBER)], active=False),
-        label("Timer", rt((0.5, 1), (0.5, 1), (0, -124), (220, 44)), text="00:00", size=30, bold=True,
+        label("Timer", rt((0.5, 1), (0.5, 1), (0, -100), (220, 40)), text="00:00", size=30, bold=True,
               active=False),
-        obj("LeftBar", rt((0, 0.5), (0, 0.5), (36, 40), (40, 260)), [image(NAVY, "pill")], [
+        obj("LeftBar", rt((0, 0.5), (0, 0.5), (36, 0), (40, 260)), [image(NAVY, "pill")], [
             obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]),
             obj("Fill", fill_parent(5), [image(GREEN, None, imageType="Filled", fillMethod="Vertical", fillOrigin=0,
                                                fillAmount=0)]),
         ], active=False),
-        label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (70, 186), (140, 30)), text="", size=20, bold=True,
+        label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (140, 110), (140, 30)), text="", size=20, bold=True,
               align="MiddleLeft", active=False),
-        panel("MidBar", rt((0.5, 1), (0.5, 1), (0, -128), (420, 64)), NAVY, [
+        panel("MidBar", rt((0.5, 1), (0.5, 1), (0, -156), (420, 60)), NAVY, [
             label("Caption", rt((0, 1), (1, 1), (0, -16), (-30, 24)), text="", size=18, color=MUTED),
             obj("Slider", rt((0, 0), (1, 0), (0, 18), (-40, 12)), [
                 {"type": "Slider", "interactable": False, "fillRect": "./Fill", "value": 1, "transition": "None"}], [
@@ -368,17 +368,20 @@ def mission_hud():
             obj("EscortBar", fill_parent(), [], active=False),
             obj("Target", rt((1, 0.5), (1, 0.5), (22, 0), (40, 40)), [image(WHITE, "plane")]),
         ], active=False),
-        panel("Warning", rt((0.5, 0.5), (0.5, 0.5), (0, 150), (620, 118)), "#5a0f12e0", [
+        panel("Warning", rt((0.5, 0.5), (0.5, 0.5), (0, 40), (620, 118)), "#5a0f12e0", [
             obj("Icon", rt((0, 0.5), (0, 0.5), (52, 0), (56, 56)), [image("#ffd24a", "warning")]),
             label("WarningText", rt((0, 1), (1, 1), (40, -34), (-120, 48)), text="", size=26, bold=True,
                   align="MiddleLeft", fit=14),
             label("InformationText", rt((0, 0), (1, 0), (40, 30), (-120, 40)), text="", size=22,
                   color="#ffd9d9", align="MiddleLeft", fit=12),
         ], active=False),
-        panel("MissionSuccessful", rt((0.5, 0.5), (0.5, 0.5), (0, 170), (560, 90)), "#0f3d27e8", [
-            label("Text", fill_parent(), key=key("Hud.MissionSuccessful"), size=40, bold=True, color=WHITE, fit=20)],
-              active=False),
     ])
+
+
+def mission_successful():
+    return panel("MissionSuccessful", rt((0.5, 0.5), (0.5, 0.5), (0, 60), (560, 90)), "#0f3d27e8", [
+        label("Text", fill_parent(), key=key("Hud.MissionSuccessful"), size=40, bold=True, color=WHITE, fit=20)],
+                 active=False)
 
 
 def result_buttons(restart_x, home_x, y):
@@ -461,18 +464,82 @@ def patch_hud():
     put(ingame, mission_hud())
     put(ingame, icon_button("PauseButton", rt((1, 1), (1, 1), (-48, -44), (64, 56)), "pause",
                             on_click=[call("HUD", "GamePlayUIController", "PausePressed")]))
+    put(hud, mission_successful())
     put(hud, results())
     # The pause button takes the top-right corner; the control toggle moves beside it.
     toggle = child(ingame, 'ControlToggle')
     if toggle:
         comp(toggle, 'RectTransform')['anchoredPosition'] = [-176, -40]
+
+    # Every label names its text by key.
+    literal_keys = {"SPEED": "Hud.Speed", "ALT": "Hud.Alt", "PITCH": "Hud.Pitch", "GROUND": "Hud.Ground",
+                    "PULL UP": "Hud.PullUp", "ENGINE LOST": "Hud.EngineLost",
+                    "Free flight: take off from the runway": "Hud.FreeFlight", "1x": "Hud.Speed1x",
+                    "2x": "Hud.Speed2x", "3x": "Hud.Speed3x", "THR": "Hud.Throttle", "BRAKE": "Hud.Brake",
+                    "PLANE CRASHED": "Hud.PlaneCrashed"}
+
+    def keyed(o):
+        for c in o.get('components', []):
+            if c['type'] == 'Text' and c.get('text') in literal_keys:
+                c['key'] = key(literal_keys[c.pop('text')])
+        for k in o.get('children', []):
+            keyed(k)
+    keyed(hud)
+
+    # Panels with a light rim over a deep navy, readable over a bright sky and a night sky.
+    def rimmed(o, color=NAVY, sprite="rounded"):
+        img = comp(o, 'Image')
+        img['color'] = color
+        img['sprite'] = sprite
+        img['imageType'] = 'Sliced'
+        o.setdefault('children', [])
+        if not child(o, 'Rim'):
+            o['children'].insert(0, obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]))
+
+    instruments = child(ingame, 'Instruments')
+    rimmed(instruments)
+    comp(instruments, 'RectTransform').update({"anchoredPosition": [16, -16], "sizeDelta": [262, 150]})
+    for i, (lab, val) in enumerate([("SpeedLabel", "SpeedText"), ("AltitudeLabel", "AltitudeText"),
+                                    ("PitchLabel", "PitchText"), ("GroundLabel", "GroundText")]):
+        y = -10 - 33 * i
+        l = child(instruments, lab)
+        comp(l, 'RectTransform').update({"anchoredPosition": [14, y], "sizeDelta": [96, 30]})
+        lt = comp(l, 'Text')
+        lt.update({"fontSize": 17, "color": MUTED, "bold": True, "resizeTextForBestFit": True,
+                   "resizeTextMinSize": 11, "horizontalOverflow": "Wrap"})
+        v = child(instruments, val)
+        comp(v, 'RectTransform').update({"anchoredPosition": [112, y], "sizeDelta": [142, 30]})
+        comp(v, 'Text').update({"fontSize": 23, "bold": True, "color": WHITE})
+
+    banner = child(ingame, 'ObjectivePanel')
+    rimmed(banner)
+    # Between the instruments and the buttons of the top-right corner, as wide as the window
+    # allows; the objective wraps into two lines and shrinks before it would spill out.
+    comp(banner, 'RectTransform').update({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                          "anchoredPosition": [7, -12], "sizeDelta": [-546, 64]})
+    text = comp(child(banner, 'Instructions'), 'Text')
+    text.update({"fontSize": 23, "resizeTextForBestFit": True, "resizeTextMinSize": 13, "bold": True})
+    comp(child(banner, 'Instructions'), 'RectTransform').update({"sizeDelta": [-28, -10]})
+
+    if toggle:
+        rimmed(toggle, NAVY_LIGHT)
+    speed = child(ingame, 'SpeedXPanel')
+    for b in speed.get('children', []):
+        rimmed(b, NAVY_LIGHT)
+    crash = child(hud, 'CrashPanel')
+    rimmed(crash, "#5a0f12e8")
+    for w in ('LowAltitudeWarning', 'EngineLostWarning'):
+        t = comp(child(ingame, w), 'Text')
+        t['color'] = "#ff5a4f"
+        t['bold'] = True
+
     ui = comp(hud, 'GamePlayUIController')
     m = "./InGameUI/MissionHud/"
     v = "./Results/Victory/"
     ui.update({
         "m_NumberCounter": v + "Coins/Amount", "m_MissionVictoryScreen": "./Results/Victory",
         "ThreeXRewardValueTxt": v + "RewardArea/TripleRewardButton/Value", "m_MissionFailedScreen": "./Results/Failed",
-        "m_MidScreenBar": m + "MidBar", "m_WarningPanel": m + "Warning", "m_MissionSuccessfulPanel": m + "MissionSuccessful",
+        "m_MidScreenBar": m + "MidBar", "m_WarningPanel": m + "Warning", "m_MissionSuccessfulPanel": "./MissionSuccessful",
         "m_Controls": "./JoyStickControls/Inner",
         "m_RemainingCheckpoints": m + "Checkpoints", "m_RemainingCoins": m + "Coins",
         "m_CoinsPickedInd": m + "CoinsPicked", "SecretsBar": m + "MidBar/SecretsBar", "EscortBar": m + "MidBar/EscortBar",
