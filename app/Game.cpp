@@ -2,11 +2,13 @@
 #include "app/GameTypes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
 #include "engine/content/Content.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -17,11 +19,19 @@
 #include "engine/ui/Ui.h"
 #include "hud/PauseMenuController.h"
 #include "menus/MissionLauncher.h"
+#include "progress/GraphicsQuality.h"
 
 namespace sky
 {
 namespace
 {
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 // The scene a plain start opens: the start-up loader, which opens the main menu.
 constexpr const char* kDefaultScene = "Startup";
@@ -29,8 +39,8 @@ constexpr const char* kDefaultScene = "Startup";
 // --list-missions: the catalogue of the gameplay scene as one JSON array.
 int ListMissions(const std::string& scene)
 {
-    if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
-        return 1;
+    if (!SceneManager::LoadSceneNow(scene))
+        return 1; // the loader has logged the message
     std::string error;
     std::vector<CatalogueEntry> list = ListMissionCatalogue(error);
     if (!error.empty())
@@ -52,6 +62,44 @@ int ListMissions(const std::string& scene)
     return 0;
 }
 
+// The scene a run starts in: what the flags name, else the gameplay scene for missions and
+// the start-up scene for a plain start, windowed or a screenshot of it. Empty: no scene (a bare
+// headless run).
+std::string StartScene(const Options& o, const Scenario& scenario, bool headless)
+{
+    if (!o.scenario.empty())
+        return scenario.scene;
+    if (!o.scene.empty())
+        return o.scene;
+    if (!o.mission.empty() || o.listMissions)
+        return kMissionScene;
+    if (!headless || !o.screenshot.empty())
+    {
+        auto names = Content::SceneNames();
+        if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
+            return kDefaultScene;
+    }
+    return {};
+}
+
+// Whole or nothing: everything the run can build later (the start scene, the mission
+// catalogue, the aircraft, and every template, rig and marker they name) is checked before
+// the first frame, so a bad file stops the game here with its message instead of failing
+// quietly when the mission reaches it.
+Status ValidateContent(const std::string& startScene, const Scenario& scenario)
+{
+    std::vector<std::string> scenes;
+    if (!startScene.empty())
+        scenes.push_back(startScene);
+    auto names = Content::SceneNames();
+    if (startScene != kMissionScene && std::find(names.begin(), names.end(), kMissionScene) != names.end())
+        scenes.push_back(kMissionScene);
+    std::vector<std::string> templates;
+    if (!scenario.source.empty())
+        templates.push_back("aircraft/" + scenario.aircraft);
+    return Content::ValidateReachable(scenes, templates);
+}
+
 struct Session
 {
     ~Session()
@@ -67,13 +115,20 @@ struct Session
 
 int RunGame(const Options& o)
 {
+    Log::SetVerbose(o.verbose);
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
     std::string dataDir = o.dataDir.empty() ? PlayerPrefs::DefaultDirectory() : o.dataDir;
-    PlayerPrefs::Open(dataDir);
+    // A store only the player can put right (a newer one, an unreadable one, one another copy
+    // is using) stops the game here; the store has logged what to do.
+    const bool dumpOnly = o.prefsDump && o.scenario.empty();
+    if (o.listMissions)
+        PlayerPrefs::OpenInMemory();
+    else if (PlayerPrefs::Open(dataDir, dumpOnly).refused)
+        return 1;
 
-    if (o.prefsDump && o.scenario.empty())
+    if (dumpOnly)
     {
         std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
         PlayerPrefs::Close();
@@ -85,38 +140,47 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         if (std::string err = LoadScenarioFile(o.scenario, scenario); !err.empty())
         {
-            std::fprintf(stderr, "%s\n", err.c_str());
+            std::fprintf(stderr, "%s\n", Log::Printable(err).c_str());
             PlayerPrefs::Close();
             return 2;
         }
+    // Before the platform starts: its own handlers stay out of the way of ours, and would only
+    // note a quit that a scripted run never reads.
+    if (!o.scenario.empty())
+        CatchStopSignals();
 
     Session session;
     RegisterGameTypes();
     if (!o.contentDir.empty())
+        ContentRoot::Set(o.contentDir);
+    if (Status installed = Content::Install(); !installed)
     {
-        Content::SetRoot(o.contentDir);
-        Textures::SetContentRoot(o.contentDir);
-    }
-    if (std::string err = Content::Install(); !err.empty())
-    {
-        Debug::LogError(err);
+        Debug::LogError(installed.Error());
         return 1;
     }
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
+    const std::string startScene = StartScene(o, scenario, headless);
+    if (Status checked = ValidateContent(startScene, scenario); !checked)
+    {
+        Debug::LogError(checked.Error());
+        return 1;
+    }
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
     po.height = o.height;
     po.fullscreen = o.fullscreen;
+    po.fps = o.fps;
     // A scripted run that asks for no pictures draws nothing: it runs much faster without a
     // renderer, and its outcome does not depend on one.
     bool drawless = !o.scenario.empty() && scenario.screenshots.empty();
     if (drawless)
         ;
-    else if (std::string err = Platform::Init(po); !err.empty())
+    else if (Status started = Platform::Init(po); !started)
     {
+        const std::string& err = started.Error();
         if (!headless || !o.screenshot.empty())
         {
             Debug::LogError("cannot open the game's window: " + err);
@@ -124,6 +188,14 @@ int RunGame(const Options& o)
         }
         // Scripted runs do not need pictures: go on without a renderer.
         Debug::LogWarning("running without a renderer: " + err);
+    }
+    if (Platform::Renderer())
+    {
+        GraphicsQuality::Apply();
+        if (!o.quality.empty())
+            for (int i = 0; i < QualitySettings::LevelCount(); ++i)
+                if (EqualsIgnoringCase(QualitySettings::Level(i).name, o.quality))
+                    QualitySettings::SetQualityLevel(i);
     }
     Physics::Init();
     UI::Init();
@@ -142,24 +214,18 @@ int RunGame(const Options& o)
         std::printf("%s\n", OutcomeJson(run.outcome).c_str());
         if (o.prefsDump)
             std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
-        return 0;
+        std::fflush(stdout);
+        // The store closes with the session; the status says the run was cut short.
+        return StopRequested() ? 128 + StopRequested() : 0;
     }
 
     if (o.listMissions)
-        return ListMissions(o.scene.empty() ? kMissionScene : o.scene);
+        return ListMissions(startScene);
 
-    std::string scene = o.scene;
-    if (!o.mission.empty() && scene.empty())
-        scene = kMissionScene;
-    if (scene.empty())
-    {
-        auto names = Content::SceneNames();
-        if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
-            scene = kDefaultScene;
-    }
+    const std::string& scene = startScene;
     if (!scene.empty())
     {
-        if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
+        if (!SceneManager::LoadSceneNow(scene))
             return 1; // the loader has logged the message
     }
     if (!o.mission.empty())
@@ -177,9 +243,9 @@ int RunGame(const Options& o)
         // A couple of frames so that starts have run and the layout has settled.
         for (int i = 0; i < 3; ++i)
             World::Tick(Platform::NextFrameDelta());
-        if (std::string err = Graphics::RenderFrameToPng(o.screenshot); !err.empty())
+        if (Status shot = Graphics::RenderFrameToPng(o.screenshot); !shot)
         {
-            Debug::LogError("cannot write the screenshot: " + err);
+            Debug::LogError("cannot write the screenshot: " + shot.Error());
             return 1;
         }
         return 0;

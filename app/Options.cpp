@@ -21,12 +21,18 @@ const char* Usage()
            "  --prefs-dump           print every saved key with its type and value as JSON and exit\n"
            "                         (after a --scenario run: what the run saved)\n"
            "  --scene NAME           start in the scene content/scenes/NAME.json\n"
-           "  --screenshot OUT.png   render one frame offscreen (of --scene) to OUT.png and exit\n"
+           "  --screenshot OUT.png   render one frame offscreen (of --scene, else of the start scene)\n"
+           "                         to OUT.png and exit\n"
            "  --scenario FILE.json   run a scripted flight headless and print its outcome as JSON\n"
            "  --trace FILE.jsonl     with --scenario: write the aircraft state every physics step\n"
            "  --mission NAME         fly the mission NAME from its spawn point\n"
            "  --list-missions        print the mission catalogue as JSON and exit\n"
-           "  --log FILE             also append the log to FILE\n";
+           "  --log FILE             also append the log to FILE\n"
+           "  --verbose              also log what only a developer chasing a fault wants\n"
+           "                         (triggers entered, haptic pulses, camera switches)\n"
+           "  --quality LEVEL        draw at Low, Medium or High for this run (the saved choice stays)\n"
+           "  --fps N                show at most N frames a second; 0: as many as it can draw\n"
+           "                         (default: the display's rate, with vertical sync where there is one)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args)
@@ -130,11 +136,37 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             if (!need(i, a, o.mission))
                 return r;
         }
+        else if (a == "--quality")
+        {
+            if (!need(i, a, o.quality))
+                return r;
+            if (o.quality != "Low" && o.quality != "Medium" && o.quality != "High" && o.quality != "low" &&
+                o.quality != "medium" && o.quality != "high")
+            {
+                r.error = "--quality needs Low, Medium or High, not '" + o.quality + "'";
+                return r;
+            }
+        }
+        else if (a == "--fps")
+        {
+            if (!need(i, a, v))
+                return r;
+            int n = -1;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size() || n < 0 || n > 1000)
+            {
+                r.error = "--fps needs a whole number of frames a second from 0 (uncapped) to 1000, not '" + v + "'";
+                return r;
+            }
+            o.fps = n;
+        }
         else if (a == "--log")
         {
             if (!need(i, a, o.logFile))
                 return r;
         }
+        else if (a == "--verbose")
+            o.verbose = true;
         else
         {
             r.error = "unknown option '" + a + "'";

@@ -1,7 +1,11 @@
 #include "app/Scenario.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +15,7 @@
 
 #include "ads/AdPlacements.h"
 #include "autopilot/Autopilot.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -29,6 +34,7 @@
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
+#include "hud/DashboardController.h"
 #include "hud/GamePlayUIController.h"
 #include "hud/PauseMenuController.h"
 #include "menus/MissionLauncher.h"
@@ -41,6 +47,9 @@ namespace sky
 namespace
 {
 using json = nlohmann::json;
+// Trace lines: keys in the order written, numbers as the floats they are.
+using TraceJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMaxDuration = 3600.0f;
@@ -61,11 +70,11 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         return Where(source, place) + "expected an object {\"t\": ..., ...}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"t", "axis", "value", "button", "down", "press"};
+        static const char* known[] = {"t", "axis", "value", "button", "down", "press", "key"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return Where(source, place) + "unknown key \"" + it.key() +
-                   "\" (expected t, axis and value, button and down, or press)";
+                   "\" (expected t, axis and value, button and down, key and down, or press)";
     }
     // A press may leave out its time: it then waits for its element.
     in.wait = !j.contains("t") && j.contains("press");
@@ -77,9 +86,14 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         if (!(in.t >= 0) || !std::isfinite(in.t))
             return Where(source, place + ".t") + "expected a time of 0 or more seconds";
     }
-    int kinds = j.contains("axis") + j.contains("button") + j.contains("press");
+    int kinds = j.contains("axis") + j.contains("button") + j.contains("press") + j.contains("key");
     if (kinds != 1)
-        return Where(source, place) + "expected exactly one of \"axis\", \"button\" or \"press\"";
+        return Where(source, place) + "expected exactly one of \"axis\", \"button\", \"key\" or \"press\"";
+    // A key of another kind of input would be accepted and never used.
+    if (j.contains("down") && !j.contains("button") && !j.contains("key"))
+        return Where(source, place + ".down") + "\"down\" belongs to a button or key input, not to this one";
+    if (j.contains("value") && !j.contains("axis"))
+        return Where(source, place + ".value") + "\"value\" belongs to an axis input, not to this one";
     if (j.contains("axis"))
     {
         if (!j["axis"].is_string() || j["axis"].get<std::string>().empty())
@@ -109,6 +123,16 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
             return Where(source, place + ".button") + "unknown button \"" + in.name + "\" (expected Brake)";
         in.down = j["down"].get<bool>();
     }
+    else if (j.contains("key"))
+    {
+        if (!j["key"].is_string() || KeyFromName(j["key"].get<std::string>()) == Key::None)
+            return Where(source, place + ".key") + "expected a key name such as \"LeftArrow\", \"W\" or \"LeftShift\"";
+        if (!j.contains("down") || !j["down"].is_boolean())
+            return Where(source, place) + "expected \"down\": true or false";
+        in.kind = ScenarioInput::Kind::Key;
+        in.name = std::string(KeyName(KeyFromName(j["key"].get<std::string>())));
+        in.down = j["down"].get<bool>();
+    }
     else
     {
         if (!j["press"].is_string() || j["press"].get<std::string>().empty())
@@ -124,9 +148,15 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
 {
     out = Scenario{};
     out.source = source;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded())
-        return source + ": not valid JSON";
+    json j;
+    try
+    {
+        j = json::parse(text);
+    }
+    catch (const json::exception& e)
+    {
+        return source + ":" + Content::JsonErrorPlace(text, e, "not valid JSON");
+    }
     if (!j.is_object())
         return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -212,11 +242,15 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         {
             const json& s = j["screenshots"][i];
             std::string place = "screenshots[" + std::to_string(i) + "]";
+            if (s.is_object())
+                for (auto it = s.begin(); it != s.end(); ++it)
+                    if (it.key() != "t" && it.key() != "file")
+                        return Where(source, place) + "unknown key \"" + it.key() + "\" (expected t and file)";
             if (!s.is_object() || !s.contains("t") || !s["t"].is_number() || !s.contains("file") ||
                 !s["file"].is_string() || s["file"].get<std::string>().empty())
                 return Where(source, place) + "expected {\"t\": seconds, \"file\": \"name.png\"}";
             ScenarioShot shot{s["t"].get<float>(), s["file"].get<std::string>()};
-            if (!(shot.t >= 0))
+            if (!(shot.t >= 0) || !std::isfinite(shot.t))
                 return Where(source, place + ".t") + "expected a time of 0 or more seconds";
             out.screenshots.push_back(shot);
         }
@@ -305,9 +339,9 @@ public:
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
             // The frame just run, drawn now with the interface it submitted: a scripted run
             // draws only the frames it keeps.
-            if (std::string err = Graphics::RenderFrameToPng(shot.file); !err.empty())
+            if (Status drawn = Graphics::RenderFrameToPng(shot.file); !drawn)
             {
-                Debug::LogWarning("scenario screenshot " + shot.file + ": " + err);
+                Debug::LogWarning("scenario screenshot " + shot.file + ": " + drawn.Error());
                 m_Outcome.failedScreenshots.push_back(shot.file);
             }
         }
@@ -348,6 +382,15 @@ public:
             m_Outcome.crashTime = time;
         if (ac->m_HasTakenFlight)
             m_Outcome.maxAltitude = std::max(m_Outcome.maxAltitude, ac->Altitude);
+        m_Outcome.maxBank = std::max(m_Outcome.maxBank, std::fabs(ac->RollAngle) * Mathf::Rad2Deg);
+        DashboardController* dash = Dashboard();
+        bool pullUp = dash && dash->AltitudeWarningShown();
+        if (pullUp)
+        {
+            if (m_Outcome.pullUpTime < 0)
+                m_Outcome.pullUpTime = time;
+            m_Outcome.pullUpSeconds += Time::fixedDeltaTime();
+        }
 
         float values[] = {time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->Throttle, ac->Altitude};
         for (float f : values)
@@ -357,22 +400,53 @@ public:
             m_Outcome.stateHash = (m_Outcome.stateHash ^ bits) * 1099511628211ull;
         }
 
+        if (m_NonFinite.empty())
+            m_NonFinite = NonFiniteField(*ac, rb, p, v, e, time);
+
         if (!m_Trace)
             return;
-        std::fprintf(m_Trace,
-                     "{\"t\":%.4f,\"position\":[%.6g,%.6g,%.6g],\"velocity\":[%.6g,%.6g,%.6g],"
-                     "\"euler\":[%.6g,%.6g,%.6g],\"RollInput\":%.6g,\"PitchInput\":%.6g,\"YawInput\":%.6g,"
-                     "\"ThrottleInput\":%.6g,\"Throttle\":%.6g,\"EnginePower\":%.6g,\"m_MaxEnginePower\":%.6g,"
-                     "\"ForwardSpeed\":%.6g,\"RollAngle\":%.6g,\"PitchAngle\":%.6g,\"speed\":%.6g,\"Altitude\":%.6g,"
-                     "\"m_HasTakenFlight\":%s,\"WheelsGrounded\":%s,\"PlaneCrashed\":%s,\"WaterCrashing\":%s,"
-                     "\"AirBrakes\":%s,\"drag\":%.6g,\"angularDrag\":%.6g,\"aeroFactor\":%.6g%s}\n",
-                     time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->RollInput, ac->PitchInput, ac->YawInput,
-                     ac->ThrottleInput, ac->Throttle, ac->EnginePower, ac->m_MaxEnginePower, ac->ForwardSpeed,
-                     ac->RollAngle, ac->PitchAngle, ac->speed, ac->Altitude, ac->m_HasTakenFlight ? "true" : "false",
-                     ac->WheelsGrounded ? "true" : "false", ac->PlaneCrashed ? "true" : "false",
-                     ac->WaterCrashing ? "true" : "false", ac->AirBrakes ? "true" : "false", rb ? rb->drag() : 0.0f,
-                     rb ? rb->angularDrag() : 0.0f, ac->AeroFactor(), AutopilotPhase().c_str());
+        // Written by the JSON library, so that every line is JSON whatever the numbers hold (a
+        // value that is not a number shows as null); floats print as the shortest text that
+        // reads back as the same float.
+        TraceJson line = {{"t", time},
+                          {"position", {p.x, p.y, p.z}},
+                          {"velocity", {v.x, v.y, v.z}},
+                          {"euler", {e.x, e.y, e.z}},
+                          {"RollInput", ac->RollInput},
+                          {"PitchInput", ac->PitchInput},
+                          {"YawInput", ac->YawInput},
+                          {"ThrottleInput", ac->ThrottleInput},
+                          {"Throttle", ac->Throttle},
+                          {"EnginePower", ac->EnginePower},
+                          {"m_MaxEnginePower", ac->m_MaxEnginePower},
+                          {"ForwardSpeed", ac->ForwardSpeed},
+                          {"RollAngle", ac->RollAngle},
+                          {"PitchAngle", ac->PitchAngle},
+                          {"speed", ac->speed},
+                          {"Altitude", ac->Altitude},
+                          {"m_HasTakenFlight", ac->m_HasTakenFlight},
+                          {"WheelsGrounded", ac->WheelsGrounded},
+                          {"PlaneCrashed", ac->PlaneCrashed},
+                          {"WaterCrashing", ac->WaterCrashing},
+                          {"AirBrakes", ac->AirBrakes},
+                          {"drag", rb ? rb->drag() : 0.0f},
+                          {"angularDrag", rb ? rb->angularDrag() : 0.0f},
+                          {"aeroFactor", ac->AeroFactor()},
+                          {"PullUp", pullUp}};
+        if (Quest* q = Quest::Existing())
+            if (Mission* m = q->m_Mission.Get())
+                line["CurrentAmount"] = m->CurrentAmount;
+        if (Autopilot* a = m_Autopilot.Get())
+            line["autopilotPhase"] = a->Phase();
+        // One write per line: a run stopped between steps never leaves half a line.
+        const std::string text = line.dump(-1, ' ', false, TraceJson::error_handler_t::replace) + "\n";
+        if (std::fwrite(text.data(), 1, text.size(), m_Trace) != text.size() && m_TraceError.empty())
+            m_TraceError = std::strerror(errno);
     }
+
+    // Empty while the aircraft's state is made of numbers; else what was not, and when.
+    const std::string& NonFinite() const { return m_NonFinite; }
+    const std::string& TraceError() const { return m_TraceError; }
 
     void SetAutopilot(Autopilot* a) { m_Autopilot = a; }
 
@@ -388,16 +462,30 @@ public:
     }
 
 private:
-    // The trace's last fields: the running mission's count and what the autopilot is doing.
-    std::string AutopilotPhase() const
+    DashboardController* Dashboard()
     {
-        std::string out;
-        if (Quest* q = Quest::Existing())
-            if (Mission* m = q->m_Mission.Get())
-                out += ",\"CurrentAmount\":" + std::to_string(m->CurrentAmount);
-        if (Autopilot* a = m_Autopilot.Get())
-            out += ",\"autopilotPhase\":\"" + a->Phase() + "\"";
-        return out;
+        if (!m_Dashboard)
+            m_Dashboard = DashboardController::Existing();
+        return m_Dashboard.Get();
+    }
+
+    static std::string NonFiniteField(const AeroplaneController& ac, const Rigidbody* rb, const Vector3& p,
+                                      const Vector3& v, const Vector3& e, float time)
+    {
+        auto finite = [](const Vector3& w) { return std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z); };
+        const std::pair<const char*, bool> fields[] = {{"position", finite(p)},
+                                                       {"velocity", finite(v)},
+                                                       {"euler", finite(e)},
+                                                       {"angularVelocity", !rb || finite(rb->angularVelocity())},
+                                                       {"Throttle", std::isfinite(ac.Throttle)},
+                                                       {"EnginePower", std::isfinite(ac.EnginePower)},
+                                                       {"ForwardSpeed", std::isfinite(ac.ForwardSpeed)},
+                                                       {"Altitude", std::isfinite(ac.Altitude)}};
+        for (const auto& [name, ok] : fields)
+            if (!ok)
+                return std::string("the aircraft's ") + name + " is not a number at t=" + std::to_string(time) +
+                       " (a content value out of all proportion?)";
+        return {};
     }
 
     void Apply(const ScenarioInput& in)
@@ -413,6 +501,9 @@ private:
                 CrossPlatformInputManager::SetButtonDown(in.name);
             else
                 CrossPlatformInputManager::SetButtonUp(in.name);
+            break;
+        case ScenarioInput::Kind::Key:
+            in.down ? InputFeed::KeyDown(KeyFromName(in.name)) : InputFeed::KeyUp(KeyFromName(in.name));
             break;
         case ScenarioInput::Kind::Press:
             if (!UI::IsRunning() || !UI::Press(in.name))
@@ -431,21 +522,45 @@ private:
     size_t m_NextShot = 0;
     Ref<AeroplaneController> m_Aircraft;
     Ref<Autopilot> m_Autopilot;
+    Ref<DashboardController> m_Dashboard;
     float m_LastHeading = 0;
     bool m_HaveHeading = false;
+    std::string m_NonFinite;
+    std::string m_TraceError;
     float m_Start = 0;
     // Seconds the current press has waited. A flight in progress does not count: no screen of
     // the flow comes up before its result, however long the mission takes.
     float m_Waited = 0;
 };
 
-std::string Vec(const Vector3& v)
+// Four decimals are plenty for a position or an angle in an outcome line; a value that is not
+// a number stays one (the JSON library writes it as null).
+json Vec(const Vector3& v)
 {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "[%.4f,%.4f,%.4f]", v.x, v.y, v.z);
-    return buf;
+    auto round = [](float f) { return std::isfinite(f) ? std::round(static_cast<double>(f) * 1e4) / 1e4 : f; };
+    return json::array({round(v.x), round(v.y), round(v.z)});
 }
 } // namespace
+
+namespace
+{
+volatile std::sig_atomic_t g_StopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_StopSignal = signal; }
+} // namespace
+
+void CatchStopSignals()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopRequested() { return g_StopSignal; }
 
 ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePath)
 {
@@ -466,7 +581,6 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     const bool fromMenus = !scenario.start.empty();
     ScenarioOutcome& mo = result.outcome;
     mo.fromMenus = fromMenus;
-    mo.mission = scenario.mission;
     // Everything the screen flow shows, and each mission the run starts with its last status.
     const int statusKey = 0;
     SceneController::OnScreenChange.Add(&statusKey, [&mo](std::string name) { mo.screens.push_back(name); });
@@ -491,9 +605,10 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         }
     } unsubscribe{&statusKey};
     Ads::ClearInterstitialRequests();
+    // A run from the menus flies what the aircraft screen offers.
     if (!fromMenus)
         AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
-    std::string err = SceneManager::LoadSceneNow(scenario.scene);
+    std::string err = SceneManager::LoadSceneNow(scenario.scene).Error();
     // A mission creates its aircraft after the set-up, so the choice has to stay until then.
     struct ClearOverride
     {
@@ -508,6 +623,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         result.error = scenario.source + ": scene \"" + scenario.scene + "\": " + err;
         return result;
     }
+    mo.mission = scenario.mission;
     if (!scenario.mission.empty())
     {
         // A mission is set up in the scene's first frame, as the start button would.
@@ -547,7 +663,16 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     float resultShownAt = -1;
     for (int frame = 0; frame < maxFrames && system.Now() - start < scenario.duration - 1e-4f; ++frame)
     {
+        // Checked between frames: the frame that was running when the signal came finishes,
+        // with its trace lines whole.
+        if (StopRequested())
+        {
+            mo.stopped = "signal";
+            break;
+        }
         World::Tick(kFrameTime);
+        if (!system.NonFinite().empty())
+            break;
         system.TakeDueScreenshots();
         if (ownInputFrames)
             InputFeed::BeginFrame();
@@ -590,8 +715,24 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     if (PauseMenuController* pause = PauseMenuController::Existing(); pause && pause->isPausePanel && pause->IsOpen())
         mo.panel = "Pause";
     World::RemoveSystem(&system);
+    std::string traceError = system.TraceError();
     if (trace)
-        std::fclose(trace);
+    {
+        if (std::fflush(trace) != 0 && traceError.empty())
+            traceError = std::strerror(errno);
+        if (std::fclose(trace) != 0 && traceError.empty())
+            traceError = std::strerror(errno);
+    }
+    if (!system.NonFinite().empty())
+    {
+        result.error = scenario.source + ": " + system.NonFinite();
+        return result;
+    }
+    if (!traceError.empty())
+    {
+        result.error = tracePath + ": cannot write the trace file (" + traceError + ")";
+        return result;
+    }
     if (!SceneManager::LastError().empty())
     {
         result.error = scenario.source + ": " + SceneManager::LastError();
@@ -601,11 +742,13 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     ScenarioOutcome& o = result.outcome;
     o.time = system.Now() - start;
     AeroplaneController* ac = system.Aircraft();
+    if (!ac && !o.stopped.empty())
+        return result; // stopped before the aircraft was there: nothing more to tell
+    // A run from the menus may well end on a menu screen, with no aircraft in the world.
+    if (!ac && fromMenus)
+        return result;
     if (!ac)
     {
-        // A run from the menus may well end on a menu screen, with no aircraft in the world.
-        if (fromMenus)
-            return result;
         result.error = scenario.source + ": the scene \"" + scenario.scene + "\" has no aircraft (aircraft/" +
                        scenario.aircraft + ")";
         return result;
@@ -636,10 +779,13 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     j["speed"] = o.speed;
     j["Altitude"] = o.altitude;
     j["maxAltitude"] = o.maxAltitude;
+    j["maxBank"] = o.maxBank;
+    j["pullUpTime"] = o.pullUpTime;
+    j["pullUpSeconds"] = o.pullUpSeconds;
     j["headingChange"] = o.headingChange;
-    j["position"] = json::parse(Vec(o.position));
-    j["velocity"] = json::parse(Vec(o.velocity));
-    j["euler"] = json::parse(Vec(o.euler));
+    j["position"] = Vec(o.position);
+    j["velocity"] = Vec(o.velocity);
+    j["euler"] = Vec(o.euler);
     j["failedPresses"] = o.failedPresses;
     j["failedScreenshots"] = o.failedScreenshots;
     char hash[32];
@@ -666,6 +812,9 @@ std::string OutcomeJson(const ScenarioOutcome& o)
         if (!o.autopilotPhase.empty())
             j["autopilotPhase"] = o.autopilotPhase;
     }
-    return j.dump();
+    if (!o.stopped.empty())
+        j["stopped"] = o.stopped;
+    // Names from a scenario file may hold any bytes: the line stays valid JSON all the same.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 } // namespace sky

@@ -6,7 +6,8 @@
 //   {"scene": "airfield", "aircraft": "ZI80", "duration": 60,
 //    "inputs": [{"t": 0, "axis": "Throttle", "value": 1},
 //               {"t": 20, "button": "Brake", "down": true},
-//               {"t": 30, "press": "SpeedX2"}],
+//               {"t": 30, "press": "SpeedX2"},
+//               {"t": 40, "key": "LeftArrow", "down": true}],
 //    "screenshots": [{"t": 12, "file": "turn.png"}]}
 //
 // Or a mission instead of a scene: {"mission": "NAME", "autopilot": true, "duration": 240}
@@ -41,7 +42,8 @@ struct ScenarioInput
     {
         Axis,   // set virtual axis `name` to `value`
         Button, // hold (down) or release virtual button `name`
-        Press   // tap the UI element named `name`
+        Press,  // tap the UI element named `name`
+        Key     // hold (down) or release the keyboard key `name` (as the window would report it)
     };
     float t = 0;
     // A press without a time: it waits until the element can be pressed.
@@ -93,6 +95,11 @@ struct ScenarioOutcome
     float speed = 0;
     float altitude = 0;
     float maxAltitude = 0;
+    // The largest bank angle (degrees, either way) over the run.
+    float maxBank = 0;
+    // When the low-altitude warning ("PULL UP") first showed (-1: never), and for how long.
+    float pullUpTime = -1;
+    float pullUpSeconds = 0;
     // Heading change over the run in degrees, signed (positive: turned right), unwrapped.
     float headingChange = 0;
     std::vector<std::string> failedPresses;
@@ -120,6 +127,8 @@ struct ScenarioOutcome
     };
     std::vector<MissionRun> missions;
     std::vector<std::string> interstitials;
+    // "signal" when SIGINT or SIGTERM stopped the run before its end.
+    std::string stopped;
 };
 
 struct ScenarioResult
@@ -128,7 +137,14 @@ struct ScenarioResult
     ScenarioOutcome outcome;
 };
 
-// tracePath empty: no trace.
+// From now on SIGINT and SIGTERM only ask the run to stop: it ends after the frame in progress,
+// with its outcome marked "stopped": "signal" (instead of the process dying mid-line).
+void CatchStopSignals();
+// The signal that asked the run to stop, or 0.
+int StopRequested();
+
+// tracePath empty: no trace. A run ends in an error when the aircraft's state stops being
+// numbers (NaN or infinity) or the trace cannot be written.
 ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePath);
 std::string OutcomeJson(const ScenarioOutcome& o);
 } // namespace sky

@@ -1,9 +1,11 @@
 #include "cameras/AutoCam.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
 #include "cameras/AlternateCam.h"
 #include "cameras/CameraConfig.h"
+#include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -14,7 +16,6 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
-#include "hud/GamePlayUIController.h"
 #include "missions/Quest.h"
 
 namespace sky
@@ -37,15 +38,9 @@ void AutoCam::Visit(FieldVisitor& v)
     SKY_FIELD(v, orbitYSpeed);
 }
 
-void AutoCam::OnEnable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected);
-}
+void AutoCam::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected); }
 
-void AutoCam::OnDisable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &AutoCam::OnMissionRestartSelected);
-}
+void AutoCam::OnDisable() { GamePlayHud::OnMissionRestartSelected.Remove(this, &AutoCam::OnMissionRestartSelected); }
 
 void AutoCam::OnMissionRestartSelected()
 {
@@ -165,13 +160,23 @@ void AutoCam::FollowTarget(float deltaTime)
         Quaternion::Lerp(rig->rotation(), rollRotation, Mathf::Clamp01(m_TurnSpeed * m_CurrentTurnAmount * deltaTime)));
 }
 
+void AutoCam::PlaceAt(const Vector3& position, const Quaternion& rotation)
+{
+    Vector3 forward = rotation * Vector3::Forward();
+    forward.y = 0;
+    Quaternion heading = forward.SqrMagnitude() > 1e-8f ? Quaternion::LookRotation(forward, Vector3::Up()) : rotation;
+    transform()->SetPositionAndRotation(position, heading);
+    m_RollUp = Vector3::Up();
+    ResetOrbits();
+}
+
 void AutoCam::SetTransformsForCrashCam()
 {
     Quest* quest = Quest::Existing();
     Mission* working = quest ? quest->m_Mission.Get() : nullptr;
     if (working && working->IsCompleted)
         return;
-    Debug::Log("Set Transforms For Crash Cam");
+    Debug::LogVerbose("Set Transforms For Crash Cam");
     GameController* gc = GameController::Instance.Get();
     if (!gc)
         return;
@@ -184,6 +189,9 @@ void AutoCam::SetTransformsForCrashCam()
             pivot->SetLocalEulerAngles(config->GetCrashRotation());
         }
     }
+    // The crash view has its own angle: a booster's view animation still running would take it.
+    if (CameraFOVInterpolation* fov = gc->CameraFOVInterpolation.Get())
+        fov->Stop();
     if (Camera* cam = gc->aeroplaneMainCamera.Get())
         cam->fieldOfView = gc->crashCamFieldofView;
 }

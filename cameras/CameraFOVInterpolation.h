@@ -1,6 +1,8 @@
 #pragma once
 // Animates a camera's field of view from one angle to another over a time in game seconds
-// (boosters and manoeuvres widen the view). A new call replaces a running animation.
+// (boosters and manoeuvres widen the view). A new call replaces a running animation. The
+// camera's own field of view, as the rig was built, is remembered on start: the boosters widen
+// the view from it and give it back.
 // Lifecycle: on the main camera of the gameplay rig.
 
 #include "engine/core/Behaviour.h"
@@ -25,5 +27,14 @@ public:
     void Start() override;
     void Update() override;
     void InterpolateCameraFOV(float initFOV, float finalFOV, float timeToInterpolate);
+    // Ends a running animation where it is (a view that sets its own angle takes over).
+    void Stop() { isInterpolating = false; }
+    // The camera's own field of view (read on start), and the one it has now.
+    float RestFieldOfView();
+    float CurrentFieldOfView();
+
+private:
+    void FindCamera();
+    float m_RestFOV = -1;
 };
 } // namespace sky

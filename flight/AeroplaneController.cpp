@@ -1,4 +1,5 @@
 #include "flight/AeroplaneController.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
@@ -24,13 +25,10 @@
 #include "flight/Haptics.h"
 #include "flight/LayerMaskField.h"
 #include "flight/MeshShatter.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/PlaneData.h"
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
+#include "progress/PlaneData.h"
 #include "progress/StaticVariables.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -38,8 +36,14 @@ namespace
 {
 // Display speed units per metre per second.
 constexpr float kDisplaySpeedFactor = 3.25f;
-// The small constant motor torque that lets the wheels roll freely.
-constexpr float kFreeRollMotorTorque = 0.18f;
+// Wheels roll freely: no drive and no brake. (A tiny "free roll" torque is what some wheel
+// models need to let a wheel turn at all; ours turns freely without it, and any torque drives
+// the aircraft: 0.18 N m kept the 1 kg ZI80 rolling at a steady 25 with the engine off.)
+constexpr float kFreeRollMotorTorque = 0.0f;
+// The field of view the booster hooks' angles are written for.
+constexpr float kDesignFieldOfView = 65;
+// Metres per second below which the aircraft no longer turns into its velocity.
+constexpr float kWeathervaneMinSpeed = 0.5f;
 
 float HeadingDegrees(const Transform* t)
 {
@@ -94,12 +98,12 @@ Rigidbody* AeroplaneController::GetRigidbody() const { return m_Rigidbody.Get();
 
 void AeroplaneController::OnEnable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected);
 }
 
 void AeroplaneController::OnDisable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &AeroplaneController::OnMissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Remove(this, &AeroplaneController::OnMissionRestartSelected);
 }
 
 void AeroplaneController::OnMissionRestartSelected() { World::Destroy(gameObject()); }
@@ -146,7 +150,7 @@ void AeroplaneController::Start()
             SetActiveIf(m_DayPlaneLight, true);
     }
 
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->PressResume();
 }
 
@@ -265,7 +269,9 @@ void AeroplaneController::CaluclateAerodynamicEffect()
     Vector3 newVelocity = Vector3::Lerp(v, t->forward() * ForwardSpeed,
                                         ForwardSpeed * m_AeroFactor * Time::deltaTime() * m_AerodynamicEffect);
     rb->SetVelocity(newVelocity);
-    if (newVelocity.SqrMagnitude() > 0)
+    // Below a walking pace the velocity's direction is the wheels' settling jitter, not a
+    // flight path: turning towards it made a parked aircraft wander a few degrees a minute.
+    if (newVelocity.Magnitude() >= kWeathervaneMinSpeed)
     {
         Quaternion target = Quaternion::LookRotation(newVelocity, t->up());
         rb->SetRotation(Quaternion::Slerp(rb->rotation(), target, m_AerodynamicEffect * Time::deltaTime()));
@@ -312,8 +318,8 @@ void AeroplaneController::CalculateAltitude()
         OnPlaneHasTakenFlight.Invoke();
         if (ControlsController* cc = ControlsController::Existing())
             cc->SetBoostersPanel(true);
-        if (GamePlayUIController* hud = GamePlayUIController::Existing())
-            SetActiveIf(hud->m_SpeedXPanel, true);
+        if (GamePlayHud* hud = GamePlayHud::Existing())
+            hud->SetPanelActive(GamePlayHud::Panel::SpeedX, true);
     }
     if (m_HasTakenFlight)
     {
@@ -331,11 +337,13 @@ void AeroplaneController::FixedUpdate()
 
 void AeroplaneController::WatchWheels()
 {
+    bool anyGrounded = false;
     for (const Ref<WheelCollider>& ref : wheelColliders)
     {
         WheelCollider* wheel = ref.Get();
         if (!wheel || !wheel->isGrounded() || m_Immobilized)
             continue;
+        anyGrounded = true;
         WheelsGrounded = true;
         if (GameSpeedScaler* scaler = GameSpeedScaler::Existing())
             scaler->SetToNormal();
@@ -354,6 +362,10 @@ void AeroplaneController::WatchWheels()
             CrashMethodsCall(surface);
         }
     }
+    // Grounded means a wheel on the ground now: standing on the runway after a landing reads
+    // true, a bounce or a touch-and-go reads false as soon as the wheels are up.
+    if (!wheelColliders.empty() && !m_Immobilized)
+        WheelsGrounded = anyGrounded;
 }
 
 void AeroplaneController::OnCollisionEnter(const Collision& collision)
@@ -412,7 +424,7 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
     if (LoopTheLoopActive && gc && gc->aeroplaneAutoCam && m_LoopTheLoop && m_LoopTheLoop->PlaneAnimator)
         gc->aeroplaneAutoCam->SetTarget(m_LoopTheLoop->PlaneAnimator.Get());
 
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->ShowCrash();
     else
         Time::SetTimeScale(1);
@@ -435,7 +447,7 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
 Routine AeroplaneController::RepositionPlane()
 {
     co_await WaitForSeconds{0.75f};
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     co_await WaitForSeconds{0.25f};
     newPos = transform()->position() + Vector3::Up() * 200.0f;
     Quaternion level = Quaternion::Euler(0, yRotation, 0);
@@ -520,19 +532,35 @@ void AeroplaneController::MobilizeLTL()
 
 // Booster hooks -------------------------------------------------------------------------
 
-void AeroplaneController::InterpolateFOV(float from, float to, float seconds)
+// The hooks' angles are those of a rig whose own view is kDesignFieldOfView: they widen and
+// restore relative to the rig's own view, from wherever the view is at the call, so nothing
+// jumps and a rig keeps its own angle once the booster is over.
+void AeroplaneController::InterpolateFOV(float /*from*/, float to, float seconds)
 {
     GameController* gc = GameController::Instance.Get();
-    if (gc && gc->CameraFOVInterpolation)
-        gc->CameraFOVInterpolation->InterpolateCameraFOV(from, to, seconds);
+    CameraFOVInterpolation* fov = gc ? gc->CameraFOVInterpolation.Get() : nullptr;
+    if (!fov)
+        return;
+    float own = fov->RestFieldOfView();
+    fov->InterpolateCameraFOV(fov->CurrentFieldOfView(), own + (to - kDesignFieldOfView), seconds);
 }
 
 void AeroplaneController::RestoreFieldOfView(float from, float to, float seconds)
 {
-    if (TutorialController::OnGoing())
-        InterpolateFOV(65, 65, 0.2f);
+    if (TutorialInputs::OnGoing())
+        InterpolateFOV(kDesignFieldOfView, kDesignFieldOfView, 0.2f);
     else
         InterpolateFOV(from, to, seconds);
+}
+
+bool AeroplaneController::BoosterEffectOn(BoosterEffect e) const { return (m_BoosterEffects >> int(e)) & 1u; }
+
+void AeroplaneController::SetBoosterEffect(BoosterEffect e, bool on)
+{
+    if (on)
+        m_BoosterEffects |= 1u << int(e);
+    else
+        m_BoosterEffects &= ~(1u << int(e));
 }
 
 namespace
@@ -552,6 +580,7 @@ ControlsController* Controls() { return ControlsController::Existing(); }
 
 void AeroplaneController::ActivateSpeedBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Speed, true);
     BoosterSound(b, true);
     GameSpeed(3);
     InterpolateFOV(65, 75, 2);
@@ -560,6 +589,7 @@ void AeroplaneController::ActivateSpeedBooster(Booster* b)
 
 void AeroplaneController::DeActivateSpeedBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Speed, false);
     BoosterSound(b, false);
     GameSpeed(1);
     RestoreFieldOfView(75, 65, 1);
@@ -568,6 +598,7 @@ void AeroplaneController::DeActivateSpeedBooster(Booster* b)
 
 void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::WingSmoke, true);
     SetActiveIf(m_PlaneTrails, false);
     BoosterSound(b, true);
     GameSpeed(2);
@@ -579,6 +610,7 @@ void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
 
 void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::WingSmoke, false);
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
     GameSpeed(1);
@@ -590,6 +622,7 @@ void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
 
 void AeroplaneController::ActivateShield(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Shield, true);
     BoosterSound(b, true);
     GameSpeed(1);
     InterpolateFOV(65, 72, 1);
@@ -601,6 +634,7 @@ void AeroplaneController::ActivateShield(Booster* b)
 
 void AeroplaneController::DeActivateShield(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::Shield, false);
     BoosterSound(b, false);
     GameSpeed(1);
     RestoreFieldOfView(72, 65, 1);
@@ -632,6 +666,7 @@ void AeroplaneController::EndFastManoeuvre(Booster* b)
 
 void AeroplaneController::ActivateBarrelRoll(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::BarrelRoll, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(true);
     if (m_BarrelRoll)
@@ -640,6 +675,7 @@ void AeroplaneController::ActivateBarrelRoll(Booster* b)
 
 void AeroplaneController::DeActivateBarrelRoll(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::BarrelRoll, false);
     EndFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(false);
     Halt_BarrelRoll();
@@ -649,6 +685,7 @@ void AeroplaneController::DeActivateBarrelRoll(Booster* b)
 
 void AeroplaneController::ActivateKnifeEdge(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::KnifeEdge, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(true);
     if (m_KnifeEdgeFlight)
@@ -657,6 +694,7 @@ void AeroplaneController::ActivateKnifeEdge(Booster* b)
 
 void AeroplaneController::DeActivateKnifeEdge(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::KnifeEdge, false);
     EndFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(false);
     Halt_KnifeEdge();
@@ -666,6 +704,7 @@ void AeroplaneController::DeActivateKnifeEdge(Booster* b)
 
 void AeroplaneController::ActivatePugachevsCobra(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::PugachevsCobra, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(true);
     if (m_PugachevsCobra)
@@ -674,6 +713,7 @@ void AeroplaneController::ActivatePugachevsCobra(Booster* b)
 
 void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::PugachevsCobra, false);
     EndFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(false);
     Halt_PugachevsCobra();
@@ -683,6 +723,7 @@ void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
 
 void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::LoopTheLoop, true);
     SetActiveIf(m_PlaneTrails, false);
     LoopTheLoopActive = true;
     BoosterSound(b, true);
@@ -696,6 +737,7 @@ void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
 
 void AeroplaneController::DeActivateLoopTheLoopBooster(Booster* b)
 {
+    SetBoosterEffect(BoosterEffect::LoopTheLoop, false);
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
     // The controls come back before the smoke goes, unlike the other manoeuvres.

@@ -7,7 +7,11 @@
 // in this behaviour's own FixedUpdate. A crash immobilises it for good; a mission restart
 // destroys its object. Published state (Altitude, speed, ForwardSpeed, the inputs...) is
 // rewritten every step and is read directly by the HUD, the quests and the camera.
+//
+// Changing how it flies (forces, drag, wheels, the aircraft's content values) changes the
+// pinned run hashes: run scripts/pin-hashes.sh and commit tests/pinned-hashes.txt with it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,19 @@ class AeroplaneController : public Behaviour
 {
 public:
     SKY_COMPONENT(AeroplaneController)
+
+    // What the booster hooks switch on, so that ending everything (a crash, a completion, a
+    // trigger volume) undoes only what is running.
+    enum class BoosterEffect : uint8_t
+    {
+        Speed,
+        WingSmoke,
+        Shield,
+        BarrelRoll,
+        KnifeEdge,
+        PugachevsCobra,
+        LoopTheLoop
+    };
 
     // Tuning (per aircraft template).
     std::string m_PlaneName;
@@ -153,6 +170,8 @@ public:
     void Halt_KnifeEdge();
     void Halt_PugachevsCobra();
     void Halt_LoopTheLoop();
+    // Between a booster's activation hook and its deactivation hook.
+    bool BoosterEffectOn(BoosterEffect e) const;
 
     // Read-only views for the trace, tests and instruments.
     float AeroFactor() const { return m_AeroFactor; }
@@ -192,5 +211,7 @@ private:
     Ref<Rigidbody> m_Rigidbody;
     std::vector<Ref<WheelCollider>> wheelColliders;
     bool onlyonce = false;
+    uint32_t m_BoosterEffects = 0;
+    void SetBoosterEffect(BoosterEffect e, bool on);
 };
 } // namespace sky

@@ -3,6 +3,7 @@
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
 #include "flight/CrossPlatformInputManager.h"
+#include "flight/WorldEdge.h"
 
 namespace sky
 {
@@ -15,14 +16,21 @@ void AeroplaneUserControl2Axis::Visit(FieldVisitor& v)
 void AeroplaneUserControl2Axis::Awake()
 {
     m_Aeroplane = GetComponent<AeroplaneController>();
+    // A new flight starts at rest with the throttle closed. A mission closed it when its
+    // set-up began, and what the player did with it since stays.
     if (ControlsController* cc = ControlsController::Existing())
-        cc->ResetThrottle(0.5f);
+        if (!cc->TakePreparedFlight())
+            cc->ResetThrottle(0);
 }
 
 void AeroplaneUserControl2Axis::FixedUpdate()
 {
     roll = CrossPlatformInputManager::GetAxis("Horizontal");
     pitch = CrossPlatformInputManager::GetAxis("Vertical");
+    // At the edge of the world the aircraft is turned back whatever the stick says.
+    if (AeroplaneController* ac = m_Aeroplane.Get())
+        if (WorldEdge* edge = WorldEdge::Current())
+            edge->Steer(*ac, roll, pitch);
     // Yaw follows the raw stick, before it becomes an angle error.
     yaw = roll * 0.7f;
     m_AirBrakes = CrossPlatformInputManager::GetButton("Brake");

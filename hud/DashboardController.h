@@ -67,9 +67,12 @@ public:
     static std::string SpeedReading(float speed);
     static std::string PitchReading(float degreesUp);
     static std::string MetresReading(float metres);
-    void ResetOnce() { once = false; }
+    void ResetOnce();
+    // Whether the low-altitude warning is showing.
+    bool AltitudeWarningShown() const;
 
 private:
+    bool m_WarningWanted = false;
     int m_ShownGround = -1;
 };
 } // namespace sky

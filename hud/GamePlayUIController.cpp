@@ -440,7 +440,7 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
     if (win)
     {
         SetText(m_PostMatchReviewText, Texts::Get("Result.WinHeadline"));
-        PersistenGameData::Instance()->AddPlayerCash(StaticVariables::LevelReward);
+        PersistenGameData::Instance()->RewardPlayerForTheMission(StaticVariables::LevelReward);
     }
     else if (Button* b = m_ContinueButton.Get())
         b->gameObject()->SetActive(false);

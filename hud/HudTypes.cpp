@@ -8,6 +8,7 @@
 #include "hud/FillLerp.h"
 #include "hud/GamePlayUIController.h"
 #include "hud/GameUIManager.h"
+#include "hud/HudHooks.h"
 #include "hud/NumberCounter.h"
 #include "hud/PauseMenuController.h"
 #include "hud/TimedHide.h"
@@ -39,5 +40,6 @@ void RegisterHudTypes()
     UiMethods::Register<PauseMenuController>("SettingsPressed", &PauseMenuController::SettingsPressed);
     UiMethods::Register<PauseMenuController>("SettingsSavePressed", &PauseMenuController::SettingsSavePressed);
     UiMethods::Register<PauseMenuController>("SaveCall", &PauseMenuController::SaveCall);
+    InstallHudHooks();
 }
 } // namespace sky

@@ -5,13 +5,14 @@
 #include "menus/FakeLoading.h"
 #include "menus/GD_Loading.h"
 #include "menus/LevelSelectionController.h"
+#include "menus/MenuHooks.h"
 #include "menus/ModesController.h"
-#include "menus/PlaneData.h"
 #include "menus/PlaneSelection.h"
 #include "menus/SceneController.h"
 #include "menus/SceneControllerHelper.h"
 #include "menus/ScenesManagementScript.h"
 #include "menus/ScrollSnap.h"
+#include "progress/PlaneData.h"
 
 namespace sky
 {
@@ -44,5 +45,6 @@ void RegisterMenusTypes()
     UiMethods::Register<ScrollSnap>("Previous", &ScrollSnap::Previous);
     UiMethods::Register<ScenesManagementScript>("ResetScene", &ScenesManagementScript::ResetScene);
     UiMethods::Register<LevelReset>("ResetScene", &LevelReset::ResetScene);
+    InstallMenuHooks();
 }
 } // namespace sky

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdPlacements.h"
+#include "cameras/AutoCam.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -249,13 +250,20 @@ void SceneController::StartGamePlay(const PrefabRef& aircraftTemplate)
         return;
     }
     PlayerPrefs::SetString(StaticVariables::CurrentSelectedPlane, aircraft->Name());
-    if (std::shared_ptr<Prefab> rig = CameraObject.Get())
-        MainPlaneCam = Instantiate(*rig, Vector3(), Quaternion::Identity());
     MissionsManager* mm = MissionsManager::Existing();
     Mission* m = mm ? mm->GetCurrentMission() : nullptr;
     Transform* spawn = m ? m->SpawnPoint.Get() : nullptr;
     if (!spawn)
         Debug::LogError("SceneController: the mission has no spawn point; the aircraft starts at the origin");
+    if (std::shared_ptr<Prefab> rig = CameraObject.Get())
+    {
+        MainPlaneCam = Instantiate(*rig, Vector3(), Quaternion::Identity());
+        // The follow camera starts behind the aircraft, not at the world's origin under the
+        // runway, so the first frame of the flight already shows it.
+        if (GameObject* made = MainPlaneCam.Get(); made && spawn)
+            if (AutoCam* cam = made->GetComponentInChildren<AutoCam>(true))
+                cam->PlaceAt(spawn->position(), spawn->rotation());
+    }
     Instantiate(*aircraft, spawn ? spawn->position() : Vector3(), spawn ? spawn->rotation() : Quaternion::Identity());
     StaticVariables::cameFromGamePlay = false;
 }

@@ -350,7 +350,7 @@ def mission_hud():
         counter("Coins", "coin", -100),
         obj("CoinsPicked", rt((1, 1), (1, 1), (-100, -238), (150, 40)), [{"type": "TimedHide", "m_Seconds": 1.2}], [
             label("Text", fill_parent(), text="+ 10", size=28, bold=True, color=AMBER)], active=False),
-        label("Timer", rt((0.5, 1), (0.5, 1), (0, -100), (220, 40)), text="00:00", size=30, bold=True,
+        label("Timer", rt((0.5, 1), (0.5, 1), (0, -102), (220, 36)), text="00:00", size=30, bold=True,
               active=False),
         obj("LeftBar", rt((0, 0.5), (0, 0.5), (36, 0), (40, 260)), [image(NAVY, "pill")], [
             obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]),
@@ -359,7 +359,7 @@ def mission_hud():
         ], active=False),
         label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (140, 110), (140, 30)), text="", size=20, bold=True,
               align="MiddleLeft", active=False),
-        panel("MidBar", rt((0.5, 1), (0.5, 1), (0, -156), (420, 60)), NAVY, [
+        panel("MidBar", rt((0.5, 1), (0.5, 1), (0, -156), (420, 56)), NAVY, [
             label("Caption", rt((0, 1), (1, 1), (0, -16), (-30, 24)), text="", size=18, color=MUTED),
             obj("Slider", rt((0, 0), (1, 0), (0, 18), (-40, 12)), [
                 {"type": "Slider", "interactable": False, "fillRect": "./Fill", "value": 1, "transition": "None"}], [
@@ -368,7 +368,7 @@ def mission_hud():
             obj("EscortBar", fill_parent(), [], active=False),
             obj("Target", rt((1, 0.5), (1, 0.5), (22, 0), (40, 40)), [image(WHITE, "plane")]),
         ], active=False),
-        panel("Warning", rt((0.5, 0.5), (0.5, 0.5), (0, 40), (620, 118)), "#5a0f12e0", [
+        panel("Warning", rt((0.5, 0.5), (0.5, 0.5), (0, 20), (620, 118)), "#5a0f12e0", [
             obj("Icon", rt((0, 0.5), (0, 0.5), (52, 0), (56, 56)), [image("#ffd24a", "warning")]),
             label("WarningText", rt((0, 1), (1, 1), (40, -34), (-120, 48)), text="", size=26, bold=True,
                   align="MiddleLeft", fit=14),
@@ -476,7 +476,8 @@ def patch_hud():
                     "PULL UP": "Hud.PullUp", "ENGINE LOST": "Hud.EngineLost",
                     "Free flight: take off from the runway": "Hud.FreeFlight", "1x": "Hud.Speed1x",
                     "2x": "Hud.Speed2x", "3x": "Hud.Speed3x", "THR": "Hud.Throttle", "BRAKE": "Hud.Brake",
-                    "PLANE CRASHED": "Hud.PlaneCrashed"}
+                    "PLANE CRASHED": "Hud.PlaneCrashed", "Edge of the map: turn back": "Hud.EdgeWarning",
+                    "Switch to Tilt": "Control.SwitchToTilt", "JoyStick": "Control.JoyStick"}
 
     def keyed(o):
         for c in o.get('components', []):
@@ -528,10 +529,18 @@ def patch_hud():
         rimmed(b, NAVY_LIGHT)
     crash = child(hud, 'CrashPanel')
     rimmed(crash, "#5a0f12e8")
-    for w in ('LowAltitudeWarning', 'EngineLostWarning'):
-        t = comp(child(ingame, w), 'Text')
+    # The top of the screen is the objective's, the timer's and the distance bar's; the flight
+    # warnings flash below the middle, over the aircraft, where the eyes are.
+    for w, y in (('LowAltitudeWarning', -80), ('EngineLostWarning', -136)):
+        node = child(ingame, w)
+        comp(node, 'RectTransform').update({"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                           "anchoredPosition": [0, y], "sizeDelta": [420, 52]})
+        t = comp(node, 'Text')
         t['color'] = "#ff5a4f"
         t['bold'] = True
+    edge = child(ingame, 'EdgeWarning')
+    if edge:
+        comp(edge, 'RectTransform').update({"anchoredPosition": [0, -210], "sizeDelta": [520, 36]})
 
     ui = comp(hud, 'GamePlayUIController')
     m = "./InGameUI/MissionHud/"

@@ -1,11 +1,14 @@
 #include "engine/content/Content.h"
 
+#include "engine/core/ContentRoot.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
-#include "engine/content/JsonFields.h"
+#include "engine/content/detail/JsonFields.h"
 #include "engine/core/ComponentTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -28,7 +31,14 @@ struct Prefab::Data
 
 namespace
 {
-std::string g_Root = SKYWARD_CONTENT_DIR;
+
+// Limits no real content comes near (the largest file is a few hundred kilobytes, the gameplay
+// scene a few thousand objects), so that a broken or hostile file fails at load with a message
+// instead of running out of memory or stack.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxTreeDepth = 64;     // objects inside objects, templates included
+constexpr int kMaxTemplateDepth = 32; // templates inside templates
+constexpr size_t kMaxObjects = 50000; // objects one file may build, its templates included
 
 std::string LineColumn(const std::string& text, size_t byte)
 {
@@ -46,10 +56,47 @@ std::string LineColumn(const std::string& text, size_t byte)
     return std::to_string(line) + ":" + std::to_string(col);
 }
 
-// Reads and parses content/<relative>. Sets error to "<file>: ..." on failure.
-bool ReadJson(const std::string& relative, json& out, std::string& error)
+// Text that came from a file, safe to put in a one-line message on a terminal.
+std::string Printable(const std::string& s)
 {
-    fs::path p = fs::path(g_Root) / relative;
+    std::string out;
+    for (unsigned char c : s.substr(0, 200))
+        if (c < 0x20 || c == 0x7f)
+        {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", c);
+            out += esc;
+        }
+        else
+            out += static_cast<char>(c);
+    return s.size() > 200 ? out + "..." : out;
+}
+
+// Reads and parses content/<relative>. Sets error to "<file>: ..." on failure, and notFound
+// when there is no such file (rather than a bad one).
+bool ReadJson(const std::string& relative, json& out, std::string& error, bool* notFound = nullptr)
+{
+    if (std::string why = content::CheckContentPath(relative); !why.empty())
+    {
+        error = Printable(relative) + ": " + why;
+        return false;
+    }
+    fs::path p = fs::path(ContentRoot::Get()) / relative;
+    std::error_code ec;
+    // A device or a pipe is no content file, whatever its name (reading /dev/zero never ends).
+    if (!fs::is_regular_file(p, ec))
+    {
+        error = relative + ": cannot open the file (looked in " + p.string() + ")";
+        if (notFound)
+            *notFound = true;
+        return false;
+    }
+    if (std::uintmax_t size = fs::file_size(p, ec); ec || size > kMaxFileBytes)
+    {
+        error = relative + ": the file is larger than a content file can be (" + std::to_string(kMaxFileBytes >> 20) +
+                " MB)";
+        return false;
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in)
     {
@@ -63,28 +110,25 @@ bool ReadJson(const std::string& relative, json& out, std::string& error)
     {
         out = json::parse(text);
     }
-    catch (const json::parse_error& e)
+    catch (const json::exception& e)
     {
-        std::string what = e.what();
-        // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        size_t colon = what.find(": ", what.find("parse error"));
-        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        error = relative + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + detail;
+        error = relative + ":" + Content::JsonErrorPlace(text, e);
         return false;
     }
     return true;
 }
 
-std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error)
+std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error,
+                                             bool* notFound = nullptr)
 {
     static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
-    std::string key = g_Root + "|" + relativePath; // tests switch content folders
+    std::string key = ContentRoot::Get() + "|" + relativePath; // tests switch content folders
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
     std::string file = relativePath + ".json";
     json j;
-    if (!ReadJson(file, j, error))
+    if (!ReadJson(file, j, error, notFound))
         return nullptr;
     if (!j.is_object() || !j.contains("object") || !j["object"].is_object())
     {
@@ -97,6 +141,11 @@ std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, st
             error = file + ": unknown key '" + e.key() + "' (a template file holds one \"object\")";
             return nullptr;
         }
+    if (j["object"].contains("name") && !j["object"]["name"].is_string())
+    {
+        error = file + ": object.name: expected text, got " + content::Describe(j["object"]["name"]);
+        return nullptr;
+    }
     auto d = std::make_shared<Prefab::Data>();
     d->file = file;
     d->root = std::move(j["object"]);
@@ -109,21 +158,36 @@ std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, st
 class Builder
 {
 public:
-    Builder(std::string file, Scene* scene) : m_File(std::move(file)), m_Scene(scene) {}
+    Builder(std::string file, Scene* scene) : m_File(file), m_TopFile(std::move(file)), m_Scene(scene) {}
+
+    // Every template path the built components name is added to `into` (for the check of
+    // everything content can reach).
+    using TemplateList = std::vector<std::pair<std::string, std::string>>; // path, "<file>: <place>"
+    void CollectTemplates(TemplateList* into) { m_Templates = into; }
 
     const std::string& Error() const { return m_Error; }
     bool Failed() const { return !m_Error.empty(); }
     std::vector<GameObject*> roots; // top-level objects of the file
 
     GameObject* Build(const json& j, Transform* parent, const std::string& place,
-                      std::shared_ptr<std::vector<GameObject*>> rootSet, int depth)
+                      std::shared_ptr<std::vector<GameObject*>> rootSet, int depth, int treeDepth = 0)
     {
         if (Failed())
             return nullptr;
         if (!j.is_object())
             return Fail(place, "expected an object {...}, got " + content::Describe(j));
-        if (depth > 32)
+        if (depth > kMaxTemplateDepth)
             return Fail(place, "templates nest too deep (does a template include itself?)");
+        if (treeDepth > kMaxTreeDepth)
+            return Fail(place, "objects nest deeper than " + std::to_string(kMaxTreeDepth) + " levels");
+        if (m_All.size() >= kMaxObjects)
+        {
+            // Named after the file being loaded: its templates together build too much.
+            if (m_Error.empty())
+                m_Error = m_TopFile + ": builds more than " + std::to_string(kMaxObjects) +
+                          " objects with its templates (does a template include another many times over?)";
+            return nullptr;
+        }
         static const char* kKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                                       "scale", "components", "children", "template", "overrides", "comment"};
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -137,14 +201,18 @@ public:
                 return Fail(place + ".template", "expected a template path, got " + content::Describe(j["template"]));
             std::string path = j["template"].get<std::string>();
             std::string err;
-            auto data = LoadPrefabData(path, err);
-            if (!data)
+            bool notFound = false;
+            auto data = LoadPrefabData(path, err, &notFound);
+            // A missing template is the including file's fault; a broken one is its own.
+            if (!data && notFound)
                 return Fail(place + ".template", err);
+            if (!data)
+                return FailElsewhere(err + " (used by " + m_File + ": " + place + ")");
             m_Keep.push_back(data);
             auto innerRoots = std::make_shared<std::vector<GameObject*>>();
             std::string savedFile = m_File;
             m_File = data->file;
-            go = Build(data->root, parent, "object", innerRoots, depth + 1);
+            go = Build(data->root, parent, "object", innerRoots, depth + 1, treeDepth);
             m_File = savedFile;
             if (!go)
                 return nullptr;
@@ -184,7 +252,8 @@ public:
             if (!kids.is_array())
                 return Fail(here + ".children", "expected a list, got " + content::Describe(kids));
             for (size_t i = 0; i < kids.size(); ++i)
-                if (!Build(kids[i], go->transform(), here + ".children[" + std::to_string(i) + "]", rootSet, depth))
+                if (!Build(kids[i], go->transform(), here + ".children[" + std::to_string(i) + "]", rootSet, depth,
+                           treeDepth + 1))
                     return nullptr;
         }
         if (j.contains("overrides"))
@@ -209,12 +278,18 @@ public:
             content::RefContext ctx;
             ctx.self = p.self;
             ctx.roots = p.roots.get();
+            ctx.templates = m_Templates;
+            const size_t named = m_Templates ? m_Templates->size() : 0;
             content::JsonReader reader(*p.fields, p.place, ctx, {"type", "enabled", "path", "comment"});
             p.component->Visit(reader);
             reader.CheckUnknownKeys();
+            for (size_t i = named; m_Templates && i < m_Templates->size(); ++i)
+                (*m_Templates)[i].second = p.file + ": " + (*m_Templates)[i].second;
             if (!reader.Error().empty())
             {
-                m_Error = m_File + ": " + reader.Error();
+                // The file the fields are written in: a template's own, or the including one's
+                // for an override.
+                m_Error = p.file + ": " + reader.Error();
                 return false;
             }
         }
@@ -246,7 +321,16 @@ private:
         GameObject* self;
         std::string place;
         std::shared_ptr<std::vector<GameObject*>> roots;
+        std::string file;
     };
+
+    // An error in another file, already naming it.
+    GameObject* FailElsewhere(const std::string& message)
+    {
+        if (m_Error.empty())
+            m_Error = message;
+        return nullptr;
+    }
 
     GameObject* Fail(const std::string& place, const std::string& what)
     {
@@ -275,10 +359,11 @@ private:
             int layer = -1;
             if (l.is_string())
                 layer = Layers::NameToLayer(l.get<std::string>());
-            else if (l.is_number_integer())
-                layer = l.get<int>();
+            else if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31)
+                layer = static_cast<int>(l.get<int64_t>());
             if (layer < 0 || layer > 31)
-                return Fail(here + ".layer", "'" + l.dump() + "' is not a layer name (see settings.json) or 0..31"),
+                return Fail(here + ".layer",
+                            "'" + Printable(l.dump()) + "' is not a layer name (see settings.json) or 0..31"),
                        false;
             go->SetLayer(layer);
         }
@@ -336,7 +421,7 @@ private:
                 return Fail(place + ".enabled", "expected true or false"), false;
             comp->SetEnabled(c["enabled"].get<bool>());
         }
-        m_Pending.push_back({comp, &c, go, place + " (" + type + ")", rootSet});
+        m_Pending.push_back({comp, &c, go, place + " (" + type + ")", rootSet, m_File});
         return true;
     }
 
@@ -353,11 +438,13 @@ private:
     }
 
     std::string m_File;
+    std::string m_TopFile;
     Scene* m_Scene;
     std::string m_Error;
     std::vector<Pending> m_Pending;
     std::vector<GameObject*> m_All;
     std::vector<std::shared_ptr<Prefab::Data>> m_Keep;
+    TemplateList* m_Templates = nullptr;
 };
 
 class ContentSceneBuild final : public SceneBuild
@@ -410,6 +497,7 @@ public:
     }
     const std::string& Error() const override { return m_Error; }
     std::vector<GameObject*> Roots() const override { return m_Builder.roots; }
+    void CollectTemplates(Builder::TemplateList* into) { m_Builder.CollectTemplates(into); }
 
 private:
     float Error(const std::string& e)
@@ -454,8 +542,8 @@ Scene* SceneFor(Transform* parent) { return parent ? parent->gameObject()->scene
 
 namespace Content
 {
-void SetRoot(const std::string& directory) { g_Root = directory; }
-const std::string& Root() { return g_Root; }
+void SetRoot(const std::string& directory) { ContentRoot::Set(directory); }
+const std::string& Root() { return ContentRoot::Get(); }
 
 namespace
 {
@@ -463,7 +551,7 @@ namespace
 std::string LoadTexts()
 {
     const char* file = "ui/texts.json";
-    if (!fs::exists(fs::path(g_Root) / file))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / file))
         return {};
     json j;
     std::string err;
@@ -471,11 +559,14 @@ std::string LoadTexts()
         return err;
     if (!j.is_object() || !j.contains("texts") || !j["texts"].is_object())
         return std::string(file) + ": expected {\"texts\": {\"Key\": \"text\", ...}}";
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "texts" && it.key() != "comment")
+            return std::string(file) + ": unknown key '" + Printable(it.key()) + "' (expected texts)";
     std::map<std::string, std::string, std::less<>> table;
     for (auto it = j["texts"].begin(); it != j["texts"].end(); ++it)
     {
         if (!it.value().is_string())
-            return std::string(file) + ": texts." + it.key() + ": expected a text, got " +
+            return std::string(file) + ": texts." + Printable(it.key()) + ": expected a text, got " +
                    content::Describe(it.value());
         table[it.key()] = it.value().get<std::string>();
     }
@@ -484,25 +575,25 @@ std::string LoadTexts()
 }
 } // namespace
 
-std::string Install()
+Status Install()
 {
     SceneManager::SetBuilder(
         [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
     if (std::string err = LoadTexts(); !err.empty())
-        return err;
-    if (!fs::exists(fs::path(g_Root) / "settings.json"))
+        return Fail(err);
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "settings.json"))
         return {};
     json s;
     std::string err;
     if (!ReadJson("settings.json", s, err))
-        return err;
+        return Fail(err);
     if (!s.is_object())
-        return "settings.json: expected an object {...}";
+        return Fail("settings.json: expected an object {...}");
     if (s.contains("layers"))
     {
         const json& l = s["layers"];
         if (!l.is_object())
-            return "settings.json: layers: expected an object {\"8\": \"Name\", ...}";
+            return Fail("settings.json: layers: expected an object {\"8\": \"Name\", ...}");
         for (auto it = l.begin(); it != l.end(); ++it)
         {
             int index = -1;
@@ -514,38 +605,41 @@ std::string Install()
             {
             }
             if (index < 0 || index > 31 || !it.value().is_string())
-                return "settings.json: layers." + it.key() + ": expected a layer number 0..31 naming a text";
+                return Fail("settings.json: layers." + Printable(it.key()) +
+                            ": expected a layer number 0..31 naming a text");
             Layers::SetName(index, it.value().get<std::string>());
         }
     }
     return {};
 }
 
-std::string Validate(const std::string& relativePath)
+namespace
 {
-    if (relativePath.rfind("scenes/", 0) == 0)
-    {
-        std::string name = fs::path(relativePath).stem().string();
-        Scene scratch(name);
-        ContentSceneBuild build(name, &scratch);
-        float p = 0;
-        while (p >= 0.0f && p < 1.0f)
-            p = build.Step();
-        std::string err = p < 0 ? build.Error() : std::string();
-        for (GameObject* r : build.Roots())
-            World::DestroyImmediate(r);
-        World::UnloadScene(&scratch);
-        return err;
-    }
-    std::string rel = relativePath;
-    if (rel.size() > 5 && rel.substr(rel.size() - 5) == ".json")
-        rel = rel.substr(0, rel.size() - 5);
+std::string ValidateScene(const std::string& name, Builder::TemplateList* named)
+{
+    Scene scratch(name);
+    ContentSceneBuild build(name, &scratch);
+    build.CollectTemplates(named);
+    float p = 0;
+    while (p >= 0.0f && p < 1.0f)
+        p = build.Step();
+    std::string err = p < 0 ? build.Error() : std::string();
+    for (GameObject* r : build.Roots())
+        World::DestroyImmediate(r);
+    World::UnloadScene(&scratch);
+    return err;
+}
+
+std::string ValidateTemplate(const std::string& path, Builder::TemplateList* named, const std::string& namedBy)
+{
     std::string err;
-    auto data = LoadPrefabData(rel, err);
+    bool notFound = false;
+    auto data = LoadPrefabData(path, err, &notFound);
     if (!data)
-        return err;
+        return namedBy.empty() ? err : notFound ? namedBy + ": " + err : err + " (used by " + namedBy + ")";
     Scene scratch("validate");
     Builder b(data->file, &scratch);
+    b.CollectTemplates(named);
     auto rootSet = std::make_shared<std::vector<GameObject*>>();
     GameObject* go = b.Build(data->root, nullptr, "object", rootSet, 0);
     if (go)
@@ -557,13 +651,71 @@ std::string Validate(const std::string& relativePath)
     return err;
 }
 
+std::string StripJson(std::string rel)
+{
+    if (rel.size() > 5 && rel.substr(rel.size() - 5) == ".json")
+        rel = rel.substr(0, rel.size() - 5);
+    return rel;
+}
+} // namespace
+
+Status Validate(const std::string& relativePath)
+{
+    std::string err = relativePath.rfind("scenes/", 0) == 0
+                          ? ValidateScene(fs::path(relativePath).stem().string(), nullptr)
+                          : ValidateTemplate(StripJson(relativePath), nullptr, {});
+    if (!err.empty())
+        return Fail(err);
+    return {};
+}
+
+Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates)
+{
+    Builder::TemplateList named;
+    for (const std::string& t : templates)
+        named.emplace_back(StripJson(t), std::string());
+    for (const std::string& scene : scenes)
+        if (std::string err = ValidateScene(scene, &named); !err.empty())
+            return Fail(err);
+    std::set<std::string> done;
+    // Each template is built once however many places name it; building one adds what it names.
+    for (size_t i = 0; i < named.size(); ++i)
+    {
+        auto [path, namedBy] = named[i];
+        if (!done.insert(path).second)
+            continue;
+        if (std::string err = ValidateTemplate(path, &named, namedBy); !err.empty())
+            return Fail(err);
+    }
+    return {};
+}
+
+std::string JsonErrorPlace(const std::string& text, const std::exception& error, const char* phrase)
+{
+    std::string what = error.what();
+    if (const auto* parse = dynamic_cast<const json::parse_error*>(&error))
+    {
+        // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        size_t colon = what.find(": ", what.find("parse error"));
+        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        return LineColumn(text, parse->byte > 0 ? parse->byte - 1 : 0) + ": " + phrase + ": " + Printable(detail);
+    }
+    // A number beyond the range of a double ("1e400"): the parser names the text, not the place.
+    size_t quote = what.find('\'');
+    size_t end = quote == std::string::npos ? std::string::npos : what.find('\'', quote + 1);
+    std::string token = end == std::string::npos ? std::string() : what.substr(quote + 1, end - quote - 1);
+    size_t at = token.empty() ? std::string::npos : text.find(token);
+    return (at == std::string::npos ? std::string("1:1") : LineColumn(text, at)) + ": " + phrase + ": " +
+           (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
+}
+
 std::vector<std::string> SceneNames() { return TemplateNames("scenes"); }
 
 std::vector<std::string> TemplateNames(const std::string& folder)
 {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(fs::path(g_Root) / folder, ec))
+    for (auto& e : fs::directory_iterator(fs::path(ContentRoot::Get()) / folder, ec))
         if (e.is_regular_file(ec) && e.path().extension() == ".json")
             out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
@@ -575,27 +727,28 @@ Prefab::Prefab(std::shared_ptr<Data> data) : m_Path(data->file), m_Data(std::mov
 
 const std::string& Prefab::Name() const { return m_Data->name; }
 
-std::shared_ptr<Prefab> Prefab::Load(const std::string& relativePath, std::string* error)
+Result<std::shared_ptr<Prefab>> Prefab::Load(const std::string& relativePath)
 {
     std::string err;
     auto data = LoadPrefabData(relativePath, err);
     if (!data)
-    {
-        if (error)
-            *error = err;
-        return nullptr;
-    }
+        return Fail(err);
     return std::make_shared<Prefab>(data);
 }
 
 std::shared_ptr<Prefab> PrefabRef::Get() const
 {
-    if (!m_Cache && !m_Path.empty())
+    if (!m_Cache && !m_Path.empty() && m_FailedPath != m_Path)
     {
-        std::string err;
-        m_Cache = Prefab::Load(m_Path, &err);
-        if (!m_Cache)
-            Debug::LogError(err);
+        Result<std::shared_ptr<Prefab>> loaded = Prefab::Load(m_Path);
+        if (loaded)
+            m_Cache = std::move(loaded).Value();
+        else
+        {
+            // Said once: the callers ask every time they would build one.
+            m_FailedPath = m_Path;
+            Debug::LogError(loaded.Error());
+        }
     }
     return m_Cache;
 }
@@ -604,13 +757,15 @@ namespace Resources
 {
 std::shared_ptr<Prefab> Load(const std::string& path)
 {
-    if (!fs::exists(fs::path(g_Root) / "resources" / (path + ".json")))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "resources" / (path + ".json")))
         return nullptr;
-    std::string err;
-    auto p = Prefab::Load("resources/" + path, &err);
+    Result<std::shared_ptr<Prefab>> p = Prefab::Load("resources/" + path);
     if (!p)
-        Debug::LogError(err);
-    return p;
+    {
+        Debug::LogError(p.Error());
+        return nullptr;
+    }
+    return std::move(p).Value();
 }
 } // namespace Resources
 

@@ -5,24 +5,15 @@
 #include <map>
 #include <set>
 
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ImageIO.h"
-
-#ifndef SKYWARD_CONTENT_DIR
-#define SKYWARD_CONTENT_DIR "content"
-#endif
 
 namespace sky::Textures
 {
 namespace
 {
-std::string& Root()
-{
-    static std::string root = SKYWARD_CONTENT_DIR;
-    return root;
-}
-
 std::map<std::string, std::shared_ptr<Texture>>& Cache()
 {
     static std::map<std::string, std::shared_ptr<Texture>> c;
@@ -222,8 +213,10 @@ std::shared_ptr<Texture> Get(const std::string& name, std::string* error)
         bool safe = !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
         if (safe)
         {
-            std::filesystem::path p = std::filesystem::path(Root()) / "textures" / (name + ".png");
-            tex = render::LoadPng(p.string(), &why);
+            std::filesystem::path p = std::filesystem::path(ContentRoot::Get()) / "textures" / (name + ".png");
+            Result<std::shared_ptr<Texture>> loaded = render::LoadPng(p.string());
+            tex = loaded.ValueOr(nullptr);
+            why = loaded.Error();
             if (tex)
             {
                 tex->wrap = Texture::Wrap::Repeat;
@@ -244,12 +237,6 @@ std::shared_ptr<Texture> Get(const std::string& name, std::string* error)
         tex->name = name;
     cache[name] = tex;
     return tex;
-}
-
-void SetContentRoot(const std::string& directory)
-{
-    Root() = directory;
-    Unload();
 }
 
 void Unload() { Cache().clear(); }

@@ -1,4 +1,5 @@
 #include "engine/ui/Font.h"
+#include "engine/core/ContentRoot.h"
 
 #include <cmath>
 #include <fstream>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/FontCache.h"
+#include "engine/ui/detail/FontCache.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -87,7 +88,7 @@ void Load()
     for (int i = 0; i < Fonts::kFaceCount; ++i)
     {
         FaceData& f = s.faces[i];
-        std::string local = std::string(SKYWARD_CONTENT_DIR) + "/fonts/" + kFiles[i].file;
+        std::string local = ContentRoot::Path(std::string("fonts/") + kFiles[i].file);
         std::string used = local;
         if (!ReadFile(local, f.bytes))
         {

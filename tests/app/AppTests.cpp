@@ -51,8 +51,10 @@ TEST(App, FlagsAndExitStatus)
         int status;
         const char* outContains;
     } cases[] = {
-        {"--version", 0, "skyward "}, {"--help", 0, "--prefs-dump"}, {"--bogus", 2, ""},         {"--frames", 2, ""},
-        {"--frames -3", 2, ""},       {"--size 12", 2, ""},          {"--trace t.jsonl", 2, ""},
+        {"--version", 0, "skyward "}, {"--help", 0, "--prefs-dump"}, {"--bogus", 2, ""},
+        {"--frames", 2, ""},          {"--frames -3", 2, ""},        {"--size 12", 2, ""},
+        {"--trace t.jsonl", 2, ""},   {"--quality Ultra", 2, ""},    {"--fps -1", 2, ""},
+        {"--fps 30fps", 2, ""},
     };
     for (const Case& c : cases)
     {
@@ -71,6 +73,14 @@ TEST(App, OptionsParse)
     EXPECT_EQ(r.options.width, 800);
     EXPECT_EQ(r.options.dataDir, "/x");
     EXPECT_NE(sky::ParseOptions({"--size", "800x"}).error, "");
+    auto paced = sky::ParseOptions({"--fps", "0", "--quality", "low"});
+    ASSERT_EQ(paced.error, "");
+    EXPECT_EQ(paced.options.fps, 0);
+    EXPECT_EQ(paced.options.quality, "low");
+    EXPECT_EQ(sky::ParseOptions({}).options.fps, -1);
+    EXPECT_EQ(sky::ParseOptions({"--quality", "Ultra"}).error, "--quality needs Low, Medium or High, not 'Ultra'");
+    EXPECT_EQ(sky::ParseOptions({"--fps", "-1"}).error,
+              "--fps needs a whole number of frames a second from 0 (uncapped) to 1000, not '-1'");
 }
 
 TEST(App, HeadlessRunAndPrefsDumpOnAFreshAndABrokenStore)
@@ -109,9 +119,9 @@ TEST(App, ScenarioScreenshotsDrawTheFramesTheyName)
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"("failedScreenshots":[")" + late.string() + R"("])"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(late));
-    std::string err;
-    std::shared_ptr<sky::Texture> png = sky::render::LoadPng(shot.string(), &err);
-    ASSERT_TRUE(png) << err;
+    sky::Result<std::shared_ptr<sky::Texture>> loaded = sky::render::LoadPng(shot.string());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<sky::Texture> png = loaded.Value();
     ASSERT_EQ(png->Width(), 1280);
     ASSERT_EQ(png->Height(), 720);
     auto px = [&](int x, int y) {
@@ -124,5 +134,54 @@ TEST(App, ScenarioScreenshotsDrawTheFramesTheyName)
     EXPECT_GT(brake[0], brake[1] + 60) << "the red brake button over the world";
     auto knob = px(170, 550);
     EXPECT_GT(knob[0] + knob[1] + knob[2], 3 * 190) << "the joystick's light knob";
+    fs::remove_all(d);
+}
+
+// A screenshot without --scene is of the scene a plain start opens, not an empty black frame.
+TEST(App, AScreenshotWithoutASceneShowsTheStartScene)
+{
+    fs::path d = TempDir("startshot");
+    fs::path shot = d / "start.png";
+    RunResult r = Exec("--data-dir " + d.string() + " --screenshot " + shot.string());
+    ASSERT_EQ(r.status, 0);
+    sky::Result<std::shared_ptr<sky::Texture>> loaded = sky::render::LoadPng(shot.string());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<sky::Texture> png = loaded.Value();
+    // The start-up scene: its navy cover with the game's title in white across the middle.
+    auto px = [&](int x, int y) { return png->Pixels().data() + (static_cast<size_t>(y) * png->Width() + x) * 4; };
+    const uint8_t* p = px(640, 120);
+    EXPECT_GT(p[2], 30) << "not an empty black frame";
+    EXPECT_GT(p[2], p[0] + 15) << "the navy of the loading cover";
+    int white = 0;
+    for (int y = 230; y < 310; ++y)
+        for (int x = 400; x < 880; ++x)
+            white += px(x, y)[0] > 220 && px(x, y)[1] > 220 && px(x, y)[2] > 220;
+    EXPECT_GT(white, 2000) << "the title over the loading bar";
+    fs::remove_all(d);
+}
+
+// The console says what a player or developer needs; the chatter of triggers and haptic pulses
+// only comes with --verbose.
+TEST(App, TriggerChatterOnlyWithVerbose)
+{
+    fs::path d = TempDir("verbose");
+    std::ofstream(d / "rest.json") << R"({"scene": "airfield", "duration": 2})";
+    auto console = [&](const std::string& extra) {
+        std::string cmd = std::string(SKYWARD_BINARY) + " --headless --data-dir " + d.string() + " --scenario " +
+                          (d / "rest.json").string() + extra + " 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            out.append(buf.data(), n);
+        EXPECT_EQ(pclose(p), 0);
+        return out;
+    };
+    std::string quiet = console("");
+    EXPECT_EQ(quiet.find("GroundHitHapticCaller"), std::string::npos) << quiet;
+    EXPECT_NE(quiet.find("prefs: using"), std::string::npos) << "what a developer needs stays";
+    std::string chatty = console(" --verbose");
+    EXPECT_NE(chatty.find("GroundHitHapticCaller: trigger entered"), std::string::npos) << chatty;
     fs::remove_all(d);
 }

@@ -1,5 +1,6 @@
 // When a contact is a crash, what a crash does, the shield's rescue and the water crash.
 #include "boosters/BoostersController.h"
+#include "cameras/AutoCam.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -245,6 +246,7 @@ TEST_F(FlightTest, EndingABoosterDuringATutorialSnapsTheFieldOfViewTo65)
     GameController* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     GameObject* camObj = GameObject::Create("Camera");
     Camera* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 65; // a rig of the angle the booster hooks are written for
     CameraFOVInterpolation* fov = camObj->AddComponent<CameraFOVInterpolation>();
     gc->CameraFOVInterpolation = fov;
     gc->aeroplaneController = ac;
@@ -256,7 +258,7 @@ TEST_F(FlightTest, EndingABoosterDuringATutorialSnapsTheFieldOfViewTo65)
     EXPECT_FLOAT_EQ(cam->fieldOfView, 75);
     tut->onGoingTutorial = true;
     ac->DeActivateSpeedBooster(nullptr);
-    EXPECT_FLOAT_EQ(fov->initialFOV, 65);
+    EXPECT_FLOAT_EQ(fov->initialFOV, 75);
     EXPECT_FLOAT_EQ(fov->targetFOV, 65);
     EXPECT_FLOAT_EQ(fov->interpolationTime, 0.2f);
     Seconds(0.24f);
@@ -278,5 +280,80 @@ TEST_F(FlightTest, TheShieldHookSetsTheGlobalFlagAndTheBubble)
     BoostersController::Instance()->ResetAllBoosters();
     EXPECT_FALSE(StaticVariables::ShieldActive);
     EXPECT_FALSE(bubble->activeSelf());
+}
+namespace
+{
+struct FovRig
+{
+    AeroplaneController* ac;
+    GameController* gc;
+    Camera* cam;
+    CameraFOVInterpolation* fov;
+};
+// An aircraft and a rig camera whose own field of view is `own`.
+FovRig MakeFovRig(float own)
+{
+    FovRig r;
+    r.ac = FlightTest::MakeAircraft();
+    r.gc = GameObject::Create("GameController")->AddComponent<GameController>();
+    GameObject* camObj = GameObject::Create("Camera");
+    r.cam = camObj->AddComponent<Camera>();
+    r.cam->fieldOfView = own;
+    r.fov = camObj->AddComponent<CameraFOVInterpolation>();
+    r.gc->CameraFOVInterpolation = r.fov;
+    r.gc->aeroplaneMainCamera = r.cam;
+    r.gc->aeroplaneController = r.ac;
+    FlightTest::Steps(1);
+    return r;
+}
+} // namespace
+
+TEST_F(FlightTest, ABoosterWidensTheRigsOwnViewAndGivesItBack)
+{
+    FovRig r = MakeFovRig(60);
+    r.ac->ActivateSpeedBooster(nullptr);
+    EXPECT_FLOAT_EQ(r.fov->initialFOV, 60) << "from where the view is: no jump to 65";
+    Seconds(2.2f);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 70) << "ten degrees wider, as 65 to 75";
+    r.ac->DeActivateSpeedBooster(nullptr);
+    Seconds(1.2f);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 60) << "the rig's own view again, not 65";
+}
+
+TEST_F(FlightTest, EndingEveryBoosterTouchesOnlyWhatRuns)
+{
+    FovRig r = MakeFovRig(60);
+    GameObject* trails = GameObject::Create("Trails");
+    trails->SetActive(false); // switched off by something else
+    r.ac->m_PlaneTrails = trails;
+    BoostersController::Instance()->ResetAllBoosters();
+    EXPECT_FALSE(r.fov->isInterpolating) << "no booster ran: the view is left alone";
+    EXPECT_FALSE(trails->activeSelf());
+    Seconds(1);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 60);
+
+    r.ac->ActivateBarrelRoll(nullptr);
+    EXPECT_TRUE(r.ac->BoosterEffectOn(AeroplaneController::BoosterEffect::BarrelRoll));
+    Seconds(0.5f);
+    BoostersController::Instance()->ResetAllBoosters();
+    EXPECT_FALSE(r.ac->BoosterEffectOn(AeroplaneController::BoosterEffect::BarrelRoll));
+    EXPECT_TRUE(trails->activeSelf()) << "the roll's trails come back";
+    EXPECT_FLOAT_EQ(r.fov->targetFOV, 60);
+    Seconds(2.2f);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 60);
+}
+
+TEST_F(FlightTest, ACrashDuringABoosterKeepsTheCrashViewsOwnAngle)
+{
+    FovRig r = MakeFovRig(60);
+    r.gc->crashCamFieldofView = 55;
+    GameObject* rigObj = GameObject::Create("Rig");
+    r.gc->aeroplaneAutoCam = rigObj->AddComponent<AutoCam>();
+    r.ac->ActivateSpeedBooster(nullptr);
+    Seconds(1);
+    r.ac->CrashMethodsCall(MakeGround(0));
+    ASSERT_TRUE(r.ac->PlaneCrashed);
+    Seconds(3);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 55);
 }
 } // namespace sky::test

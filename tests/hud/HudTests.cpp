@@ -46,7 +46,7 @@ public:
         Log::SetStderr(false);
         RegisterGameTypes();
         Content::SetRoot(SKYWARD_CONTENT_DIR);
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
         m_Dir =
             std::filesystem::temp_directory_path() / ("skyward-hud-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -82,7 +82,7 @@ public:
     // The main scene, showing the flight screen as it is after a mission's intro.
     GamePlayUIController* FlightScreen()
     {
-        EXPECT_EQ(SceneManager::LoadSceneNow("GamePlay"), "");
+        EXPECT_TRUE(SceneManager::LoadSceneNow("GamePlay").IsOk());
         Seconds(0.1f);
         if (SceneController* sc = SceneController::Existing())
             sc->ToggleScreenEditor("GamePlay");

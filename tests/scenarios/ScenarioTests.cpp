@@ -1,52 +1,26 @@
 // Whole flights in the airfield scene, played from the scenario files beside this test, and
 // the scenario format's error messages.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "app/Scenario.h"
 #include "cameras/AutoCam.h"
 #include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "flight/ControlsController.h"
-#include "flight/FlightTestSupport.h"
 #include "flight/GroundDistance.h"
 #include "hud/GamePlayUIController.h"
+#include "scenarios/ScenarioTestSupport.h"
+#include "support/PinnedHashes.h"
 
 namespace sky::test
 {
-namespace
-{
-class Scenarios : public FlightTest
-{
-public:
-    void SetUp() override
-    {
-        FlightTest::SetUp();
-        UI::Init();
-    }
-    void TearDown() override
-    {
-        World::Clear();
-        UI::Shutdown();
-        FlightTest::TearDown();
-    }
-    static ScenarioOutcome Run(const std::string& file, const std::string& trace = "")
-    {
-        Scenario s;
-        std::string err = LoadScenarioFile(std::string(SKYWARD_SCENARIO_DIR) + "/" + file, s);
-        EXPECT_EQ(err, "");
-        ScenarioResult r = RunScenario(s, trace);
-        EXPECT_EQ(r.error, "");
-        return r.outcome;
-    }
-};
-} // namespace
-
 TEST_F(Scenarios, TheAirfieldWiresTheAircraftToTheCameraRigAndTheHud)
 {
-    ASSERT_EQ(SceneManager::LoadSceneNow("airfield"), "");
+    ASSERT_EQ(SceneManager::LoadSceneNow("airfield").Error(), "");
     Steps(2);
     GameController* gc = GameController::Instance.Get();
     ASSERT_NE(gc, nullptr);
@@ -94,6 +68,7 @@ TEST_F(Scenarios, ADescentOntoTheRunwayWithTheBrakeEndsAtRest)
     EXPECT_FALSE(o.planeCrashed);
     EXPECT_LT(o.velocity.Magnitude(), 0.5f) << "at rest";
     EXPECT_LT(o.altitude, 4) << "on its wheels";
+    EXPECT_TRUE(o.wheelsGrounded) << "standing on the runway after the landing";
     EXPECT_LT(std::fabs(o.position.x), 18) << "on the runway";
 }
 
@@ -113,9 +88,25 @@ TEST_F(Scenarios, ADiveIntoTheWaterCrashesIntoWater)
     EXPECT_EQ(Physics::gravity(), Vector3(0, -9.8f, 0));
 }
 
+// The two flights every change to the flight model moves: their hashes are pinned.
+TEST_F(Scenarios, PinnedStateHashesOfTheTakeOffAndTheTurn)
+{
+    for (const char* file : {"takeoff.json", "turn.json"})
+    {
+        ScenarioOutcome o = Run(file);
+        ExpectPinnedHash(std::string("scenario/") + file, HexHash(o.stateHash));
+        World::Clear();
+        Physics::Init();
+        ResetProcessState();
+    }
+}
+
 TEST_F(Scenarios, AReplayGivesTheSameTrace)
 {
-    std::string a = ::testing::TempDir() + "trace_a.jsonl", b = ::testing::TempDir() + "trace_b.jsonl";
+    // Named for this process: other test runs on the machine write traces too.
+    const std::string pid = std::to_string(::getpid());
+    std::string a = ::testing::TempDir() + "trace_a-" + pid + ".jsonl",
+                b = ::testing::TempDir() + "trace_b-" + pid + ".jsonl";
     ScenarioOutcome first = Run("turn.json", a);
     World::Clear();
     Physics::Init();
@@ -169,7 +160,17 @@ TEST(ScenarioFormat, BadFilesGetAMessageNamingThePlace)
         const char* expected;
     };
     const Row rows[] = {
-        {"{", "not valid JSON"},
+        {"{", "bad.json:1:2: not valid JSON"},
+        {"{\n  \"scene\": \"airfield\",,\n  \"duration\": 10}", "bad.json:2:23: not valid JSON"},
+        {R"({"scene": "airfield", "duration": 1e400})", "bad.json:1:35: not valid JSON: number out of range: 1e400"},
+        {R"({"scene": "airfield", "duration": 10, "screenshots": [{"t": 1, "file": "a.png", "size": 2}]})",
+         "screenshots[0]: unknown key \"size\""},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "axis": "Throttle", "value": 1, "down": true}]})",
+         "inputs[0].down: \"down\" belongs to a button or key input"},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "button": "Brake", "down": true, "value": 1}]})",
+         "inputs[0].value: \"value\" belongs to an axis input"},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "press": "SpeedX2", "down": false}]})",
+         "inputs[0].down: \"down\" belongs to a button or key input"},
         {"[]", "expected an object"},
         {R"({"duration": 10})", "scene: expected a scene name"},
         {R"({"scene": "../x", "duration": 10})", "scene: expected a plain scene name"},

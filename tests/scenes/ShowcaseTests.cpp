@@ -30,7 +30,7 @@ protected:
         o.headless = true;
         o.width = kW;
         o.height = kH;
-        Reason() = Platform::Init(o);
+        Reason() = Platform::Init(o).Error();
         UI::Init();
         if (Reason().empty())
             World::AddSystem(Platform::Renderer());
@@ -52,8 +52,8 @@ protected:
         if (Reason().rfind("no headless GL ES 3.0 context", 0) == 0)
             GTEST_SKIP() << Reason();
         ASSERT_EQ(Reason(), "");
-        ASSERT_EQ(Content::Install(), "");
-        ASSERT_EQ(SceneManager::LoadSceneNow("showcase"), "");
+        ASSERT_TRUE(Content::Install().IsOk());
+        ASSERT_EQ(SceneManager::LoadSceneNow("showcase").Error(), "");
         for (int i = 0; i < 3; ++i)
             World::Tick(1.0f / 60.0f);
         frame = Graphics::ReadFrame();

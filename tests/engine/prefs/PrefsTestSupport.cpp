@@ -33,43 +33,6 @@ TempDir::~TempDir()
     fs::remove_all(m_path, ec);
 }
 
-LogCapture::LogCapture()
-{
-    m_id = Log::AddSink([this](LogLevel level, std::string_view line) { m_lines.emplace_back(level, line); });
-}
-
-LogCapture::~LogCapture() { Log::RemoveSink(m_id); }
-
-int LogCapture::Count(LogLevel level) const
-{
-    int n = 0;
-    for (const auto& [l, line] : m_lines)
-        n += l == level;
-    return n;
-}
-
-std::vector<std::string> LogCapture::Find(LogLevel level, const std::vector<std::string>& texts) const
-{
-    std::vector<std::string> found;
-    for (const auto& [l, line] : m_lines)
-    {
-        bool all = l == level;
-        for (const std::string& text : texts)
-            all = all && line.find(text) != std::string::npos;
-        if (all)
-            found.push_back(line);
-    }
-    return found;
-}
-
-std::string LogCapture::All() const
-{
-    std::string out;
-    for (const auto& [level, line] : m_lines)
-        out += std::to_string(static_cast<int>(level)) + ": " + line + "\n";
-    return out;
-}
-
 std::vector<PlayerPrefs::Entry> SampleValues()
 {
     std::string longText;
@@ -175,6 +138,29 @@ int ChildMain(const std::vector<std::string>& args)
                 PlayerPrefs::SetString(e.key, std::get<std::string>(e.value));
         }
         return 0;
+    }
+    if (args[0] == "hold" && args.size() == 3)
+    {
+        // Plays a first copy of the game: saves, says so, and keeps the store until killed.
+        PlayerPrefs::SetInt("PlayerCash", 77);
+        const int fd = std::atoi(args[2].c_str());
+        if (write(fd, "1", 1) != 1)
+            return 4;
+        for (;;)
+            pause();
+    }
+    if (args[0] == "transaction" && args.size() == 3)
+    {
+        // Saves one value, then half a transaction, says so and waits to be killed.
+        PlayerPrefs::SetInt("Before", 1);
+        PlayerPrefs::Transaction save;
+        for (int i = 0; i < 100; ++i)
+            PlayerPrefs::SetInt("Inside" + std::to_string(i), i);
+        const int fd = std::atoi(args[2].c_str());
+        if (write(fd, "1", 1) != 1)
+            return 4;
+        for (;;)
+            pause();
     }
     if (args[0] == "burst" && args.size() == 4)
     {

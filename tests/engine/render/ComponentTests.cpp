@@ -32,7 +32,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         Content::SetRoot(dir.string());
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
     }
     void TearDown() override
     {
@@ -45,7 +45,7 @@ protected:
     std::string Load(const std::string& objects)
     {
         std::ofstream(dir / "scenes" / "s.json") << "{\"objects\": [" << objects << "]}";
-        return SceneManager::LoadSceneNow("s");
+        return SceneManager::LoadSceneNow("s").Error();
     }
 };
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "engine/content/Content.h"
+#include "engine/render/ImageIO.h"
+#include "engine/ui/Sprite.h"
 
 namespace sky::test
 {
@@ -77,10 +79,9 @@ protected:
     GameObject* Load(const char* json)
     {
         std::ofstream(dir / "hud.json") << json;
-        std::string error;
-        auto prefab = Prefab::Load("hud", &error);
-        EXPECT_EQ(error, "");
-        return prefab ? Instantiate(*prefab) : nullptr;
+        auto prefab = Prefab::Load("hud");
+        EXPECT_TRUE(prefab) << prefab.Error();
+        return prefab ? Instantiate(**prefab) : nullptr;
     }
 };
 
@@ -127,9 +128,9 @@ TEST_F(ContentHudTest, BadUiFieldsNameThePlace)
 {
     std::ofstream(dir / "bad.json") << R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}],
         "children": [{"name": "Gauge", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]}})";
-    std::string error;
-    auto prefab = Prefab::Load("bad", &error);
-    ASSERT_NE(prefab, nullptr) << error;
+    auto loaded = Prefab::Load("bad");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<Prefab> prefab = *loaded;
     std::vector<std::string> errors;
     int sink = Log::AddSink([&](LogLevel l, std::string_view m) {
         if (l == LogLevel::Error)
@@ -141,6 +142,20 @@ TEST_F(ContentHudTest, BadUiFieldsNameThePlace)
     EXPECT_NE(errors[0].find("\"Gauge\".components[0] (Image).fillMethod"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("'Spiral' is not one of Horizontal, Vertical, Radial360"), std::string::npos) << errors[0];
     EXPECT_EQ(GameObject::Find("HUD"), nullptr) << "nothing of a bad file stays";
+}
+// A sprite file is read from the content folder in use (--content-dir, or the installed one),
+// by the same PNG reader as the renderer's textures.
+TEST_F(ContentHudTest, SpritesComeFromTheContentFolderInUse)
+{
+    fs::create_directories(dir / "sprites");
+    const uint8_t pixels[3 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                       9,   9, 9, 255, 9, 9,   9, 255, 9, 9, 9,   255};
+    ASSERT_TRUE(render::WritePng((dir / "sprites" / "OnlyHereBadge.png").string(), 3, 2, pixels).IsOk());
+    std::shared_ptr<const Sprite> s = Sprites::Get("OnlyHereBadge");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->size().x, 3);
+    EXPECT_EQ(s->size().y, 2);
+    EXPECT_EQ(s->texture->Pixels()[4 * 1 + 1], 255); // the second pixel is green
 }
 } // namespace
 } // namespace sky::test
