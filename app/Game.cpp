@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/content/Content.h"
 #include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
@@ -25,6 +29,25 @@ namespace sky
 {
 namespace
 {
+// --sound-to-wav: one clip as the synthesiser makes it, for listening to a recipe.
+int SoundToWav(const std::string& name, const std::string& path)
+{
+    std::shared_ptr<AudioClip> clip = AudioClips::Get(name);
+    if (!clip)
+        return 1; // the library has logged why
+    const ClipData& d = clip->Data();
+    WavWriter w;
+    if (!w.Open(path, d.frequency, d.channels) || !w.Write(d.samples.data(), d.samples.size() / d.channels) ||
+        !w.Close())
+    {
+        Debug::LogError("cannot write " + path);
+        return 1;
+    }
+    std::printf("{\"clip\": \"%s\", \"seconds\": %.3f, \"channels\": %d, \"frequency\": %d, "
+                "\"synthesisSeconds\": %.4f}\n",
+                name.c_str(), clip->length(), d.channels, d.frequency, clip->SynthesisSeconds());
+    return 0;
+}
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -105,6 +128,8 @@ struct Session
     ~Session()
     {
         World::Clear();
+        Audio::Shutdown();
+        AudioClips::WaitForPrefetch();
         UI::Shutdown();
         Physics::Shutdown();
         Platform::Shutdown();
@@ -158,6 +183,8 @@ int RunGame(const Options& o)
         Debug::LogError(installed.Error());
         return 1;
     }
+    if (!o.soundName.empty())
+        return SoundToWav(o.soundName, o.soundWav);
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
@@ -199,6 +226,26 @@ int RunGame(const Options& o)
     }
     Physics::Init();
     UI::Init();
+    // The game hears from the camera that draws the world, unless something else listens.
+    AudioListener::SetFallback([]() -> Transform* {
+        Camera* c = Camera::main();
+        return c ? c->transform() : nullptr;
+    });
+    // Sound: the sound card in a window; headless, nothing unless the mix goes to a file.
+    AudioOptions ao;
+    if (!o.audioOut.empty())
+    {
+        ao.output = AudioOptions::Output::Loopback;
+        ao.wavPath = o.audioOut;
+    }
+    else if (!headless)
+        ao.output = AudioOptions::Output::Device;
+    // A mix that was asked for and cannot be written fails the run (the reason is logged).
+    if (std::string warn = Audio::Init(ao); !warn.empty() && !o.audioOut.empty())
+        return 1;
+    // The clips are made on a worker from now on, so that start-up does not wait for them.
+    if (Audio::IsMixing())
+        AudioClips::PrefetchAll();
     // A scripted run draws only the frames it takes screenshots of (in the run itself).
     if (RenderSystem* r = Platform::Renderer(); r && o.scenario.empty())
         World::AddSystem(r);
@@ -256,10 +303,12 @@ int RunGame(const Options& o)
     {
         if (!headless && Platform::ShouldPause())
         {
+            Audio::SetDevicePaused(true);
             // A flight the player leaves by switching windows is waiting paused on return.
             if (PauseMenuController* pause = PauseMenuController::Existing())
                 pause->PauseForFocusLoss();
             Platform::WaitWhilePaused();
+            Audio::SetDevicePaused(false);
             continue;
         }
         World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());

@@ -10,7 +10,7 @@ const char* Usage()
            "\n"
            "  --help                 show this help and exit\n"
            "  --version              print the version and exit\n"
-           "  --headless             run without a window, sound device or GPU display, at a fixed frame time\n"
+           "  --headless             run without a window, sound or GPU display, at a fixed frame time\n"
            "  --frames N             stop after N frames\n"
            "  --fullscreen           start in fullscreen\n"
            "  --windowed             start in a window (the default)\n"
@@ -32,7 +32,10 @@ const char* Usage()
            "                         (triggers entered, haptic pulses, camera switches)\n"
            "  --quality LEVEL        draw at Low, Medium or High for this run (the saved choice stays)\n"
            "  --fps N                show at most N frames a second; 0: as many as it can draw\n"
-           "                         (default: the display's rate, with vertical sync where there is one)\n";
+           "                         (default: the display's rate, with vertical sync where there is one)\n"
+           "  --audio-out OUT.wav    mix the game's sound into OUT.wav (48 kHz, 16-bit stereo) instead\n"
+           "                         of the sound card, on the game's clock\n"
+           "  --sound-to-wav NAME OUT.wav  synthesise the clip content/sounds/NAME.json into OUT.wav and exit\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args)
@@ -163,6 +166,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
         else if (a == "--log")
         {
             if (!need(i, a, o.logFile))
+                return r;
+        }
+        else if (a == "--sound-to-wav")
+        {
+            if (!need(i, a, o.soundName) || !need(i, a, o.soundWav))
+                return r;
+        }
+        else if (a == "--audio-out")
+        {
+            if (!need(i, a, o.audioOut))
                 return r;
         }
         else if (a == "--verbose")

@@ -53,8 +53,6 @@ using TraceJson =
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMaxDuration = 3600.0f;
-// Game seconds a mission run goes on after the result screen opened.
-constexpr float kAfterResult = 0.5f;
 // Seconds a press without a time waits for its element.
 constexpr float kPressWait = 60.0f;
 // The scene a run from the menus starts in: the start-up scene of a plain start.
@@ -161,13 +159,13 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"scene",    "mission", "start",       "autopilot",  "aircraft",
-                                      "duration", "inputs",  "screenshots", "description"};
+        static const char* known[] = {"scene",    "mission", "start",       "autopilot",   "aircraft",
+                                      "duration", "inputs",  "screenshots", "description", "afterResult"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return source + ": unknown key \"" + it.key() +
                    "\" (expected scene, mission or start, autopilot, aircraft, duration, inputs, screenshots, "
-                   "description)";
+                   "description, afterResult)";
     }
     if (j.contains("mission"))
     {
@@ -217,6 +215,13 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
     out.duration = j["duration"].get<float>();
     if (!(out.duration > 0 && out.duration <= kMaxDuration))
         return source + ": duration: expected more than 0 and at most 3600 seconds";
+    if (j.contains("afterResult"))
+    {
+        if (!j["afterResult"].is_number() || !(j["afterResult"].get<float>() >= 0) ||
+            !(j["afterResult"].get<float>() <= 60))
+            return source + ": afterResult: expected seconds from 0 to 60";
+        out.afterResult = j["afterResult"].get<float>();
+    }
     if (j.contains("inputs"))
     {
         if (!j["inputs"].is_array())
@@ -684,7 +689,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         if (resultShownAt < 0 && hud && hud->MissionEnded())
             resultShownAt = Time::unscaledTime();
         // Failure freezes game time, so the wait after the result screen is in real time.
-        if (resultShownAt >= 0 && Time::unscaledTime() - resultShownAt >= kAfterResult)
+        if (resultShownAt >= 0 && Time::unscaledTime() - resultShownAt >= scenario.afterResult)
             break;
     }
     system.ListMissedScreenshots(system.Now() - start);

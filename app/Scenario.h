@@ -73,6 +73,8 @@ struct Scenario
     // Sorted by t (stable) when every input has a time; in file order when some press waits.
     std::vector<ScenarioInput> inputs;
     std::vector<ScenarioShot> screenshots;
+    // Mission runs: real seconds the run goes on after the result screen opened (its jingle).
+    float afterResult = 0.5f;
 };
 
 // Empty string, or a message naming the file, the place in it and what was expected.

@@ -3,6 +3,7 @@
 
 #include "boosters/BoostersController.h"
 #include "cameras/CameraNoise.h"
+#include "engine/audio/AudioSource.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 
@@ -65,7 +66,14 @@ void EngineBlownController::SetEngineBlownSFX(bool state)
         return;
     for (const Ref<GameObject>& s : AllSFX)
         if (GameObject* g = s.Get())
+        {
             g->SetActive(state);
+            for (AudioSource* src : g->GetComponents<AudioSource>())
+            {
+                src->SetEnabled(state);
+                src->mute = !state;
+            }
+        }
 }
 
 void EngineBlownController::StopTurbulance()

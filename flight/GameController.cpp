@@ -77,7 +77,10 @@ void GameController::Start()
 void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
 {
     aeroplaneController = ac;
-    aeroplaneAudio = FindObjectOfType<AeroplaneAudio>();
+    // The announced aircraft's own sound; other aircraft in the scene have theirs.
+    aeroplaneAudio = ac->GetComponent<AeroplaneAudio>();
+    if (!aeroplaneAudio)
+        aeroplaneAudio = FindObjectOfType<AeroplaneAudio>();
     cameraConfig = ac->GetComponent<CameraConfig>();
 
     ScreenManager* sc = ScreenManager::Existing();

@@ -4,6 +4,9 @@
 
 #include "ads/AdPlacements.h"
 #include "ads/RewardedAdsController.h"
+#include "audio/MusicController.h"
+#include "audio/SoundsController.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Texts.h"
@@ -73,6 +76,8 @@ void RunwayLightsOff()
 
 void GamePlayUIController::Visit(FieldVisitor& v)
 {
+    SKY_FIELD(v, m_SoundController);
+    SKY_FIELD(v, m_MusicController);
     SKY_FIELD(v, m_NumberCounter);
     SKY_FIELD(v, m_MissionVictoryScreen);
     SKY_FIELD(v, ThreeXRewardValueTxt);
@@ -361,7 +366,28 @@ Routine GamePlayUIController::ShowObjectiveLater(std::string description)
         co_return;
     if (Image* panel = m_ObjectivesParentPanel.Get())
         panel->SetFillAmount(1);
+    PlayEffect("NewObjective");
     t->SetText(description);
+}
+
+SoundBase* GamePlayUIController::SoundPlayer() const
+{
+    if (SoundBase* s = m_SoundController.Get())
+        return s;
+    return SoundsController::Instance.Get();
+}
+
+MusicController* GamePlayUIController::MusicPlayer() const
+{
+    if (MusicController* m = m_MusicController.Get())
+        return m;
+    return FindObjectOfType<MusicController>();
+}
+
+void GamePlayUIController::PlayEffect(const std::string& name) const
+{
+    if (SoundBase* s = SoundPlayer())
+        s->PlaySound(name);
 }
 
 namespace
@@ -386,8 +412,10 @@ void GamePlayUIController::UpdateCoinsCounter(Mission* mission, int current, int
 
 void GamePlayUIController::OnSingleTaskCompleted(Mission* mission)
 {
-    if (mission)
-        UpdateCheckpointsCounter(mission, mission->CurrentAmount, mission->RequiredAmount);
+    if (!mission)
+        return;
+    UpdateCheckpointsCounter(mission, mission->CurrentAmount, mission->RequiredAmount);
+    PlayEffect("Checkpoint");
 }
 
 void GamePlayUIController::OnCoinPicked(Mission* mission)
@@ -402,6 +430,7 @@ void GamePlayUIController::OnCoinPicked(Mission* mission)
         ind->SetActive(false);
         ind->SetActive(true);
     }
+    PlayEffect("CoinPick");
 }
 
 void GamePlayUIController::UpdateScreenForMissionCompletion()
@@ -441,9 +470,16 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
     {
         SetText(m_PostMatchReviewText, Texts::Get("Result.WinHeadline"));
         PersistenGameData::Instance()->RewardPlayerForTheMission(StaticVariables::LevelReward);
+        if (MusicController* m = MusicPlayer())
+            m->PlayWinSound();
     }
-    else if (Button* b = m_ContinueButton.Get())
-        b->gameObject()->SetActive(false);
+    else
+    {
+        if (MusicController* m = MusicPlayer())
+            m->PlayLoseSound();
+        if (Button* b = m_ContinueButton.Get())
+            b->gameObject()->SetActive(false);
+    }
     co_await WaitForEndOfFrame{};
     GameObject* screen = (win ? m_MissionVictoryScreen : m_MissionFailedScreen).Get();
     if (win)
@@ -498,6 +534,7 @@ Routine GamePlayUIController::RankBarAnimation()
 
 Routine GamePlayUIController::ScaleUpAndDown(float target, float duration)
 {
+    PlayEffect("RankBar");
     for (float t = 0; t < duration; t += Time::deltaTime())
     {
         if (Image* bar = m_GamePlayRankSlider.Get())
@@ -506,10 +543,13 @@ Routine GamePlayUIController::ScaleUpAndDown(float target, float duration)
     }
     if (Image* bar = m_GamePlayRankSlider.Get())
         bar->SetFillAmount(target);
+    if (SoundBase* s = SoundPlayer())
+        s->StopAudio();
 }
 
 void GamePlayUIController::CoinsCounter(int amount)
 {
+    PlayEffect("CoinsCounter");
     if (NumberCounter* n = m_NumberCounter.Get())
         n->SetValue(amount);
 }
@@ -537,6 +577,7 @@ void GamePlayUIController::TripleReward()
 void GamePlayUIController::RestartMission()
 {
     StaticVariables::RestartedFromGamePlay = true;
+    AudioListener::SetVolume(0);
     Physics::SetGravity(kGravity);
     RunwayLightsOff();
     SetActiveIf(LoadingPanel, true);
@@ -564,6 +605,8 @@ void GamePlayUIController::RestartMission()
     SetNormalGameSpeed();
     StopAllCoroutines();
     m_EndStarted = false;
+    if (SoundBase* s = SoundPlayer())
+        s->StopAudio();
     OnMissionRestartSelected.Invoke();
     StaticVariables::RestartedLevel = StaticVariables::LevelId;
     SetActiveIf(LoadingPanel, true);
@@ -580,6 +623,7 @@ void GamePlayUIController::TriggerRestartSceneChange()
 
 void GamePlayUIController::GoToHome()
 {
+    AudioListener::SetVolume(0);
     PlayerPrefs::SetInt(StaticVariables::NoAdsTutorial, 0);
     PlayerPrefs::SetInt(StaticVariables::LevelTrialAwardedPrefs, 0);
     PlayerPrefs::SetInt(StaticVariables::TutModeStartPlay, 0);
@@ -626,6 +670,7 @@ void GamePlayUIController::GoToMissionSelection()
 
 Routine GamePlayUIController::NextFlowRoutine()
 {
+    AudioListener::SetVolume(0);
     Time::SetTimeScale(1);
     if (FakeLoading* bar = LPM_FakeLoading.Get())
     {
@@ -643,6 +688,7 @@ Routine GamePlayUIController::NextFlowRoutine()
 
 void GamePlayUIController::ContinueTriggerSceneChange()
 {
+    AudioListener::SetVolume(0);
     Time::SetTimeScale(1);
     StaticVariables::showDailyNow = true;
     SceneManager::LoadScene(kMainScene);

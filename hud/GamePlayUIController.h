@@ -31,12 +31,18 @@ class Slider;
 class Text;
 class Transform;
 struct Objective;
+class SoundBase;
+class MusicController;
 
 class GamePlayUIController : public BehaviourSingleton<GamePlayUIController>
 {
 public:
     SKY_COMPONENT(GamePlayUIController)
 
+    // The players of the HUD's effects and of the result jingles; without them in the scene
+    // data, the scene's effects player and music player.
+    Ref<SoundBase> m_SoundController;
+    Ref<MusicController> m_MusicController;
     Ref<NumberCounter> m_NumberCounter;
     Ref<GameObject> m_MissionVictoryScreen;
     Ref<Text> ThreeXRewardValueTxt;
@@ -166,10 +172,14 @@ public:
     void UpdateCheckpointsCounter(Mission* mission, int current, int required);
     void UpdateCoinsCounter(Mission* mission, int current, int required);
 
+    SoundBase* SoundPlayer() const;
+    MusicController* MusicPlayer() const;
+
     // The level/mode ids of a finished mission that map to an achievement (-1: none).
     static int AchievementIndexForLevel(int levelID);
 
 private:
+    void PlayEffect(const std::string& name) const;
     Routine MissionEndProcess(bool win);
     Routine ShowObjectiveLater(std::string description);
     Routine RankBarAnimation();

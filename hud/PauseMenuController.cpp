@@ -63,9 +63,10 @@ void PauseMenuController::FirstRunVolumes()
     if (PlayerPrefs::HasKey(kInitialAudioSet))
         return;
     PlayerPrefs::SetInt(kInitialAudioSet, 1);
-    if (Slider* s = m_MusicSlider.Get())
+    // A saved game that already holds volumes (made before this flag existed) keeps them.
+    if (Slider* s = m_MusicSlider.Get(); s && !PlayerPrefs::HasKey("MusicVolume"))
         s->SetValueWithoutNotify(0.5f);
-    if (Slider* s = m_SoundSlider.Get())
+    if (Slider* s = m_SoundSlider.Get(); s && !PlayerPrefs::HasKey("SoundVolume"))
         s->SetValueWithoutNotify(0.75f);
 }
 
@@ -73,11 +74,12 @@ void PauseMenuController::Awake()
 {
     ClaimInstance();
     SetActiveIf(m_PauseScreen, false);
-    if (PersistenGameData* saved = PersistenGameData::Existing())
-    {
-        saved->EnsureLoaded();
-        UpdateVolumes(saved->m_PlayerSettingsData);
-    }
+    // The saved volumes, read without loading the saved game early: its load announces the
+    // settings to every player of sound once they listen (on activation).
+    if (Slider* s = m_MusicSlider.Get())
+        s->SetValueWithoutNotify(PlayerPrefs::GetFloat("MusicVolume", 0.5f));
+    if (Slider* s = m_SoundSlider.Get())
+        s->SetValueWithoutNotify(PlayerPrefs::GetFloat("SoundVolume", 0.75f));
     FirstRunVolumes();
     isPausePanel = false;
 }

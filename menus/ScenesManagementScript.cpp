@@ -1,5 +1,6 @@
 #include "menus/ScenesManagementScript.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "flight/AeroplaneController.h"
@@ -8,6 +9,7 @@ namespace sky
 {
 void ScenesManagementScript::ResetScene()
 {
+    AudioListener::SetVolume(0);
     Time::SetTimeScale(1);
     SceneManager::ReloadActiveScene();
 }

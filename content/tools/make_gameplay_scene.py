@@ -16,7 +16,7 @@ objs = base['objects']
 
 def find(name):
     for o in objs:
-        if o['name'] == name:
+        if o.get('name') == name:
             return o
     raise KeyError(name)
 
@@ -35,7 +35,7 @@ terrain['flatZones'].append({"center": [B[0], B[1], 500], "size": [420, 3300], "
 
 # The development spawner is replaced by the mission's spawn points, and the camera rig in
 # the scene by the one the screen flow makes for each flight.
-objs[:] = [o for o in objs if o['name'] not in ('SpawnPoint', 'MainPlaneCam')]
+objs[:] = [o for o in objs if o.get('name') not in ('SpawnPoint', 'MainPlaneCam')]
 
 def box(name, pos, size, color, emission=None, collider=True, layer='Ground', rot=None):
     mat = {"color": color}

@@ -296,10 +296,11 @@ def overlay_wiring():
 
 def pause_root():
     p = "Pause/Panel/Box"
-    setting = lambda name, k, y: obj(name, rt((0.5, 1), (0.5, 1), (0, y), (480, 56)), [], [
+    # Each slider sets its player's volume as it moves and is saved with the settings.
+    setting = lambda name, k, y, player: obj(name, rt((0.5, 1), (0.5, 1), (0, y), (480, 56)), [], [
         label("Label", rt((0, 0.5), (0, 0.5), (70, 0), (140, 40)), key=key(k), size=24, align="MiddleLeft"),
         slider("Slider", rt((1, 0.5), (1, 0.5), (-150, 0), (300, 40)),
-               on_change=[call("Pause", "PauseMenuController", "SaveCall")]),
+               on_change=[call(*player, "ValueUpdated"), call("Pause", "PauseMenuController", "SaveCall")]),
     ])
     return {"name": "Pause", "components": [canvas(20), {
         "type": "PauseMenuController", "PauseSettingsUIParent": "Pause/Panel", "m_PauseScreen": "Pause/Panel/Box",
@@ -313,8 +314,8 @@ def pause_root():
                       bold=True, active=False),
                 label("SettingsTitle", rt((0.5, 1), (0.5, 1), (0, -56), (500, 60)), key=key("Settings.Title"),
                       size=42, bold=True, active=False),
-                setting("Music", "Settings.Music", -140),
-                setting("Sound", "Settings.Sound", -206),
+                setting("Music", "Settings.Music", -140, ("SoundPlayers/Music", "MusicController")),
+                setting("Sound", "Settings.Sound", -206, ("SoundPlayers/Effects", "SoundsController")),
                 obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 120), (520, 200)), [], [
                     button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -36), (520, 72)), key=key("Pause.Resume"),
                            style="primary", size=30, on_click=[call("Pause", "PauseMenuController", "ResumePressed")]),

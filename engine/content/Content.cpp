@@ -118,10 +118,16 @@ bool ReadJson(const std::string& relative, json& out, std::string& error, bool* 
     return true;
 }
 
+std::map<std::string, std::shared_ptr<Prefab::Data>>& TemplateCache()
+{
+    static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
+    return cache;
+}
+
 std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error,
                                              bool* notFound = nullptr)
 {
-    static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
+    auto& cache = TemplateCache();
     std::string key = ContentRoot::Get() + "|" + relativePath; // tests switch content folders
     auto it = cache.find(key);
     if (it != cache.end())
@@ -689,6 +695,8 @@ Status ValidateReachable(const std::vector<std::string>& scenes, const std::vect
     }
     return {};
 }
+
+void ForgetParsedTemplates() { TemplateCache().clear(); }
 
 std::string JsonErrorPlace(const std::string& text, const std::exception& error, const char* phrase)
 {

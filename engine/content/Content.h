@@ -47,6 +47,9 @@ Status Validate(const std::string& relativePath);
 // "aircraft/ZI80"), then every template any of them names in a field, and so on: everything
 // the game can build later. Nothing stays built. Fails with the first error.
 Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
+// Template files are parsed once and kept; after this they are read again on their next use
+// (for tools that rewrite content while the game runs). Loaded Prefabs keep what they hold.
+void ForgetParsedTemplates();
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
 // The names (without ".json") of the files in a content folder ("aircraft"), sorted.

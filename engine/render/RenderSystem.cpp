@@ -26,9 +26,9 @@ RenderSystem* g_Current = nullptr;
 constexpr GLenum kStatTargets[3] = {0x82F4 /* fragment shader invocations */, 0x82EF /* primitives submitted */,
                                     0x82F7 /* clipping output primitives */};
 
-bool MakeProgram(Program& p, const char* vs, const char* fs, const char* name, std::string* error)
+bool MakeProgram(Program& p, const std::string& vs, const std::string& fs, const char* name, std::string* error)
 {
-    p.id = render::LinkProgram(vs, fs, name, error);
+    p.id = render::LinkProgram(vs.c_str(), fs.c_str(), name, error);
     if (!p.id)
         return false;
     GLuint block = glGetUniformBlockIndex(p.id, "Frame");
@@ -86,11 +86,9 @@ bool RenderSystem::Impl::Init(std::string* error)
     }
     QualitySettings::SetRecommendedLevel(QualitySettings::Recommend(renderer, QualitySettings::LevelCount()));
     namespace s = render::shaders;
-    if (!MakeProgram(mesh, s::kMeshVS, s::kMeshFS, "mesh", error) ||
-        !MakeProgram(water, s::kWaterVS, s::kWaterFS, "water", error) ||
-        !MakeProgram(sky, s::kSkyVS, s::kSkyFS, "sky", error) ||
-        !MakeProgram(effect, s::kEffectVS, s::kEffectFS, "effect", error) ||
-        !MakeProgram(overlay, s::kOverlayVS, s::kOverlayFS, "overlay", error))
+    // The surfaces' and effects' programs come with their options, when first drawn with.
+    if (!MakeProgram(sky, s::Source(s::kSkyVS), s::Source(s::kSkyFS), "sky", error) ||
+        !MakeProgram(overlay, s::Source(s::kOverlayVS), s::Source(s::kOverlayFS), "overlay", error))
         return false;
 
     glGenBuffers(1, &frameUbo);
@@ -146,9 +144,12 @@ void RenderSystem::Impl::Shutdown()
     frameFence = nullptr;
     scene.Release();
     final.Release();
-    for (Program* p : {&mesh, &water, &sky, &effect, &overlay})
+    for (Program* p : {&sky, &overlay})
         if (p->id)
             glDeleteProgram(p->id);
+    for (auto& [key, p] : variants)
+        glDeleteProgram(p.id);
+    variants.clear();
     GLuint buffers[] = {frameUbo, effectVbo, effectIbo, overlayVbo, overlayIbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao, effectVao, overlayVao};
@@ -240,6 +241,38 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         glFlush();
     }
     CheckErrors();
+}
+
+const Program* RenderSystem::Impl::Variant(uint32_t kind, uint32_t options)
+{
+    uint32_t key = kind << 16 | options;
+    if (auto it = variants.find(key); it != variants.end())
+        return &it->second;
+    if (std::find(failedVariants.begin(), failedVariants.end(), key) != failedVariants.end())
+        return nullptr;
+    std::string defines;
+    const std::pair<uint32_t, const char*> names[] = {{kLit, "LIT"},           {kTextured, "TEXTURED"},
+                                                      {kFog, "FOG"},           {kFogPerPixel, "FOG_PER_PIXEL"},
+                                                      {kAdditive, "ADDITIVE"}, {kPointLights, "POINT_LIGHTS"}};
+    for (auto [bit, name] : names)
+        if (options & bit)
+            defines += std::string("#define ") + name + "\n";
+    if (kind == kWaterProgram)
+        defines += "#define WAVES " + std::to_string(std::max(1u, (options >> kWavesShift) & 15u)) + "\n";
+    namespace s = render::shaders;
+    const char* const vs[] = {s::kMeshVS, s::kWaterVS, s::kEffectVS};
+    const char* const fs[] = {s::kMeshFS, s::kWaterFS, s::kEffectFS};
+    const char* const kinds[] = {"mesh", "water", "effect"};
+    Program p;
+    std::string error;
+    if (kind > kEffectProgram ||
+        !MakeProgram(p, s::Source(vs[kind], defines), s::Source(fs[kind], defines), kinds[kind], &error))
+    {
+        Debug::LogError("the renderer cannot build a program: " + error);
+        failedVariants.push_back(key);
+        return nullptr;
+    }
+    return &variants.emplace(key, p).first->second;
 }
 
 void RenderSystem::Impl::BeginCounting()

@@ -168,6 +168,23 @@ std::shared_ptr<Texture> Ring()
     return t;
 }
 
+// Across a ribbon (v from one edge to the other): clear at the edges, full in the middle, so a
+// trail reads as a soft wisp rather than a drawn line.
+std::shared_ptr<Texture> TrailProfile()
+{
+    const int n = 32;
+    auto t = Texture::Create(2, n);
+    auto& px = t->EditPixels();
+    for (int y = 0; y < n; ++y)
+    {
+        float v = (y + 0.5f) / n * 2.0f - 1.0f;
+        float a = std::pow(Mathf::Clamp01(1.0f - v * v), 1.5f);
+        for (int x = 0; x < 2; ++x)
+            Put(*t, px, x, y, 1, 1, 1, a);
+    }
+    return t;
+}
+
 std::shared_ptr<Texture> Generate(const std::string& name)
 {
     if (name == "white")
@@ -186,14 +203,16 @@ std::shared_ptr<Texture> Generate(const std::string& name)
         return Dot(64, 2.6f);
     if (name == "ring")
         return Ring();
+    if (name == "trail")
+        return TrailProfile();
     return nullptr;
 }
 } // namespace
 
 bool IsGenerated(const std::string& name)
 {
-    static const std::set<std::string> names{"white",     "checker",  "noise", "runway",
-                                             "threshold", "particle", "glow",  "ring"};
+    static const std::set<std::string> names{"white",    "checker", "noise", "runway", "threshold",
+                                             "particle", "glow",    "ring",  "trail"};
     return names.count(name) > 0;
 }
 
