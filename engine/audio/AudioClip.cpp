@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,7 @@ struct Library
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
     std::set<std::string> failed;
     std::thread worker;
+    std::atomic<bool> working{false};
     ~Library()
     {
         if (worker.joinable())
@@ -172,12 +174,17 @@ void PrefetchAll()
     for (const std::string& n : Names())
         if (auto c = Get(n))
             clips.push_back(c);
+    // The short sounds of the menus first; the long music last.
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const auto& a, const auto& b) { return a->length() < b->length(); });
 #if defined(__EMSCRIPTEN__)
     (void)clips; // no worker threads there: clips are made when first played
 #else
-    lib.worker = std::thread([clips] {
+    lib.working = true;
+    lib.worker = std::thread([clips, &lib] {
         for (const auto& c : clips)
             c->Data();
+        lib.working = false;
     });
 #endif
 }
@@ -188,6 +195,8 @@ void WaitForPrefetch()
     if (lib.worker.joinable())
         lib.worker.join();
 }
+
+bool PrefetchRunning() { return Lib().working; }
 
 void Clear()
 {

@@ -72,11 +72,13 @@ namespace AudioClips
 std::shared_ptr<AudioClip> Get(const std::string& name);
 // Every recipe name under content/sounds/ ("engine/piston", "ui/CoinPick", ...), sorted.
 std::vector<std::string> Names();
-// Starts synthesising every recipe's clip on one worker thread, so that the first play of
-// a clip does not wait. Returns at once.
+// Starts synthesising every recipe's clip on one worker thread, shortest first, so that the
+// first play of a clip does not wait. Returns at once.
 void PrefetchAll();
 // Waits for the worker (if any) to finish.
 void WaitForPrefetch();
+// Whether the worker is still making clips.
+bool PrefetchRunning();
 // Forgets every clip (tests); waits for the worker first.
 void Clear();
 } // namespace AudioClips

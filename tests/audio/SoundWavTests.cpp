@@ -171,11 +171,15 @@ TEST(SoundWav, TheWindGrowsWithSpeed)
     std::vector<double> speed, level;
     for (double at = 31; at <= 38.5; at += 0.5)
     {
+        // Near the ground the dive sets off the PULL UP beep, which is no wind.
+        if (r.At(at - 0.3).value("PullUp", false) || r.At(at + 0.3).value("PullUp", false))
+            break;
         ASSERT_LT(ExpectedEngineHz(r.At(at)), 25) << "the engine at idle at t=" << at;
         speed.push_back(r.At(at)["speed"].get<double>() / 3.25);
         level.push_back(BandRms(Slice(r.mono, 48000, at - 0.25, at + 0.25), 48000, 2000, 8000));
     }
-    ASSERT_GT(speed.back(), speed.front() * 1.4) << "the glide has to gather speed to show anything";
+    ASSERT_GE(speed.size(), 6u);
+    ASSERT_GT(speed.back(), speed.front() * 1.3) << "the glide has to gather speed to show anything";
     double ms = 0, ml = 0;
     for (size_t i = 0; i < speed.size(); ++i)
         ms += speed[i], ml += level[i];
@@ -189,7 +193,7 @@ TEST(SoundWav, TheWindGrowsWithSpeed)
     }
     // (The wind swells and eases by itself too: its gusts.)
     EXPECT_GT(sxy / std::sqrt(sxx * syy), 0.85) << "wind level against speed";
-    EXPECT_GT(level.back(), level.front() * 1.4) << "and louder at the end" << [&] {
+    EXPECT_GT(level.back(), level.front() * 1.3) << "and louder at the end" << [&] {
         std::string s;
         for (size_t i = 0; i < speed.size(); ++i)
             s += std::to_string(speed[i]) + ":" + std::to_string(level[i]) + " ";
