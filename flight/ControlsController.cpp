@@ -1,4 +1,6 @@
 #include "flight/ControlsController.h"
+
+#include "flight/MissionHooks.h"
 #include "progress/Screens.h"
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/InputAxisScrollbar.h"
-#include "missions/MissionWaypoint.h"
-#include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
 
 namespace sky
@@ -335,11 +335,11 @@ void ControlsController::TurnOnControlsForGameStart()
 
 void ControlsController::TurnOffControlsForBooster()
 {
-    MissionWaypoint* wp = MissionWaypoint::Existing();
-    GameObject* wpObj = wp ? wp->WaypointObject.Get() : nullptr;
+    MissionRules* missions = MissionRules::Existing();
+    GameObject* wpObj = missions ? missions->WaypointObject() : nullptr;
     isWaypointDisabled = !(wpObj && wpObj->activeSelf());
-    if (wp)
-        wp->SetWayPointIndicator(false);
+    if (missions && missions->HasWaypoint())
+        missions->SetWayPointIndicator(false);
     HideScheme();
 }
 
@@ -347,13 +347,12 @@ void ControlsController::TurnOnControlsAfterBooster()
 {
     GameController* gc = GameController::Instance.Get();
     AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
-    Quest* quest = Quest::Existing();
-    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
-    if ((ac && ac->PlaneCrashed) || (working && working->IsCompleted))
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* working = missions ? missions->WorkingMission() : nullptr;
+    if ((ac && ac->PlaneCrashed) || (working && missions->IsCompleted(working)))
         return;
     ShowScheme();
-    if (!isWaypointDisabled)
-        if (MissionWaypoint* wp = MissionWaypoint::Existing())
-            wp->SetWayPointIndicator(true);
+    if (!isWaypointDisabled && missions)
+        missions->SetWayPointIndicator(true);
 }
 } // namespace sky

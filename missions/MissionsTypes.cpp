@@ -57,5 +57,6 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<CutSceneManager>();
     UiMethods::Register<CutSceneManager>("Skip", &CutSceneManager::Skip);
     UiMethods::Register<CutSceneManager>("SetCutScene", &CutSceneManager::SetCutScene);
+    InstallMissionHooks();
 }
 } // namespace sky
