@@ -38,7 +38,9 @@
 #include "hud/GamePlayUIController.h"
 #include "hud/PauseMenuController.h"
 #include "menus/MissionLauncher.h"
+#include "menus/PlaneCatalogue.h"
 #include "menus/SceneController.h"
+#include "missions/MissionsManager.h"
 #include "missions/Quest.h"
 #include "progress/StaticVariables.h"
 
@@ -206,6 +208,7 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         if (!j["aircraft"].is_string() || j["aircraft"].get<std::string>().empty())
             return source + ": aircraft: expected an aircraft name such as \"ZI80\"";
         out.aircraft = j["aircraft"].get<std::string>();
+        out.aircraftGiven = true;
         if (out.aircraft.find("..") != std::string::npos || out.aircraft.find('/') != std::string::npos ||
             out.aircraft.find('\\') != std::string::npos)
             return source + ": aircraft: expected a plain aircraft name, not a path";
@@ -538,6 +541,31 @@ private:
     float m_Waited = 0;
 };
 
+// The aircraft a mission run flies, or why the scenario's aircraft cannot fly the mission.
+std::string ChooseMissionAircraft(const Scenario& scenario, std::string& aircraft)
+{
+    aircraft = scenario.aircraft;
+    PlaneCatalogue* catalogue = PlaneCatalogue::Existing();
+    MissionsManager* mm = MissionsManager::Existing();
+    if (!catalogue || !mm)
+        return {};
+    mm->ConvertToDictionary();
+    Mission* m = mm->GetMission(scenario.mission);
+    if (!m)
+        return {}; // the mission start says what is wrong
+    catalogue->EnsureBuilt();
+    std::vector<std::string> offered = catalogue->PlanesForMission(m->RequiredPlanes);
+    if (!scenario.aircraftGiven)
+        aircraft = catalogue->PlaneForMission(m->RequiredPlanes);
+    if (std::find(offered.begin(), offered.end(), aircraft) != offered.end())
+        return {};
+    std::string list;
+    for (const std::string& a : offered)
+        list += (list.empty() ? "" : ", ") + a;
+    return "mission \"" + scenario.mission + "\" does not offer the aircraft \"" + aircraft + "\" (it offers " + list +
+           ")";
+}
+
 // Four decimals are plenty for a position or an angle in an outcome line; a value that is not
 // a number stays one (the JSON library writes it as null).
 json Vec(const Vector3& v)
@@ -611,6 +639,15 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     } unsubscribe{&statusKey};
     Ads::ClearInterstitialRequests();
     // A run from the menus flies what the aircraft screen offers.
+    if (!fromMenus && (scenario.aircraftGiven || scenario.mission.empty()))
+        if (Status bad = Content::Validate("aircraft/" + scenario.aircraft); !bad)
+        {
+            if (trace)
+                std::fclose(trace);
+            result.error = scenario.source + ": aircraft \"" + scenario.aircraft + "\": " + bad.Error() +
+                           " (skyward --list-aircraft lists the aircraft)";
+            return result;
+        }
     if (!fromMenus)
         AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
     std::string err = SceneManager::LoadSceneNow(scenario.scene).Error();
@@ -631,6 +668,15 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     mo.mission = scenario.mission;
     if (!scenario.mission.empty())
     {
+        // The aircraft must be one the mission offers, as on the aircraft screen.
+        if (std::string e = ChooseMissionAircraft(scenario, mo.aircraft); !e.empty())
+        {
+            if (trace)
+                std::fclose(trace);
+            result.error = scenario.source + ": " + e;
+            return result;
+        }
+        AircraftSpawner::TemplateOverride = "aircraft/" + mo.aircraft;
         // A mission is set up in the scene's first frame, as the start button would.
         World::Tick(kFrameTime);
         if (std::string e = StartMissionWithoutMenus(scenario.mission); !e.empty())
@@ -814,6 +860,7 @@ std::string OutcomeJson(const ScenarioOutcome& o)
         j["CurrentAmount"] = o.currentAmount;
         j["RequiredAmount"] = o.requiredAmount;
         j["PlayerCash"] = o.playerCash;
+        j["aircraft"] = o.aircraft;
         if (!o.autopilotPhase.empty())
             j["autopilotPhase"] = o.autopilotPhase;
     }

@@ -69,6 +69,9 @@ struct Scenario
     std::string start;
     bool autopilot = false;
     std::string aircraft = "ZI80";
+    // False: a mission run flies the aircraft the player would (the stored choice if the
+    // mission offers it, else the first it offers).
+    bool aircraftGiven = false;
     float duration = 0;
     // Sorted by t (stable) when every input has a time; in file order when some press waits.
     std::vector<ScenarioInput> inputs;
@@ -129,6 +132,7 @@ struct ScenarioOutcome
     };
     std::vector<MissionRun> missions;
     std::vector<std::string> interstitials;
+    std::string aircraft; // mission runs: the aircraft flown
     // "signal" when SIGINT or SIGTERM stopped the run before its end.
     std::string stopped;
 };

@@ -7,6 +7,7 @@
 #include "menus/LevelSelectionController.h"
 #include "menus/MenuHooks.h"
 #include "menus/ModesController.h"
+#include "menus/PlaneCatalogue.h"
 #include "menus/PlaneSelection.h"
 #include "menus/SceneController.h"
 #include "menus/SceneControllerHelper.h"
@@ -28,6 +29,7 @@ void RegisterMenusTypes()
     ComponentTypes::Register<PlaneSelection>();
     ComponentTypes::Register<Mode>();
     ComponentTypes::Register<ModesController>();
+    ComponentTypes::Register<PlaneCatalogue>();
     ComponentTypes::Register<LevelSelectionController>();
     ComponentTypes::Register<ScrollSnap>();
 
@@ -41,6 +43,7 @@ void RegisterMenusTypes()
     UiMethods::Register<LevelSelectionController>("PlayLevel", &LevelSelectionController::PlayLevel);
     UiMethods::Register<PlaneSelection>("NextPlane", &PlaneSelection::NextPlane);
     UiMethods::Register<PlaneSelection>("PreviousPlane", &PlaneSelection::PreviousPlane);
+    UiMethods::Register<PlaneSelection>("FlySelected", &PlaneSelection::FlySelected);
     UiMethods::Register<ScrollSnap>("Next", &ScrollSnap::Next);
     UiMethods::Register<ScrollSnap>("Previous", &ScrollSnap::Previous);
     UiMethods::Register<ScenesManagementScript>("ResetScene", &ScenesManagementScript::ResetScene);

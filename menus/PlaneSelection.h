@@ -1,21 +1,21 @@
 #pragma once
-// The aircraft screen: the aircraft the chosen mission allows, one at a time, with its name
-// and a display model, browse buttons when there is more than one, and the fly button. The
-// screen hands the chosen template to the screen flow, which places it in the world. Buying
-// and unlocking aircraft come with the garage; until then every aircraft of the catalogue
-// the mission allows can be flown.
+// The aircraft screen: the aircraft the chosen mission offers, one at a time, with its name,
+// its display model in the showroom, browse buttons when there is more than one, and the fly
+// button. What the catalogue holds, who owns what and what a mission offers are the
+// catalogue's rules (PlaneCatalogue); this screen shows them. An aircraft the player does not
+// own yet shows its price in place of the fly button (buying comes with the garage).
 //
-// Lifecycle: a behaviour of the aircraft screen; `Instance` is the first one created. The
-// catalogue is every template under content/aircraft unless the scene lists its own
-// (m_PlaneTemplates). The display model belongs to the screen and is replaced on each change.
+// Lifecycle: a BehaviourSingleton of the aircraft screen (claimed on creation, so the flow
+// finds it while the screen is hidden). It follows the catalogue's OnPlaneChanged while
+// active; the display model belongs to the screen and is replaced on each change.
 
 #include <string>
 #include <vector>
 
 #include "engine/content/Content.h"
-#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "menus/PlaneCatalogue.h"
 #include "progress/BehaviourSingleton.h"
 
 namespace sky
@@ -27,39 +27,34 @@ class PlaneSelection : public BehaviourSingleton<PlaneSelection>
 public:
     SKY_COMPONENT(PlaneSelection)
 
-    std::vector<PrefabRef> m_PlaneTemplates;
     Ref<GameObject> m_PlaneObjectParent;
     Ref<GameObject> Next_Btn;
     Ref<GameObject> Previous_Btn;
     Ref<GameObject> m_StartGameButton;
     Ref<Text> m_PlaneNameText;
     Ref<Text> m_PlaneCountText;
-    std::vector<std::string> m_MissionPlanes;
+    // Shown in place of the fly button for an aircraft not owned: its price.
+    Ref<GameObject> m_LockedInfo;
+    Ref<Text> m_PlanePrice;
     Ref<GameObject> m_CurrentPlaneObject;
-    int m_CurrentPlaneIndex = 0;
-    int m_CorrespondingCurrentPlaneIndex = 0;
-
-    static inline std::string currentPlaneName;
-    // Raised with the template name each time another aircraft is shown.
-    static inline Event<std::string> OnPlaneChanged;
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
+    // The chosen mission's aircraft (LevelSelectionController::RequiredPlanes), the first shown.
     void UpdatePlanesListForMission();
     void NextPlane();
     void PreviousPlane();
-    void SetCurrentPlane(const std::string& name);
-    void GetFirstPlane();
-    // The stored aircraft ("currentSelectedPlane") is allowed by the mission; if so it is shown.
+    // The fly button: the aircraft shown is chosen and the mission starts with its intro.
+    void FlySelected();
+    // The stored aircraft is offered by the mission: shown, and true.
     bool isSelectedPlaneOK();
-    // The template of the aircraft shown, or null when there is none.
-    const PrefabRef* SelectedTemplate() const;
-    // Template names of the catalogue, in order.
-    std::vector<std::string> CatalogueNames() const;
+    const std::string& CurrentPlaneName() const { return PlaneCatalogue::currentPlaneName; }
 
 private:
-    int CatalogueIndex(const std::string& name) const;
+    PlaneCatalogue* Catalogue() const;
+    void Show(const PlaneCatalogue::Plane& plane);
 };
 } // namespace sky

@@ -233,9 +233,8 @@ PrefabRef SceneController::ChosenAircraft() const
 {
     if (!AircraftSpawner::TemplateOverride.empty())
         return PrefabRef(AircraftSpawner::TemplateOverride);
-    if (PlaneSelection* ps = m_PlaneSelection ? m_PlaneSelection.Get() : PlaneSelection::Existing())
-        if (const PrefabRef* t = ps->SelectedTemplate())
-            return *t;
+    if (CutSceneManager* cut = CutSceneManager::Existing(); cut && !cut->m_PlayerAircraft.Empty())
+        return cut->m_PlayerAircraft;
     return m_DefaultAircraft;
 }
 

@@ -30,6 +30,7 @@ void CutSceneManager::Visit(FieldVisitor& v)
     SKY_FIELD(v, descriptionParent);
     SKY_FIELD(v, m_TourTimePerObjective);
     SKY_FIELD(v, m_PathSpeed);
+    SKY_FIELD(v, m_PlayerAircraft);
 }
 
 void CutSceneManager::OnEnable() { MissionsManager::OnMissionSetupDone.Add(this, &CutSceneManager::AssignPath); }

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "engine/content/Content.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +51,9 @@ public:
     float m_PathSpeed = 40;
     // The next set-up skips its intro (missions started without the menus).
     bool m_SkipNextIntro = false;
+    // The aircraft the mission is flown in, set by the aircraft catalogue when the player
+    // chooses (empty: the screen flow's default).
+    PrefabRef m_PlayerAircraft;
 
     // Raised by SetCutScene before the set-up starts (the screen flow hides the menu), and at
     // the end of the intro (the screen flow places the aircraft and shows the flight screen).

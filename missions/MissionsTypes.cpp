@@ -23,6 +23,7 @@
 #include "missions/MultipleCheckpointsQuest.h"
 #include "missions/NightLandQuest.h"
 #include "missions/PesticidesSprayControl.h"
+#include "missions/PlaneNightLightControl.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
 #include "missions/WaypointController.h"
@@ -57,6 +58,7 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<CutSceneManager>();
     UiMethods::Register<CutSceneManager>("Skip", &CutSceneManager::Skip);
     UiMethods::Register<CutSceneManager>("SetCutScene", &CutSceneManager::SetCutScene);
+    ComponentTypes::Register<PlaneNightLightControl>();
     InstallMissionHooks();
 }
 } // namespace sky

@@ -180,7 +180,8 @@ def plane_selection():
         {"type": "PlaneSelection", "m_PlaneObjectParent": "Showroom/PlaneAnchor",
          "Next_Btn": "Menus/PlaneSelection/NextPlaneButton", "Previous_Btn": "Menus/PlaneSelection/PreviousPlaneButton",
          "m_StartGameButton": "Menus/PlaneSelection/SelectPlaneButton", "m_PlaneNameText": "Menus/PlaneSelection/Info/Name",
-         "m_PlaneCountText": "Menus/PlaneSelection/Info/Count"}], [
+         "m_PlaneCountText": "Menus/PlaneSelection/Info/Count", "m_LockedInfo": "Menus/PlaneSelection/Locked",
+         "m_PlanePrice": "Menus/PlaneSelection/Locked/Price"}], [
         screen_title("Title", "Plane.Title"),
         icon_button("PreviousPlaneButton", rt((0, 0.5), (0, 0.5), (70, 0), (72, 110)), "chevronLeft",
                     on_click=[call("Menus/PlaneSelection", "PlaneSelection", "PreviousPlane")], active=False),
@@ -193,7 +194,13 @@ def plane_selection():
             label("Count", rt((0, 0), (1, 0), (0, 20), (-40, 24)), text="", size=18, color=MUTED),
         ]),
         button("SelectPlaneButton", rt((1, 0), (1, 0), (-150, 96), (240, 96)), key=key("Plane.Fly"), style="primary",
-               size=34, on_click=[call("CutScenes", "CutSceneManager", "SetCutScene")]),
+               size=34, on_click=[call("Menus/PlaneSelection", "PlaneSelection", "FlySelected")]),
+        panel("Locked", rt((1, 0), (1, 0), (-150, 96), (240, 96)), NAVY, [
+            obj("Lock", rt((0, 0.5), (0, 0.5), (40, 0), (40, 40)), [image(WHITE, "lock")]),
+            obj("Coin", rt((0, 0.5), (0, 0.5), (92, 0), (30, 30)), [image(AMBER, "coin")]),
+            label("Price", rt((0, 0), (1, 1), (56, 0), (-124, 0)), text="0", size=30, bold=True, align="MiddleLeft",
+                  fit=14),
+        ], active=False),
     ], active=False)
 
 
