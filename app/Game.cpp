@@ -184,8 +184,12 @@ int RunGame(const Options& o)
     const bool dumpOnly = o.prefsDump && o.scenario.empty();
     if (o.listMissions || o.listAircraft)
         PlayerPrefs::OpenInMemory();
-    else if (PlayerPrefs::Open(dataDir, dumpOnly).refused)
+    else if (PlayerPrefs::OpenResult opened = PlayerPrefs::Open(dataDir, dumpOnly); opened.refused)
+    {
+        if (!o.headless && o.scenario.empty() && o.screenshot.empty() && !dumpOnly)
+            Platform::ShowStartupError(opened.problem);
         return 1;
+    }
 
     if (dumpOnly)
     {
