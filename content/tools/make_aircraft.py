@@ -267,7 +267,8 @@ def s92():
 # name, id, maker, catalogue entry, handling, sizes.
 AIRCRAFT = [
     dict(name="Kestrel A2", id=2, model=kestrel, kind="prop",
-         data=dict(m_MaxSpeed=360, m_Handling=68, PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=1500, m_PriceFreeFlow=1200,
+         data=dict(m_MaxSpeed=360, m_Handling=68,
+                   PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=1500, m_PriceFreeFlow=1200,
                    m_Weight=0.6, m_StaticPlane_Y_POS_Offset=1.1),
          rb=dict(mass=0.8, drag=0.22), agility=dict(roll=1.8, pitch=1.6, turn=1.7, response=1.6),
          ac=dict(m_MaxEnginePower=32, m_Lift=0.0021, m_ZeroLiftSpeed=280,
@@ -279,11 +280,12 @@ AIRCRAFT = [
                  ("Nose", [0, -0.78, 2.0], 0.2)],
          cam=dict(height=2.8, distance=-11, hangar=-8.5), brake=6),
     dict(name="Vortex X1", id=3, model=vortex, kind="jet",
-         data=dict(m_MaxSpeed=640, m_Handling=28, PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=6000, m_PriceFreeFlow=5000,
+         data=dict(m_MaxSpeed=630, m_Handling=43,
+                   PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=6000, m_PriceFreeFlow=5000,
                    m_Weight=9.5, m_StaticPlane_Y_POS_Offset=1.35),
          rb=dict(mass=1.6, drag=0.16), agility=dict(roll=1.4, pitch=1.2, turn=1.0),
-         ac=dict(m_MaxEnginePower=88, m_Lift=0.0015, m_ZeroLiftSpeed=420,
-                 m_AerodynamicEffect=0.018, m_AutoTurnPitch=0.5,
+         ac=dict(m_MaxEnginePower=88, m_Lift=0.0028, m_ZeroLiftSpeed=420,
+                 m_AerodynamicEffect=0.012, m_AutoTurnPitch=0.5,
                  m_AutoRollLevel=0.2, m_AutoPitchLevel=0.2, m_DragIncreaseFactor=0.0006),
          collider=dict(center=[0, 0, 0.2], size=[1.4, 1.4, 11.0]), wing=dict(pos=[0, -0.1, -0.8], size=[8.4, 0.2, 2.4]),
          halfspan=4.1, wing_y=-0.1, nose=6.2, tail=-5.8, cockpit=[0, 1.0, 2.4], shield=8.0,
@@ -291,7 +293,8 @@ AIRCRAFT = [
                  ("Nose", [0, -1.2, 3.2], 0.25)],
          cam=dict(height=3.6, distance=-17, hangar=-13), brake=10, gear=True),
     dict(name="Pelican SP", id=4, model=pelican, kind="prop", water=True,
-         data=dict(m_MaxSpeed=350, m_Handling=27, PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=2500, m_PriceFreeFlow=2000,
+         data=dict(m_MaxSpeed=350, m_Handling=27,
+                   PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=2500, m_PriceFreeFlow=2000,
                    m_Weight=1.6, m_StaticPlane_Y_POS_Offset=1.85),
          rb=dict(mass=1.2, drag=0.26), agility=dict(roll=1.0, pitch=0.9, turn=0.95),
          ac=dict(m_MaxEnginePower=50, m_Lift=0.0026, m_ZeroLiftSpeed=280,
@@ -303,7 +306,8 @@ AIRCRAFT = [
                  ("Nose", [0, -1.5, 2.6], 0.25)],
          cam=dict(height=3.4, distance=-14, hangar=-11), brake=7),
     dict(name="Atlas C4", id=5, model=atlas, kind="prop", engine_sound="engine/turbine",
-         data=dict(m_MaxSpeed=320, m_Handling=21, PlaneType="UnlockAble", vidsToWatchToUnlock=4, m_PriceBoundFlow=4000, m_PriceFreeFlow=3500,
+         data=dict(m_MaxSpeed=320, m_Handling=21,
+                   PlaneType="UnlockAble", vidsToWatchToUnlock=4, m_PriceBoundFlow=4000, m_PriceFreeFlow=3500,
                    m_Weight=38, m_StaticPlane_Y_POS_Offset=2.4),
          rb=dict(mass=3.0, drag=0.2), agility=dict(roll=0.8, pitch=0.8, turn=0.9),
          ac=dict(m_MaxEnginePower=88, m_Lift=0.0054, m_ZeroLiftSpeed=300,
@@ -315,7 +319,8 @@ AIRCRAFT = [
                  ("Nose", [0, -1.65, 6.4], 0.45)],
          cam=dict(height=7.0, distance=-34, hangar=-26), brake=22, gear=True),
     dict(name="S92 Helicopter Ambulance", id=6, model=s92, kind="heli",
-         data=dict(m_MaxSpeed=160, m_Handling=24, PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=3500, m_PriceFreeFlow=3000,
+         data=dict(m_MaxSpeed=160, m_Handling=24,
+                   PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=3500, m_PriceFreeFlow=3000,
                    m_Weight=12, m_StaticPlane_Y_POS_Offset=1.6),
          rb=dict(mass=2.0, drag=0.45, angularDrag=0.8),
          ac=dict(m_MaxEnginePower=40, minimumCollisionForce=25),
@@ -495,8 +500,8 @@ def build(a):
             c["m_EngineSound"] = sound
     if a["kind"] == "jet":
         o["children"].append({"name": "JetExhaust", "position": [0, 0, a["tail"] + 0.2], "components": [
-            {"type": "ParticleSystem", "emissionRate": 90, "startLifetime": 0.45, "startSpeed": -18, "startSize": 0.9,
-             "endSize": 0.2, "startColor": "#ffb060d0", "endColor": "#ff402000", "shape": "cone", "angle": 5,
+            {"type": "ParticleSystem", "emissionRate": 160, "startLifetime": 0.4, "startSpeed": -16, "startSize": 1.5,
+             "endSize": 0.3, "startColor": "#ffb060e0", "endColor": "#ff402000", "shape": "cone", "angle": 4,
              "blend": "additive"},
             {"type": "JetParticleEffect", "minColour": "#8090a040"}]})
     if a["kind"] == "heli":

@@ -147,7 +147,8 @@ def route(points, start=(0, 13, -500), angle_at=()):
 
 # The aircraft each mission offers (none: every aircraft but the helicopter). The lessons are
 # the trainer's; landings need an aircraft that can stop where the mission wants it; the jet
-# is too fast for coins strung close together, the cargo plane too heavy to stay low.
+# is too fast for coins strung close together and rings close together, the cargo plane too
+# heavy to stay low.
 TRAINER = ["ZI80"]
 LIGHT = ["ZI80", "Kestrel A2", "Pelican SP"]
 NO_JET = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4"]
@@ -183,7 +184,8 @@ mission("UnderTheRadar", "Career", "StayLow",
         route([[0, 40, 400], [-120, 35, 1450], [180, 40, 1720]]), quest={"type": "StealthCheckpointQuest",
         "maxMissionHeight": 100}, extra={"NoAltitudeWarn": True})
 mission("NightMail", "Career", "NightLand", "Deliver the night mail: pass the beacon and land at the north field.", 400,
-        [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True}, group="NightMail", planes=LIGHT)
+        [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True},
+        group="NightMail", planes=LIGHT)
 mission("EngineOut", "Career", "Crash", "The engine will fail after the first ring: get down at the north field.", 450,
         [ring([600, 120, 1700], 40), runway_zone()], extra={"Landing": True}, planes=LIGHT)
 mission("CoinTrail", "Career", "BonusCoins", "Collect the six coins along the valley and over the lake.", 200,
@@ -193,7 +195,8 @@ mission("CoinTrail", "Career", "BonusCoins", "Collect the six coins along the va
 # Cargo: parcels to the north field's cargo apron.
 mission("ShortHop", "Cargo", "FirstLanding",
         "Hop the parcel round the north field's circuit with the engine throttled back and park it on the cargo apron.",
-        250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True}, group="ShortHop", planes=TRAINER)
+        250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True},
+        group="ShortHop", planes=TRAINER)
 mission("Delivery", "Cargo", "Checkpoints", "Pass the rings over the ridge and park on the north field's cargo apron.",
         300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery", planes=TRAINER)
 
@@ -214,9 +217,10 @@ mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bri
          coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
 mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three of the four rings, in any order.", 150,
         [ring([0, 60, 700], 0), ring([-150, 60, 1400], 330), ring([150, 60, 1400], 30), ring([0, 70, 1800], 0)],
-        required=3)
+        required=3, planes=NO_JET)
 mission("NightCircuit", "FreeFlight", "NightLand", "A night circuit: the beacon, then the north field's lights.", 250,
-        [ring([B[0], 100, 1800], 0), runway_zone()], spawn=B_SPAWN, timing="Night", extra={"Landing": True}, planes=LIGHT)
+        [ring([B[0], 100, 1800], 0), runway_zone()], spawn=B_SPAWN, timing="Night", extra={"Landing": True},
+        planes=LIGHT)
 mission("AerobaticGates", "FreeFlight", "Checkpoints", "Tilted gates: match each gate's bank as you pass.", 300,
         route([[0, 70, 800], [0, 70, 1500], [0, 115, 2300]], angle_at=(0, 1, 2)))
 
@@ -226,19 +230,20 @@ HOSPITAL_ROOF = HOSPITAL[1] + 16
 LEDGE = (-1800.0, 142.0, -400.0)   # a flat ledge on the western mountain
 terrain['flatZones'].append({"center": list(LEDGE), "size": [50, 50], "yaw": 0, "blend": 60})
 
-def helipad(p):
-    return {"marker": "missions/markers/Helipad", "pos": list(p), "yaw": 0}
+def helipad(p, text):
+    return {"marker": "missions/markers/Helipad", "pos": list(p), "yaw": 0, "text": text}
 
 HELI_AT_HOSPITAL = ([HOSPITAL[0], HOSPITAL[1] + 1.35, HOSPITAL[2] - 50], [0, 280, 0])
 HELI_AT_NORTH = ([B[0] - 70, B[1] + 1.35, -500], [0, 270, 0])
 mission("MountainRescue", "Rescue", "Checkpoints",
         "Climbers are stranded on the western mountain: land by them, then fly them to the hospital's roof.", 500,
-        [helipad((LEDGE[0], LEDGE[1] + 0.05, LEDGE[2])), helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]))],
+        [helipad((LEDGE[0], LEDGE[1] + 0.05, LEDGE[2]), "Land on the pad by the climbers"),
+         helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Fly them to the hospital: land on its roof")],
         spawn=HELI_AT_HOSPITAL, planes=[HELICOPTER], group="MountainRescue")
 mission("HospitalPad", "Career", "Checkpoints",
         "A patient at the north field: over the ridge and down the valley to the hospital's landing pad.", 450,
         route([[900, 110, -600], [250, 60, -640]], start=(B[0] - 70, 13, -500)) +
-        [helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]))],
+        [helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Land on the hospital's roof")],
         spawn=HELI_AT_NORTH, planes=[HELICOPTER])
 
 # Objects that exist only while their mission is flown (WaypointController groups).
@@ -287,7 +292,7 @@ for m in M:
         mo["children"].append({"name": "QuestSettings", "active": False, "components": [m['quest']]})
     objectives = []
     for i, o in enumerate(m['objectives']):
-        objectives.append({"ObjectiveDescription": "Objective %d of %s" % (i + 1, m['name']),
+        objectives.append({"ObjectiveDescription": o.get('text', "Objective %d of %s" % (i + 1, m['name'])),
                            "ObjectiveLocation": "Missions/%s/Objectives/Objective%d" % (m['name'], i),
                            "CheckPointObject": o['marker']})
     lights = []

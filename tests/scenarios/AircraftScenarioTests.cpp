@@ -81,6 +81,26 @@ TEST_F(AircraftScenarios, EveryFixedWingAircraftTakesOffAtFullThrottleAndTheyDif
         }
 }
 
+TEST_F(AircraftScenarios, TheReadmesFirstScenarioTakesEveryFixedWingAircraftOffWithoutACrash)
+{
+    // The README's first example as it stands (the brake held from 20 s, a press of a button
+    // the airfield does not have), with each aircraft in turn.
+    for (const PlaneCatalogue::Plane& p : Catalogue())
+    {
+        if (p.isHelicopter)
+            continue;
+        SCOPED_TRACE(p.key);
+        ScenarioResult r = Fly(R"({"scene": "airfield", "aircraft": ")" + p.key + R"(", "duration": 60,
+            "description": "any text",
+            "inputs": [{"t": 0, "axis": "Throttle", "value": 1},
+                       {"t": 20, "button": "Brake", "down": true},
+                       {"t": 30, "press": "SpeedX2"}]})");
+        ASSERT_EQ(r.error, "");
+        EXPECT_TRUE(r.outcome.hasTakenFlight);
+        EXPECT_FALSE(r.outcome.planeCrashed) << "crashed at " << r.outcome.crashTime;
+    }
+}
+
 TEST_F(AircraftScenarios, TheHelicopterLiftsOffWithItsEngineForceSliderAndNotWithout)
 {
     const std::string heli = PlaneCatalogue::kHelicopter;
