@@ -4,6 +4,18 @@
 
 namespace sky
 {
+void MusicController::Awake()
+{
+    SoundBase::Awake();
+    Instance = this;
+}
+
+void MusicController::OnDestroy()
+{
+    if (Instance.Get() == this)
+        Instance = nullptr;
+}
+
 void MusicController::OnEnable()
 {
     SoundBase::OnEnable();

@@ -16,9 +16,13 @@ class MusicController : public SoundBase
 public:
     SKY_COMPONENT(MusicController)
 
+    // The live music player (the last one made), or null.
+    static inline Ref<MusicController> Instance;
     // Raised by the mission manager once a mission is set up.
     static inline Event<> MissionSetupDone;
 
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void UpdateSoundOnDataLoad(const SettingsData& data) override;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "cameras/AlternateCam.h"
-#include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,9 +13,10 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "flight/AeroplaneController.h"
+#include "flight/CameraConfig.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
-#include "missions/Quest.h"
+#include "flight/MissionHooks.h"
 
 namespace sky
 {
@@ -172,9 +172,9 @@ void AutoCam::PlaceAt(const Vector3& position, const Quaternion& rotation)
 
 void AutoCam::SetTransformsForCrashCam()
 {
-    Quest* quest = Quest::Existing();
-    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
-    if (working && working->IsCompleted)
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* working = missions ? missions->WorkingMission() : nullptr;
+    if (working && missions->IsCompleted(working))
         return;
     Debug::LogVerbose("Set Transforms For Crash Cam");
     GameController* gc = GameController::Instance.Get();
@@ -190,9 +190,11 @@ void AutoCam::SetTransformsForCrashCam()
         }
     }
     // The crash view has its own angle: a booster's view animation still running would take it.
-    if (CameraFOVInterpolation* fov = gc->CameraFOVInterpolation.Get())
+    if (FieldOfViewAnimator* fov = gc->CameraFOVInterpolation.Get())
         fov->Stop();
     if (Camera* cam = gc->aeroplaneMainCamera.Get())
         cam->fieldOfView = gc->crashCamFieldofView;
 }
+void AutoCam::SetPlayerVehicle(AeroplaneController* aircraft) { playerVehicle = aircraft; }
+void AutoCam::SetWindEffect(bool on) { SetActiveIf(WindFX, on); }
 } // namespace sky

@@ -7,12 +7,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "flight/FlightCameras.h"
 
 namespace sky
 {
 class Camera;
 
-class CameraFOVInterpolation : public Behaviour
+class CameraFOVInterpolation : public FieldOfViewAnimator
 {
 public:
     SKY_COMPONENT(CameraFOVInterpolation)
@@ -26,12 +27,12 @@ public:
     void Visit(FieldVisitor& v) override;
     void Start() override;
     void Update() override;
-    void InterpolateCameraFOV(float initFOV, float finalFOV, float timeToInterpolate);
+    void InterpolateCameraFOV(float initFOV, float finalFOV, float timeToInterpolate) override;
     // Ends a running animation where it is (a view that sets its own angle takes over).
-    void Stop() { isInterpolating = false; }
+    void Stop() override { isInterpolating = false; }
     // The camera's own field of view (read on start), and the one it has now.
-    float RestFieldOfView();
-    float CurrentFieldOfView();
+    float RestFieldOfView() override;
+    float CurrentFieldOfView() override;
 
 private:
     void FindCamera();

@@ -2,13 +2,14 @@
 
 #include "cameras/AlternateCam.h"
 #include "cameras/AutoCam.h"
-#include "cameras/CameraConfig.h"
 #include "cameras/CameraDragSurface.h"
 #include "cameras/CameraFOVInterpolation.h"
-#include "cameras/CameraNoise.h"
 #include "cameras/CameraNoiseNew.h"
+#include "cameras/FollowTargetCamera.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
+#include "flight/CameraConfig.h"
+#include "flight/CameraNoise.h"
 
 namespace sky
 {
@@ -22,5 +23,6 @@ void RegisterCamerasTypes()
     ComponentTypes::Register<CameraDragSurface>();
     ComponentTypes::Register<CameraNoise>();
     ComponentTypes::Register<CameraNoiseNew>();
+    ComponentTypes::Register<FollowTargetCamera>();
 }
 } // namespace sky

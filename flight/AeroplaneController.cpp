@@ -1,15 +1,11 @@
 #include "flight/AeroplaneController.h"
+
+#include "flight/FlightCameras.h"
+#include "flight/MissionHooks.h"
 #include "progress/Screens.h"
 
 #include <cmath>
 
-#include "boosters/BarrelRoll.h"
-#include "boosters/BoostersController.h"
-#include "boosters/KnifeEdgeFlight.h"
-#include "boosters/LoopTheLoop.h"
-#include "boosters/PugachevsCobra.h"
-#include "cameras/AutoCam.h"
-#include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -19,14 +15,16 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/AeroplaneAiControl.h"
 #include "flight/AeroplaneUserControl2Axis.h"
+#include "flight/BarrelRoll.h"
 #include "flight/ControlsController.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
 #include "flight/Haptics.h"
+#include "flight/KnifeEdgeFlight.h"
 #include "flight/LayerMaskField.h"
+#include "flight/LoopTheLoop.h"
 #include "flight/MeshShatter.h"
-#include "missions/MissionsManager.h"
-#include "missions/Quest.h"
+#include "flight/PugachevsCobra.h"
 #include "progress/PlaneData.h"
 #include "progress/StaticVariables.h"
 
@@ -141,12 +139,12 @@ void AeroplaneController::Start()
     if (GetComponent<AeroplaneUserControl2Axis>())
         SetPlaneModel();
 
-    MissionsManager* mm = MissionsManager::Existing();
-    if (Mission* m = mm ? mm->GetCurrentMission() : nullptr)
+    MissionRules* missions = MissionRules::Existing();
+    if (Behaviour* m = missions ? missions->CurrentMission() : nullptr)
     {
-        if (m->Timing == Enums::Timing::Night)
+        if (missions->TimingOf(m) == Enums::Timing::Night)
             SetActiveIf(m_NightPlaneLight, true);
-        else if (m->Timing == Enums::Timing::Day)
+        else if (missions->TimingOf(m) == Enums::Timing::Day)
             SetActiveIf(m_DayPlaneLight, true);
     }
 
@@ -179,22 +177,36 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
     CalculateAltitude();
 }
 
+void AeroplaneController::TrackFlight(float throttle)
+{
+    Rigidbody* rb = m_Rigidbody.Get();
+    if (!rb)
+        return;
+    speed = rb->velocity().Magnitude() * kDisplaySpeedFactor;
+    ThrottleInput = 0;
+    CalculateRollAndPitchAngles();
+    CalculateForwardSpeed();
+    Throttle = Mathf::Clamp(throttle, -0.2f, 1.0f);
+    EnginePower = Throttle * m_MaxEnginePower;
+    CalculateAltitude();
+}
+
 void AeroplaneController::CalculateAccess()
 {
     // The controller's switch first: looking for a quest walks the scene, so only when it matters.
     GameController* gc = GameController::Instance.Get();
     if (!gc || !gc->m_UseAccessSettings)
         return;
-    Quest* quest = Quest::Existing();
-    Mission* mission = quest ? quest->m_Mission.Get() : nullptr;
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* mission = missions ? missions->WorkingMission() : nullptr;
     if (!mission)
         return;
-    if (gc->noRollAccess || mission->NoRollAccess)
+    if (gc->noRollAccess || missions->NoRollAccess(mission))
     {
         RollInput = 0;
         YawInput = 0;
     }
-    if (gc->noPitchAccess || mission->NoPitchAccess)
+    if (gc->noPitchAccess || missions->NoPitchAccess(mission))
         PitchInput = 0;
 }
 
@@ -401,12 +413,11 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
         StartCoroutine("RepositionPlane", RepositionPlane());
         return;
     }
-    Quest* quest = Quest::Existing();
-    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
-    if (working)
+    MissionRules* missions = MissionRules::Existing();
+    if (Behaviour* working = missions ? missions->WorkingMission() : nullptr)
     {
-        working->TurnOffAllObjectives();
-        if (working->IsCompleted)
+        missions->TurnOffAllObjectives(working);
+        if (missions->IsCompleted(working))
             return;
     }
     Haptics::HeavyImpact();
@@ -429,7 +440,8 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
     else
         Time::SetTimeScale(1);
 
-    BoostersController::Instance()->ResetAllBoosters();
+    if (BoosterHooks* boosters = BoosterHooks::Existing())
+        boosters->ResetAllBoosters();
     if (GameSpeedScaler* scaler = GameSpeedScaler::Existing())
         scaler->SetToNormal();
     if (gc && gc->aeroplaneAutoCam)
@@ -538,7 +550,7 @@ void AeroplaneController::MobilizeLTL()
 void AeroplaneController::InterpolateFOV(float /*from*/, float to, float seconds)
 {
     GameController* gc = GameController::Instance.Get();
-    CameraFOVInterpolation* fov = gc ? gc->CameraFOVInterpolation.Get() : nullptr;
+    FieldOfViewAnimator* fov = gc ? gc->CameraFOVInterpolation.Get() : nullptr;
     if (!fov)
         return;
     float own = fov->RestFieldOfView();
@@ -565,10 +577,10 @@ void AeroplaneController::SetBoosterEffect(BoosterEffect e, bool on)
 
 namespace
 {
-void BoosterSound(Booster* b, bool on)
+void BoosterSound(Behaviour* b, bool on)
 {
-    if (BoostersController* bc = BoostersController::Existing())
-        bc->SetBoosterSound(b, on);
+    if (BoosterHooks* boosters = BoosterHooks::Existing())
+        boosters->SetBoosterSound(b, on);
 }
 void GameSpeed(int factor)
 {
@@ -578,7 +590,7 @@ void GameSpeed(int factor)
 ControlsController* Controls() { return ControlsController::Existing(); }
 } // namespace
 
-void AeroplaneController::ActivateSpeedBooster(Booster* b)
+void AeroplaneController::ActivateSpeedBooster(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::Speed, true);
     BoosterSound(b, true);
@@ -587,7 +599,7 @@ void AeroplaneController::ActivateSpeedBooster(Booster* b)
     SetSpeedBoosterVFX(true);
 }
 
-void AeroplaneController::DeActivateSpeedBooster(Booster* b)
+void AeroplaneController::DeActivateSpeedBooster(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::Speed, false);
     BoosterSound(b, false);
@@ -596,7 +608,7 @@ void AeroplaneController::DeActivateSpeedBooster(Booster* b)
     SetSpeedBoosterVFX(false);
 }
 
-void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
+void AeroplaneController::ActivateWingSmokeBooster(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::WingSmoke, true);
     SetActiveIf(m_PlaneTrails, false);
@@ -608,7 +620,7 @@ void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
         ac->SetWingSmoke(true);
 }
 
-void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
+void AeroplaneController::DeActivateWingSmokeBooster(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::WingSmoke, false);
     SetActiveIf(m_PlaneTrails, true);
@@ -620,7 +632,7 @@ void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
         ac->SetWingSmoke(false);
 }
 
-void AeroplaneController::ActivateShield(Booster* b)
+void AeroplaneController::ActivateShield(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::Shield, true);
     BoosterSound(b, true);
@@ -632,7 +644,7 @@ void AeroplaneController::ActivateShield(Booster* b)
     StaticVariables::ShieldActive = true;
 }
 
-void AeroplaneController::DeActivateShield(Booster* b)
+void AeroplaneController::DeActivateShield(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::Shield, false);
     BoosterSound(b, false);
@@ -646,7 +658,7 @@ void AeroplaneController::DeActivateShield(Booster* b)
 
 // The barrel roll, knife edge and cobra start alike: trails off, the booster's sound, the
 // controls handed to the manoeuvre, triple game speed and a wide view; and end alike.
-void AeroplaneController::BeginFastManoeuvre(Booster* b)
+void AeroplaneController::BeginFastManoeuvre(Behaviour* b)
 {
     SetActiveIf(m_PlaneTrails, false);
     BoosterSound(b, true);
@@ -656,7 +668,7 @@ void AeroplaneController::BeginFastManoeuvre(Booster* b)
     InterpolateFOV(65, 90, 2);
 }
 
-void AeroplaneController::EndFastManoeuvre(Booster* b)
+void AeroplaneController::EndFastManoeuvre(Behaviour* b)
 {
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
@@ -664,7 +676,7 @@ void AeroplaneController::EndFastManoeuvre(Booster* b)
     RestoreFieldOfView(90, 65, 2);
 }
 
-void AeroplaneController::ActivateBarrelRoll(Booster* b)
+void AeroplaneController::ActivateBarrelRoll(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::BarrelRoll, true);
     BeginFastManoeuvre(b);
@@ -673,7 +685,7 @@ void AeroplaneController::ActivateBarrelRoll(Booster* b)
         m_BarrelRoll->StartBarrelRoll();
 }
 
-void AeroplaneController::DeActivateBarrelRoll(Booster* b)
+void AeroplaneController::DeActivateBarrelRoll(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::BarrelRoll, false);
     EndFastManoeuvre(b);
@@ -683,7 +695,7 @@ void AeroplaneController::DeActivateBarrelRoll(Booster* b)
         cc->TurnOnControlsAfterBooster();
 }
 
-void AeroplaneController::ActivateKnifeEdge(Booster* b)
+void AeroplaneController::ActivateKnifeEdge(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::KnifeEdge, true);
     BeginFastManoeuvre(b);
@@ -692,7 +704,7 @@ void AeroplaneController::ActivateKnifeEdge(Booster* b)
         m_KnifeEdgeFlight->StartKnifeEdgeFlight();
 }
 
-void AeroplaneController::DeActivateKnifeEdge(Booster* b)
+void AeroplaneController::DeActivateKnifeEdge(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::KnifeEdge, false);
     EndFastManoeuvre(b);
@@ -702,7 +714,7 @@ void AeroplaneController::DeActivateKnifeEdge(Booster* b)
         cc->TurnOnControlsAfterBooster();
 }
 
-void AeroplaneController::ActivatePugachevsCobra(Booster* b)
+void AeroplaneController::ActivatePugachevsCobra(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::PugachevsCobra, true);
     BeginFastManoeuvre(b);
@@ -711,7 +723,7 @@ void AeroplaneController::ActivatePugachevsCobra(Booster* b)
         m_PugachevsCobra->StartPugachevsCobra();
 }
 
-void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
+void AeroplaneController::DeActivatePugachevsCobra(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::PugachevsCobra, false);
     EndFastManoeuvre(b);
@@ -721,7 +733,7 @@ void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
         cc->TurnOnControlsAfterBooster();
 }
 
-void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
+void AeroplaneController::ActivateLoopTheLoopBooster(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::LoopTheLoop, true);
     SetActiveIf(m_PlaneTrails, false);
@@ -735,7 +747,7 @@ void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
         m_LoopTheLoop->StartLoopTheLoop();
 }
 
-void AeroplaneController::DeActivateLoopTheLoopBooster(Booster* b)
+void AeroplaneController::DeActivateLoopTheLoopBooster(Behaviour* b)
 {
     SetBoosterEffect(BoosterEffect::LoopTheLoop, false);
     SetActiveIf(m_PlaneTrails, true);

@@ -25,7 +25,6 @@ namespace sky
 {
 class Rigidbody;
 class WheelCollider;
-class Booster;
 class BarrelRoll;
 class KnifeEdgeFlight;
 class PugachevsCobra;
@@ -127,6 +126,9 @@ public:
     void FixedUpdate() override;
 
     virtual void Move(float rollInput, float pitchInput, float yawInput, float throttleInput, bool airBrakes);
+    // For an aircraft that another flight model moves (the helicopter): the published state
+    // (speeds, attitude, throttle, altitude and the take-off) measured, and no force applied.
+    void TrackFlight(float throttle);
     virtual void Reset() { m_Immobilized = false; }
     void OnCollisionEnter(const Collision& collision) override;
     virtual void Immobilize();
@@ -152,20 +154,20 @@ public:
     void SetLoopTheLoopWingSmoke(bool state) { SetActiveIf(m_WingSmokeLoopTheLoop, state); }
 
     // Booster and manoeuvre hooks (called by the boosters).
-    void ActivateSpeedBooster(Booster* b);
-    void DeActivateSpeedBooster(Booster* b);
-    void ActivateWingSmokeBooster(Booster* b);
-    void DeActivateWingSmokeBooster(Booster* b);
-    void ActivateShield(Booster* b);
-    void DeActivateShield(Booster* b);
-    void ActivateBarrelRoll(Booster* b);
-    void DeActivateBarrelRoll(Booster* b);
-    void ActivateKnifeEdge(Booster* b);
-    void DeActivateKnifeEdge(Booster* b);
-    void ActivatePugachevsCobra(Booster* b);
-    void DeActivatePugachevsCobra(Booster* b);
-    void ActivateLoopTheLoopBooster(Booster* b);
-    void DeActivateLoopTheLoopBooster(Booster* b);
+    void ActivateSpeedBooster(Behaviour* b);
+    void DeActivateSpeedBooster(Behaviour* b);
+    void ActivateWingSmokeBooster(Behaviour* b);
+    void DeActivateWingSmokeBooster(Behaviour* b);
+    void ActivateShield(Behaviour* b);
+    void DeActivateShield(Behaviour* b);
+    void ActivateBarrelRoll(Behaviour* b);
+    void DeActivateBarrelRoll(Behaviour* b);
+    void ActivateKnifeEdge(Behaviour* b);
+    void DeActivateKnifeEdge(Behaviour* b);
+    void ActivatePugachevsCobra(Behaviour* b);
+    void DeActivatePugachevsCobra(Behaviour* b);
+    void ActivateLoopTheLoopBooster(Behaviour* b);
+    void DeActivateLoopTheLoopBooster(Behaviour* b);
     void Halt_BarrelRoll();
     void Halt_KnifeEdge();
     void Halt_PugachevsCobra();
@@ -199,8 +201,8 @@ protected:
 private:
     void OnMissionRestartSelected();
     void RestoreFieldOfView(float from, float to, float seconds);
-    void BeginFastManoeuvre(Booster* b);
-    void EndFastManoeuvre(Booster* b);
+    void BeginFastManoeuvre(Behaviour* b);
+    void EndFastManoeuvre(Behaviour* b);
     void InterpolateFOV(float from, float to, float seconds);
     Routine RepositionPlane();
 

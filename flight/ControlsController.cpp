@@ -1,4 +1,6 @@
 #include "flight/ControlsController.h"
+
+#include "flight/MissionHooks.h"
 #include "progress/Screens.h"
 
 #include <algorithm>
@@ -12,8 +14,6 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/InputAxisScrollbar.h"
-#include "missions/MissionWaypoint.h"
-#include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
 
 namespace sky
@@ -265,8 +265,9 @@ void ControlsController::OnBrake()
     TutorialInputs::Report("BrakesAnimation");
     // The brake pulls the throttle back to idle; it never opens a throttle closed below idle
     // (that would drive an aircraft at rest off as soon as the brake is let go).
+    // A throttle bar put away (the helicopter flies on its own slider) is left alone.
     for (ControlClass* c : {&m_TiltControls, &m_JoyStickControls})
-        if (Scrollbar* s = c->m_Throttle.Get())
+        if (Scrollbar* s = c->m_Throttle.Get(); s && s->gameObject()->activeSelf())
             s->SetValue(std::min(s->value(), kBrakeThrottle));
     if (Dashboard* d = Dashboard::Existing())
         d->OnBrake();
@@ -331,11 +332,11 @@ void ControlsController::TurnOnControlsForGameStart()
 
 void ControlsController::TurnOffControlsForBooster()
 {
-    MissionWaypoint* wp = MissionWaypoint::Existing();
-    GameObject* wpObj = wp ? wp->WaypointObject.Get() : nullptr;
+    MissionRules* missions = MissionRules::Existing();
+    GameObject* wpObj = missions ? missions->WaypointObject() : nullptr;
     isWaypointDisabled = !(wpObj && wpObj->activeSelf());
-    if (wp)
-        wp->SetWayPointIndicator(false);
+    if (missions && missions->HasWaypoint())
+        missions->SetWayPointIndicator(false);
     HideScheme();
 }
 
@@ -343,13 +344,12 @@ void ControlsController::TurnOnControlsAfterBooster()
 {
     GameController* gc = GameController::Instance.Get();
     AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
-    Quest* quest = Quest::Existing();
-    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
-    if ((ac && ac->PlaneCrashed) || (working && working->IsCompleted))
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* working = missions ? missions->WorkingMission() : nullptr;
+    if ((ac && ac->PlaneCrashed) || (working && missions->IsCompleted(working)))
         return;
     ShowScheme();
-    if (!isWaypointDisabled)
-        if (MissionWaypoint* wp = MissionWaypoint::Existing())
-            wp->SetWayPointIndicator(true);
+    if (!isWaypointDisabled && missions)
+        missions->SetWayPointIndicator(true);
 }
 } // namespace sky

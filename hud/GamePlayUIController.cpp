@@ -170,7 +170,7 @@ MusicController* GamePlayUIController::MusicPlayer() const
 {
     if (MusicController* m = m_MusicController.Get())
         return m;
-    return FindObjectOfType<MusicController>();
+    return MusicController::Instance.Get();
 }
 
 void GamePlayUIController::PlayEffect(const std::string& name) const

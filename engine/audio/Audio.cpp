@@ -4,9 +4,13 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -201,9 +205,33 @@ std::string OpenLoopback(int frequency)
     return {};
 }
 
+// Whether this machine can have a sound device at all: a sound card or a sound server.
+// Asking OpenAL on a machine with neither only fills the log with its backends' complaints.
+bool MayHaveSound()
+{
+#if defined(__linux__)
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/snd", ec))
+        return true;
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir = run ? run : "/run/user/" + std::to_string(::getuid());
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+        if (fs::exists(dir + socket, ec))
+            return true;
+    return std::getenv("PULSE_SERVER") != nullptr;
+#else
+    return true;
+#endif
+}
+
 std::string OpenDevice()
 {
     State& s = S();
+    if (!MayHaveSound())
+        return "no sound device (no sound card and no sound server)";
+    // Our own line says what went wrong; OpenAL's would only repeat it.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     s.device = alcOpenDevice(nullptr);
     if (!s.device)
         return "no sound device could be opened";
@@ -490,6 +518,16 @@ void AudioMixer::UpdateSource(AudioSource* src, Transform* listener, const Vecto
     if (!clip || clip->length() <= 0)
         src->m_Playing = false;
     bool running = src->m_Playing && !src->m_Paused;
+    // A sound card plays in real time: a clip the worker has not made yet starts when it is
+    // ready rather than holding up the frame (the null device likewise: nobody hears it). The
+    // loopback mix waits for it instead, so a mix written to a file is the same every run.
+    if (running && al && (!S().loopback || S().nullDevice) && !clip->IsReady() && AudioClips::PrefetchRunning())
+    {
+        src->m_Restart = restart;
+        if (restart)
+            ReleaseVoice(src);
+        return;
+    }
     if (running && pitch > 0)
     {
         src->m_Time += dt * pitch;

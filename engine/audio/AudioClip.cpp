@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,9 @@ struct Library
     std::map<std::string, std::shared_ptr<AudioClip>> clips;
     std::set<std::string> failed;
     std::thread worker;
+    std::atomic<bool> working{false};
+    // Set when the game ends: the worker stops, and what it had not made stays silent.
+    std::atomic<bool> cancel{false};
     ~Library()
     {
         if (worker.joinable())
@@ -118,7 +122,7 @@ std::shared_ptr<AudioClip> LoadRecipe(const std::string& name, std::string& erro
     }
     std::shared_ptr<const Synth::Recipe> recipe = p.recipe;
     return AudioClip::CreateDeferred(name, p.channels, p.frequency, p.length,
-                                     [recipe] { return Synth::Render(*recipe); });
+                                     [recipe] { return Synth::Render(*recipe, &Lib().cancel); });
 }
 } // namespace
 
@@ -172,12 +176,19 @@ void PrefetchAll()
     for (const std::string& n : Names())
         if (auto c = Get(n))
             clips.push_back(c);
+    // The short sounds of the menus first; the long music last.
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const auto& a, const auto& b) { return a->length() < b->length(); });
 #if defined(__EMSCRIPTEN__)
     (void)clips; // no worker threads there: clips are made when first played
 #else
-    lib.worker = std::thread([clips] {
+    lib.working = true;
+    lib.cancel = false;
+    lib.worker = std::thread([clips, &lib] {
         for (const auto& c : clips)
-            c->Data();
+            if (!lib.cancel)
+                c->Data();
+        lib.working = false;
     });
 #endif
 }
@@ -189,10 +200,19 @@ void WaitForPrefetch()
         lib.worker.join();
 }
 
+bool PrefetchRunning() { return Lib().working; }
+
+void CancelPrefetch()
+{
+    Lib().cancel = true;
+    WaitForPrefetch();
+}
+
 void Clear()
 {
     WaitForPrefetch();
     Library& lib = Lib();
+    lib.cancel = false;
     std::lock_guard<std::mutex> lock(lib.mutex);
     lib.clips.clear();
     lib.failed.clear();

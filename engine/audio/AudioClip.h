@@ -72,11 +72,16 @@ namespace AudioClips
 std::shared_ptr<AudioClip> Get(const std::string& name);
 // Every recipe name under content/sounds/ ("engine/piston", "ui/CoinPick", ...), sorted.
 std::vector<std::string> Names();
-// Starts synthesising every recipe's clip on one worker thread, so that the first play of
-// a clip does not wait. Returns at once.
+// Starts synthesising every recipe's clip on one worker thread, shortest first, so that the
+// first play of a clip does not wait. Returns at once.
 void PrefetchAll();
 // Waits for the worker (if any) to finish.
 void WaitForPrefetch();
+// Whether the worker is still making clips.
+bool PrefetchRunning();
+// The game is ending: stops the worker (soon, not at the end of what it is making) and waits
+// for it. Clips it had not finished stay silent; Clear forgets them.
+void CancelPrefetch();
 // Forgets every clip (tests); waits for the worker first.
 void Clear();
 } // namespace AudioClips

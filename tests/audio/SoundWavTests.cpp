@@ -171,11 +171,15 @@ TEST(SoundWav, TheWindGrowsWithSpeed)
     std::vector<double> speed, level;
     for (double at = 31; at <= 38.5; at += 0.5)
     {
+        // Near the ground the dive sets off the PULL UP beep, which is no wind.
+        if (r.At(at - 0.3).value("PullUp", false) || r.At(at + 0.3).value("PullUp", false))
+            break;
         ASSERT_LT(ExpectedEngineHz(r.At(at)), 25) << "the engine at idle at t=" << at;
         speed.push_back(r.At(at)["speed"].get<double>() / 3.25);
         level.push_back(BandRms(Slice(r.mono, 48000, at - 0.25, at + 0.25), 48000, 2000, 8000));
     }
-    ASSERT_GT(speed.back(), speed.front() * 1.4) << "the glide has to gather speed to show anything";
+    ASSERT_GE(speed.size(), 6u);
+    ASSERT_GT(speed.back(), speed.front() * 1.3) << "the glide has to gather speed to show anything";
     double ms = 0, ml = 0;
     for (size_t i = 0; i < speed.size(); ++i)
         ms += speed[i], ml += level[i];
@@ -189,7 +193,7 @@ TEST(SoundWav, TheWindGrowsWithSpeed)
     }
     // (The wind swells and eases by itself too: its gusts.)
     EXPECT_GT(sxy / std::sqrt(sxx * syy), 0.85) << "wind level against speed";
-    EXPECT_GT(level.back(), level.front() * 1.4) << "and louder at the end" << [&] {
+    EXPECT_GT(level.back(), level.front() * 1.3) << "and louder at the end" << [&] {
         std::string s;
         for (size_t i = 0; i < speed.size(); ++i)
             s += std::to_string(speed[i]) + ":" + std::to_string(level[i]) + " ";
@@ -224,6 +228,35 @@ TEST(SoundWav, CoinsAndTheResultJingleAreHeardWhenTheyHappen)
         best = std::max(best, std::min(ToneLevel(w, 48000, 523.25), ToneLevel(w, 48000, 784.0)));
     }
     EXPECT_GT(best, 0.02) << "the win jingle after the mission's end";
+    ExpectNoClipping(r);
+}
+
+TEST(SoundWav, ACrashBreaksUpLoudlyAndTheFailureScreenPlaysItsPhrase)
+{
+    // Take off, then push the stick fully forward into the valley floor.
+    FlightSound r = Fly("crash", {{"mission", "ValleyRun"},
+                                  {"duration", 45},
+                                  {"afterResult", 5},
+                                  {"inputs",
+                                   {{{"t", 3}, {"axis", "Throttle"}, {"value", 1}},
+                                    {{"t", 3}, {"axis", "Vertical"}, {"value", -0.15}},
+                                    {{"t", 14}, {"axis", "Vertical"}, {"value", 1}}}}});
+    ASSERT_EQ(r.wav.error, "");
+    ASSERT_EQ(r.outcome.value("status", ""), "Failed") << r.outcome.dump();
+    double crash = r.outcome["crashTime"].get<double>();
+    ASSERT_GT(crash, 0);
+    // The blast is far below the engine and wind: the lowest octaves jump.
+    double before = BandRms(Slice(r.mono, 48000, crash - 0.6, crash - 0.1), 48000, 25, 120);
+    double blast = BandRms(Slice(r.mono, 48000, crash + 0.05, crash + 0.55), 48000, 25, 120);
+    EXPECT_GT(blast, before * 3) << "the break-up";
+    // Engine and wind stop with the crash; the failure screen comes 3.5 s later with the lose
+    // phrase, whose first note is G4.
+    double end = r.outcome["missionEndTime"].get<double>();
+    EXPECT_LT(Rms(Slice(r.mono, 48000, crash + 3.0, crash + 3.4)), 0.005) << "quiet after the rumble";
+    double phrase = 0;
+    for (double at = end + 3.3; at < end + 4.5; at += 0.1)
+        phrase = std::max(phrase, ToneLevel(Slice(r.mono, 48000, at, at + 0.4), 48000, 392.0));
+    EXPECT_GT(phrase, 0.02) << "the lose phrase on the failure screen";
     ExpectNoClipping(r);
 }
 

@@ -5,7 +5,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "flight/FlightCameras.h"
 #include "flight/FlightTestSupport.h"
+#include "flight/MissionHooks.h"
 #include "hud/GamePlayUIController.h"
 #include "missions/Quest.h"
 #include "tutorials/TutorialController.h"
@@ -163,6 +165,109 @@ TEST_F(FlightTest, ACrashImmobilisesBreaksUpShowsTheBannerAndIsRaisedOnce)
     EXPECT_NE(GameObject::Find("Wing (fragment)"), nullptr) << "the model is replaced by fragments";
     EXPECT_FALSE(s.marker->activeSelf()) << "the objectives are switched off";
     EXPECT_EQ(Haptics::HeavyImpactCount(), 1);
+}
+
+// The parts of a crash live in folders above the aircraft and are reached through hooks and a
+// camera base; the order in which they run is the crash's, and must stay so. Recorders in front
+// of the installed hooks (forwarding to them) write the journal.
+namespace
+{
+std::vector<std::string>& CrashJournal()
+{
+    static std::vector<std::string> j;
+    return j;
+}
+
+class RecordingMissions : public MissionRules
+{
+public:
+    MissionRules* real = nullptr;
+    Behaviour* CurrentMission() override { return real->CurrentMission(); }
+    Behaviour* WorkingMission() override { return real->WorkingMission(); }
+    Enums::Timing TimingOf(Behaviour* m) override { return real->TimingOf(m); }
+    Enums::MissionType TypeOf(Behaviour* m) override { return real->TypeOf(m); }
+    bool IsCompleted(Behaviour* m) override { return real->IsCompleted(m); }
+    bool NoRollAccess(Behaviour* m) override { return real->NoRollAccess(m); }
+    bool NoPitchAccess(Behaviour* m) override { return real->NoPitchAccess(m); }
+    void TurnOffAllObjectives(Behaviour* m) override
+    {
+        CrashJournal().push_back("objectives off");
+        real->TurnOffAllObjectives(m);
+    }
+    bool MoreToDrop(Behaviour* m) override { return real->MoreToDrop(m); }
+    void CountDrop(Behaviour* m) override { real->CountDrop(m); }
+    bool HasConstantDrop(Behaviour* m) override { return real->HasConstantDrop(m); }
+    void ReadyForNextDrop() override { real->ReadyForNextDrop(); }
+    void ConstantDropOff() override { real->ConstantDropOff(); }
+    bool HasWaypoint() override { return real->HasWaypoint(); }
+    GameObject* WaypointObject() override { return real->WaypointObject(); }
+    void SetWayPointIndicator(bool on) override { real->SetWayPointIndicator(on); }
+};
+
+class RecordingBoosters : public BoosterHooks
+{
+public:
+    BoosterHooks* real = nullptr;
+    void ResetAllBoosters() override
+    {
+        CrashJournal().push_back("boosters reset");
+        real->ResetAllBoosters();
+    }
+    void SetBoosterSound(Behaviour* b, bool on) override { real->SetBoosterSound(b, on); }
+};
+
+class RecordingCamera : public AircraftCamera
+{
+public:
+    SKY_COMPONENT(RecordingCamera)
+    void SetTarget(Transform*) override { CrashJournal().push_back("camera target"); }
+    void SetPlayerVehicle(AeroplaneController*) override {}
+    void SetTransformsForCrashCam() override { CrashJournal().push_back("crash view"); }
+    void SetWindEffect(bool) override {}
+};
+
+struct CrashRecorder : Behaviour
+{
+    SKY_COMPONENT(CrashRecorder)
+    void OnCrashed()
+    {
+        GameObject* panel = GameObject::Find("CrashPanel");
+        CrashJournal().push_back(panel && panel->activeSelf() ? "crashed raised, panel shown" : "crashed raised");
+    }
+};
+
+// Puts a recorder in front of what is installed for one scope.
+template <class Hook, class Recorder> struct Recording
+{
+    typename Hook::Finder was = Hook::Installed();
+    static inline Recorder recorder;
+    static inline typename Hook::Finder previous = nullptr;
+    Recording()
+    {
+        previous = was;
+        Hook::Install([]() -> Hook* {
+            recorder.real = previous ? previous() : nullptr;
+            return recorder.real ? &recorder : nullptr;
+        });
+    }
+    ~Recording() { Hook::Install(was); }
+};
+} // namespace
+
+TEST_F(FlightTest, ACrashRunsItsPartsInTheirOrderAcrossTheFolders)
+{
+    CrashScene s = MakeCrashScene();
+    Recording<MissionRules, RecordingMissions> missions;
+    Recording<BoosterHooks, RecordingBoosters> boosters;
+    GameController* gc = GameObject::Create("Game")->AddComponent<GameController>();
+    gc->aeroplaneAutoCam = GameObject::Create("Rig")->AddComponent<RecordingCamera>();
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<CrashRecorder>();
+    AeroplaneController::Crashed.Add(recorder, &CrashRecorder::OnCrashed);
+    CrashJournal().clear();
+
+    s.ac->CrashMethodsCall(MakeGround(0));
+    EXPECT_EQ(CrashJournal(), (std::vector<std::string>{"objectives off", "boosters reset", "crash view",
+                                                        "crashed raised, panel shown"}));
 }
 
 TEST_F(FlightTest, AWaterCrashSetsTheWaterGravityAndLetsTheWreckSinkThroughTheSurface)

@@ -1,5 +1,5 @@
 // Engine failure, the explosion, the ground-proximity warning and the airport haptic.
-#include "cameras/CameraNoise.h"
+#include "flight/CameraNoise.h"
 #include "flight/EngineBlownController.h"
 #include "flight/ExplosionController.h"
 #include "flight/FlightTestSupport.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cameras/AutoCam.h"
-#include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
+#include "flight/CameraConfig.h"
 #include "flight/ControlsController.h"
 #include "flight/GroundDistance.h"
 #include "hud/GamePlayUIController.h"
@@ -27,9 +27,10 @@ TEST_F(Scenarios, TheAirfieldWiresTheAircraftToTheCameraRigAndTheHud)
     AeroplaneController* ac = gc->aeroplaneController.Get();
     ASSERT_NE(ac, nullptr) << "the aircraft announced itself";
     EXPECT_EQ(ac->m_PlaneName, "ZI80");
-    ASSERT_NE(gc->aeroplaneAutoCam.Get(), nullptr);
-    EXPECT_EQ(gc->aeroplaneAutoCam->playerVehicle.Get(), ac);
-    EXPECT_EQ(gc->aeroplaneAutoCam->Target(), ac->transform());
+    auto* cam = dynamic_cast<AutoCam*>(gc->aeroplaneAutoCam.Get());
+    ASSERT_NE(cam, nullptr) << "the rig's follow camera";
+    EXPECT_EQ(cam->playerVehicle.Get(), ac);
+    EXPECT_EQ(cam->Target(), ac->transform());
     EXPECT_NE(gc->CameraFOVInterpolation.Get(), nullptr);
     ASSERT_NE(gc->GroundDistance.Get(), nullptr);
     EXPECT_TRUE(gc->GroundDistance->enabled());

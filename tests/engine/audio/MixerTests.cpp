@@ -2,6 +2,7 @@
 // volume, pitch, place and time the game asked for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -344,5 +345,47 @@ TEST_F(Mixer, StoppingOrPausingALoudSoundDoesNotClick)
     Time::SetTimeScale(1);
     s->Play(); // from the start again, while playing
     EXPECT_LT(biggestStep(Run(0.1f)), 0.12);
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+TEST_F(Mixer, WithoutALoopbackAClipStillBeingMadeStartsWhenReadyInsteadOfHoldingTheFrame)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("skyward-slow-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sounds");
+    // Two minutes of reverberant noise: far longer to make than a frame.
+    std::ofstream(dir / "sounds" / "slow.json")
+        << R"({"length": 120, "reverb": {"time": 2, "mix": 0.3}, "layers": [{"wave": "pink", "lowpass": 2000}]})";
+    std::string root = ContentRoot::Get();
+    ContentRoot::Set(dir.string());
+    AudioClips::Clear();
+    Audio::Shutdown();
+    AudioOptions o;
+    o.output = AudioOptions::Output::Device; // no sound card here: the null device
+    Audio::Init(o);
+    AudioClips::PrefetchAll();
+    AudioSource* s = Source(nullptr);
+    s->clip = AudioClipRef("slow");
+    s->Play();
+    auto t0 = std::chrono::steady_clock::now();
+    World::Tick(1.0f / 60);
+    double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    bool readyAfterFrame = s->clip.Get()->IsReady();
+    if (!readyAfterFrame)
+    {
+        EXPECT_LT(frame, 0.1);
+        EXPECT_EQ(s->time(), 0) << "the clock waits with the sound";
+    }
+    AudioClips::WaitForPrefetch();
+    World::Tick(1.0f / 60);
+    World::Tick(1.0f / 60);
+    EXPECT_GT(s->time(), 0.02f);
+    EXPECT_TRUE(s->isPlaying());
+    ContentRoot::Set(root);
+    AudioClips::Clear();
+    fs::remove_all(dir);
+    EXPECT_FALSE(readyAfterFrame) << "(the worker was faster than one frame: nothing was shown)";
 }
 } // namespace sky::test
