@@ -48,7 +48,8 @@ public:
     void FadeIn() override { Call(&GamePlayUIController::FadeIn); }
     void EnableLeftSideBar(bool state, const std::string& desc) override
     {
-        Call(&GamePlayUIController::EnableLeftSideBar, state, desc);
+        if (GamePlayUIController* h = hud.Get())
+            h->EnableLeftSideBar(state, desc);
     }
     void UpdateLeftSideBar(float fill, const Color& minColor, const Color& maxColor) override
     {
@@ -65,8 +66,8 @@ public:
     }
     void UpdateScreenForMissionCompletion() override { Call(&GamePlayUIController::UpdateScreenForMissionCompletion); }
     void UpdateScreenForMissionFailure() override { Call(&GamePlayUIController::UpdateScreenForMissionFailure); }
-    Image* WaypointImage() override { return nullptr; }
-    Text* WaypointMeterText() override { return nullptr; }
+    Image* WaypointImage() override { return hud ? hud->m_Image.Get() : nullptr; }
+    Text* WaypointMeterText() override { return hud ? hud->m_MeterText.Get() : nullptr; }
 
 private:
     template <class... P, class... A> void Call(void (GamePlayUIController::*method)(P...), A&&... args)
@@ -91,7 +92,7 @@ public:
     void OffBrake() override { Call(&DashboardController::OffBrake); }
     void TriggerAltitudeWarning(bool state) override { Call(&DashboardController::TriggerAltitudeWarning, state); }
     void SetEngineLostWarning(bool state) override { Call(&DashboardController::SetEngineLostWarning, state); }
-    void SetGroundText(int metres) override { Call(&DashboardController::SetGroundText, metres); }
+    void SetGroundText(float metres) override { Call(&DashboardController::SetGroundText, metres); }
     void ThrottleDragged() override
     {
         if (DashboardController* d = dash.Get())

@@ -611,38 +611,59 @@ GameObject* FindByName(std::string_view nameOrPath)
     return nullptr;
 }
 
-bool Press(GameObject* element)
+bool CanPress(GameObject* element, std::string* why)
 {
     UiSystem& s = Sys();
-    if (!element)
-    {
-        Debug::LogWarning("UI::Press: no element given");
+    auto fail = [&](std::string reason) {
+        if (why)
+            *why = std::move(reason);
         return false;
-    }
+    };
+    if (!element)
+        return fail("no element given");
     const std::string& name = element->GetName();
     if (!element->activeInHierarchy())
-    {
-        Debug::LogWarning("UI::Press: \"" + name + "\" is not active");
-        return false;
-    }
+        return fail("\"" + name + "\" is not active");
     s.Layout();
     const UiNode* n = s.NodeOf(element);
     if (!n)
-    {
-        Debug::LogWarning("UI::Press: \"" + name + "\" is not shown on any enabled canvas");
-        return false;
-    }
+        return fail("\"" + name + "\" is not shown on any enabled canvas");
+    if (Selectable* sel = element->GetComponent<Selectable>(); sel && !sel->IsUsable())
+        return fail("\"" + name + "\" is not interactable");
     const Rect& r = n->frame.rect;
     Vector2 centre = n->frame.toScreen.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     GameObject* hit = s.Raycast(centre);
     if (!hit || !(Within(hit, element) || Within(element, hit)))
-    {
-        Debug::LogWarning(
-            "UI::Press: \"" + name + "\" would not get the tap: " +
+        return fail(
+            "\"" + name + "\" would not get the tap: " +
             (hit ? "\"" + hit->GetName() + "\" is on top of it" : std::string("nothing catches the pointer there")));
+    return true;
+}
+
+bool CanPress(std::string_view nameOrPath, std::string* why)
+{
+    GameObject* go = FindByName(nameOrPath);
+    if (!go)
+    {
+        if (why)
+            *why = "no active element \"" + std::string(nameOrPath) + "\"";
         return false;
     }
-    s.taps.push_back(centre);
+    return CanPress(go, why);
+}
+
+bool Press(GameObject* element)
+{
+    std::string why;
+    if (!CanPress(element, &why))
+    {
+        Debug::LogWarning("UI::Press: " + why);
+        return false;
+    }
+    UiSystem& s = Sys();
+    const UiNode* n = s.NodeOf(element);
+    const Rect& r = n->frame.rect;
+    s.taps.push_back(n->frame.toScreen.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f}));
     return true;
 }
 

@@ -13,6 +13,7 @@
 // through the input layer as a finger that goes down and up at the element's centre at the
 // start of the next frame, so it takes exactly the path of a real tap.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,10 @@ GameObject* FindByName(std::string_view nameOrPath);
 // Queues a tap at the element's centre for the start of the next frame. Returns false (and
 // logs why) when the element is missing or inactive, or something else would take the tap.
 bool Press(GameObject* element);
+// Whether a tap would reach the element now: active, shown on an enabled canvas, on top at
+// its centre and, for a control, interactable. `why` (may be null) says what stops it.
+bool CanPress(GameObject* element, std::string* why = nullptr);
+bool CanPress(std::string_view nameOrPath, std::string* why = nullptr);
 bool Press(std::string_view nameOrPath);
 // Queues a tap at a screen point (pixels, origin bottom-left).
 void PressAt(Vector2 screen);
