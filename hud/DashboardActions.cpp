@@ -19,7 +19,7 @@ void Place(GameObject* g, Vector2 pos, float degrees)
 {
     if (!g)
         return;
-    if (auto* rt = dynamic_cast<RectTransform*>(g->transform()))
+    if (auto* rt = g->GetComponent<RectTransform>())
         rt->SetAnchoredPosition(pos);
     g->transform()->SetLocalEulerAngles({0, 0, degrees});
 }

@@ -89,7 +89,7 @@ void MissionWaypoint::SetWayPoint(Transform* target, int, bool longRange)
 void MissionWaypoint::SetWayPoint(Transform* player, Transform* target)
 {
     if (GameObject* g = WaypointObject.Get())
-        if (auto* rt = dynamic_cast<RectTransform*>(g->transform()))
+        if (auto* rt = g->GetComponent<RectTransform>())
             rt->SetPosition({0, 0});
     m_Player = player;
     m_Target = target;
@@ -124,7 +124,7 @@ void MissionWaypoint::LateUpdate()
     if (isDisabled || !target || !player || !player->gameObject()->activeInHierarchy())
         return;
     Image* img = m_Image.Get();
-    auto* rt = img ? dynamic_cast<RectTransform*>(img->transform()) : nullptr;
+    auto* rt = img ? img->GetComponent<RectTransform>() : nullptr;
     GameController* gc = GameController::Instance.Get();
     Camera* cam = gc ? gc->aeroplaneMainCamera.Get() : nullptr;
     const int w = Screen::width(), h = Screen::height();
