@@ -27,6 +27,7 @@
 #include "menus/PlaneCatalogue.h"
 #include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
+#include "progress/PersistenGameData.h"
 
 namespace sky
 {
@@ -227,6 +228,8 @@ int RunGame(const Options& o)
     }
     if (!o.soundName.empty())
         return SoundToWav(o.soundName, o.soundWav);
+    // The screens are built in the player's language from the first one on.
+    PersistenGameData::ApplySavedLanguage();
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions || o.listAircraft;

@@ -392,6 +392,8 @@ TEST_F(ResultTest, VictoryPaysOnceCountsUpAndFailurePaysNothing)
     GamePlayUIController* hud = FlightScreen();
     ASSERT_TRUE(hud);
     PersistenGameData::Instance()->EnsureLoaded();
+    // The headline as the game gives it: in the Chinese texts.
+    Texts::SetLanguage("zh");
     StaticVariables::LevelReward = 300;
     hud->UpdateScreenForMissionCompletion();
     hud->UpdateScreenForMissionCompletion();
@@ -400,6 +402,7 @@ TEST_F(ResultTest, VictoryPaysOnceCountsUpAndFailurePaysNothing)
     EXPECT_FALSE(hud->m_MissionFailedScreen->activeInHierarchy());
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 300) << "two reports, one reward";
     EXPECT_EQ(hud->m_PostMatchReviewText->text(), "干得好，飞行员！");
+    Texts::SetLanguage("en");
     EXPECT_EQ(hud->ThreeXRewardValueTxt->text(), "900");
     EXPECT_TRUE(hud->m_ContinueButton->gameObject()->activeInHierarchy());
     Seconds(3);
