@@ -9,6 +9,7 @@ import json, math, os, copy, sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_ui
+import make_cockpit
 
 root = os.path.join(os.path.dirname(__file__), '..')
 base = json.load(open(os.path.join(root, 'scenes', 'airfield.json')))
@@ -331,6 +332,8 @@ objs.append({"name": "MissionsManager", "components": [{"type": "MissionsManager
 # buttons call the scene's screen flow); the flight HUD is the ui/FlightHUD template, wired here
 # to the overlay's covers.
 make_ui.write_common()
+make_cockpit.patch()
+find('GameController')['components'][0]['FuelController'] = "HUD/InGameUI/Fuel"
 wiring = make_ui.overlay_wiring()
 objs.append(make_ui.menus_root(levels))
 objs.append(make_ui.overlay_root())
