@@ -105,7 +105,9 @@ void DashboardController::ResetCams()
     AeroplaneController* ac = m_AeroplaneController.Get();
     if (CameraConfig* config = ac ? ac->GetComponent<CameraConfig>() : nullptr)
         config->ResetCam();
-    if (AlternateCam* alt = RigAlternateCam(m_MainCamera.Get()))
+    // Only a viewpoint in use is left: leaving one puts back the placement saved on entering
+    // it, and in the main view there is none saved.
+    if (AlternateCam* alt = RigAlternateCam(m_MainCamera.Get()); alt && alt->enabled())
         alt->SetTarget(nullptr);
 }
 } // namespace sky

@@ -262,6 +262,8 @@ TEST_F(HudTest, AStayLowMissionWarnsAndCountsDownBeforeItFails)
     Quest::OnMissionStatusChanged.Add(&statuses, [&statuses](std::string s, int) {
         statuses.push_back({s, Time::time()});
     });
+    // A player who has had the stay-low lesson: its prompt would stop the clock.
+    PlayerPrefs::SetInt("AltitudeTutorial", 1);
     ASSERT_EQ(StartMissionWithoutMenus("UnderTheRadar"), "");
     Seconds(3);
     GameController* gc = GameController::Instance.Get();
