@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -86,8 +88,8 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         return Where(source, place) + "expected an object {\"t\": ..., ...}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"t",      "axis", "value", "button", "down", "press",  "key",
-                                      "prompt", "drag", "x",     "y",      "hold", "release"};
+        static const char* known[] = {"t",    "axis", "value", "button", "down",    "press", "key",
+                                      "prompt", "drag", "x",   "y",      "hold", "release", "after"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return Where(source, place) + "unknown key \"" + it.key() +
@@ -110,6 +112,12 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
     if (kinds != 1)
         return Where(source, place) +
                "expected exactly one of \"axis\", \"button\", \"key\", \"press\", \"prompt\" or \"drag\"";
+    if (j.contains("after"))
+    {
+        if (!j["after"].is_number() || !(j["after"].get<float>() >= 0 && j["after"].get<float>() <= 60))
+            return Where(source, place + ".after") + "expected real seconds from 0 to 60";
+        in.after = j["after"].get<float>();
+    }
     for (const char* k : {"x", "y", "hold", "release"})
         if (j.contains(k) && !j.contains("drag"))
             return Where(source, place + "." + k) + "\"" + k + "\" belongs to a drag, not to this input";
@@ -328,12 +336,17 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
             std::string place = "screenshots[" + std::to_string(i) + "]";
             if (s.is_object())
                 for (auto it = s.begin(); it != s.end(); ++it)
-                    if (it.key() != "t" && it.key() != "file")
-                        return Where(source, place) + "unknown key \"" + it.key() + "\" (expected t and file)";
-            if (!s.is_object() || !s.contains("t") || !s["t"].is_number() || !s.contains("file") ||
-                !s["file"].is_string() || s["file"].get<std::string>().empty())
+                    if (it.key() != "t" && it.key() != "file" && it.key() != "prompt")
+                        return Where(source, place) + "unknown key \"" + it.key() + "\" (expected t, file and prompt)";
+            if (s.is_object() && s.contains("prompt") && (!s["prompt"].is_string() || s["prompt"].get<std::string>().empty()))
+                return Where(source, place + ".prompt") + "expected a prompt key such as \"ThrottleAnimation\"";
+            bool byPrompt = s.is_object() && s.contains("prompt");
+            if (!s.is_object() || (!byPrompt && (!s.contains("t") || !s["t"].is_number())) ||
+                (s.contains("t") && !s["t"].is_number()) || !s.contains("file") || !s["file"].is_string() ||
+                s["file"].get<std::string>().empty())
                 return Where(source, place) + "expected {\"t\": seconds, \"file\": \"name.png\"}";
-            ScenarioShot shot{s["t"].get<float>(), s["file"].get<std::string>()};
+            ScenarioShot shot{s.contains("t") ? s["t"].get<float>() : 0.5f, s["file"].get<std::string>(),
+                              byPrompt ? s["prompt"].get<std::string>() : std::string()};
             if (!(shot.t >= 0) || !std::isfinite(shot.t))
                 return Where(source, place + ".t") + "expected a time of 0 or more seconds";
             out.screenshots.push_back(shot);
@@ -375,7 +388,8 @@ public:
         float now = Now();
         GamePlayUIController* hud = GamePlayUIController::Existing();
         bool flying = SceneController::InGamePlay() && hud && !hud->MissionEnded();
-        if (!flying)
+        // A prompt that froze the game waits for this very input: its wait counts.
+        if (!flying || TutorialController::OnGoing())
             m_Waited += Time::unscaledDeltaTime();
         NotePrompt();
         // A finger on the screen holds the timeline until it lifts.
@@ -384,6 +398,11 @@ public:
         while (m_NextInput < m_Scenario.inputs.size())
         {
             const ScenarioInput& in = m_Scenario.inputs[m_NextInput];
+            if (in.after > 0 && m_AfterWaited < in.after)
+            {
+                m_AfterWaited += Time::unscaledDeltaTime();
+                return;
+            }
             if (in.wait && in.kind == ScenarioInput::Kind::Prompt)
             {
                 m_PromptWaited += Time::unscaledDeltaTime();
@@ -419,6 +438,7 @@ public:
                 return;
             ++m_NextInput;
             m_Waited = 0;
+            m_AfterWaited = 0;
             // One waiting tap a frame: the next one waits for the screen this tap opens.
             if (in.wait || m_Drag.active)
                 return;
@@ -527,25 +547,57 @@ public:
     void TakeDueScreenshots()
     {
         float now = Now();
-        while (m_NextShot < m_Scenario.screenshots.size() && m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f)
+        // Shots of a prompt, each once, a moment after it shows (the hand has started to move).
+        for (size_t i = 0; i < m_Scenario.screenshots.size(); ++i)
+        {
+            const ScenarioShot& shot = m_Scenario.screenshots[i];
+            if (shot.prompt.empty() || m_PromptShotsTaken.count(i))
+                continue;
+            if (!PromptShowing(shot.prompt))
+                continue;
+            if (m_PromptShownAt[shot.prompt] == 0)
+                m_PromptShownAt[shot.prompt] = Time::unscaledTime();
+            if (Time::unscaledTime() - m_PromptShownAt[shot.prompt] + 1e-4f >= shot.t)
+            {
+                m_PromptShotsTaken.insert(i);
+                Shoot(shot);
+            }
+        }
+        while (m_NextShot < m_Scenario.screenshots.size() &&
+               (!m_Scenario.screenshots[m_NextShot].prompt.empty() || m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f))
         {
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
-            // The frame just run, drawn now with the interface it submitted: a scripted run
-            // draws only the frames it keeps.
-            if (Status drawn = Graphics::RenderFrameToPng(shot.file); !drawn)
-            {
-                Debug::LogWarning("scenario screenshot " + shot.file + ": " + drawn.Error());
-                m_Outcome.failedScreenshots.push_back(shot.file);
-            }
+            if (shot.prompt.empty())
+                Shoot(shot);
+        }
+    }
+
+    void Shoot(const ScenarioShot& shot)
+    {
+        // The frame just run, drawn now with the interface it submitted: a scripted run draws
+        // only the frames it keeps.
+        if (Status drawn = Graphics::RenderFrameToPng(shot.file); !drawn)
+        {
+            Debug::LogWarning("scenario screenshot " + shot.file + ": " + drawn.Error());
+            m_Outcome.failedScreenshots.push_back(shot.file);
         }
     }
 
     // Screenshots timed after the end of the run were never taken.
     void ListMissedScreenshots(float endTime)
     {
+        for (size_t i = 0; i < m_Scenario.screenshots.size(); ++i)
+            if (!m_Scenario.screenshots[i].prompt.empty() && !m_PromptShotsTaken.count(i))
+            {
+                Debug::LogWarning("scenario screenshot " + m_Scenario.screenshots[i].file + ": the prompt " +
+                                  m_Scenario.screenshots[i].prompt + " never showed");
+                m_Outcome.failedScreenshots.push_back(m_Scenario.screenshots[i].file);
+            }
         for (; m_NextShot < m_Scenario.screenshots.size(); ++m_NextShot)
         {
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot];
+            if (!shot.prompt.empty())
+                continue;
             Debug::LogWarning("scenario screenshot " + shot.file + " at t=" + std::to_string(shot.t) +
                               ": the run ended at t=" + std::to_string(endTime));
             m_Outcome.failedScreenshots.push_back(shot.file);
@@ -739,8 +791,11 @@ private:
     // Seconds the current press has waited. A flight in progress does not count: no screen of
     // the flow comes up before its result, however long the mission takes.
     float m_Waited = 0;
-    // Real seconds the current prompt input has waited.
+    // Real seconds the current prompt input has waited, and the current input's "after".
     float m_PromptWaited = 0;
+    float m_AfterWaited = 0;
+    std::map<std::string, float> m_PromptShownAt;
+    std::set<size_t> m_PromptShotsTaken;
     std::string m_LastPrompt;
     struct Drag
     {

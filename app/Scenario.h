@@ -57,6 +57,8 @@ struct ScenarioInput
     float t = 0;
     // A press without a time: it waits until the element can be pressed.
     bool wait = false;
+    // Real seconds it waits first, once the input before it is done (a player reading a prompt).
+    float after = 0;
     Kind kind = Kind::Axis;
     std::string name;
     float value = 0;
@@ -74,6 +76,8 @@ struct ScenarioShot
 {
     float t = 0;
     std::string file;
+    // Instead of a time: taken `t` real seconds after the tutorial prompt of this key shows.
+    std::string prompt;
 };
 
 struct Scenario

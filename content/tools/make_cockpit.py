@@ -44,13 +44,13 @@ def booster(i, b):
                     color=MUTED, fit=9)
     use_btn = obj("Booster_" + name, rt((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), [
         image(NAVY, "rounded", True),
-        {"type": "Button", "onClick": [call("HUD/InGameUI/BoosterBtnsPanel", "BoostersController", use)]}], [
+        {"type": "Button", "onClick": [call("HUD/Cockpit", "BoostersController", use)]}], [
         obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]), icon_img, caption,
         panel("Count", rt((1, 1), (1, 1), (-6, -6), (34, 26)), AMBER, rim=False, sprite="pill", children=[
             label("Text", fill_parent(), text="0", size=16, bold=True, color=INK)])])
     video = obj("Booster_%s_Video" % name, rt((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), [
         image(NAVY_LIGHT, "rounded", True),
-        {"type": "Button", "onClick": [call("HUD/InGameUI/BoosterBtnsPanel", "BoostersController", "WatchBoosterVideo",
+        {"type": "Button", "onClick": [call("HUD/Cockpit", "BoostersController", "WatchBoosterVideo",
                                             purpose)]}], [
         obj("Rim", fill_parent(), [image(AMBER, "roundedOutline")]),
         obj("Icon", rt((0.5, 0.5), (0.5, 0.5), (0, 8), (40, 40)), [image("#ffffff80", icon)]),
@@ -77,14 +77,22 @@ def booster_row():
     for i, b in enumerate(BOOSTERS):
         slot, field = booster(i, b)
         slots.append(slot)
-        fields[field] = "./Row/" + slot["name"]
-    ctrl = {"type": "BoostersController", "BoosterPrefs": ".", "pauseBtn": "../PauseButton",
-            "cameraBtn": "../CameraButton", "FuelPanel": "../Fuel/Gauge", "SpeedMultiplierPanel": "../SpeedXPanel",
-            "ScaleFactor": 1}
+        fields[field] = "../" + ROW + slot["name"]
+    return obj("BoosterBtnsPanel", fill_parent(), [], [
+        obj("Row", rt((0.5, 0), (0.5, 0), (0, 58), (680, 84)), [], slots)], active=False), fields
+
+
+def cockpit(fields):
+    """The cockpit's behaviours, on an object that stays active while the HUD is (the booster
+    row and the indicator they drive come and go): the booster inventory and the guidance."""
+    ctrl = {"type": "BoostersController", "BoosterPrefs": ".", "pauseBtn": "../InGameUI/PauseButton",
+            "cameraBtn": "../InGameUI/CameraButton", "FuelPanel": "../InGameUI/Fuel/Gauge",
+            "SpeedMultiplierPanel": "../InGameUI/SpeedXPanel", "ScaleFactor": 1}
     ctrl.update(fields)
     prefs = {"type": "BoosterPrefs", "AllBoosters": [fields[b[8]] for b in BOOSTERS]}
-    return obj("BoosterBtnsPanel", fill_parent(), [ctrl, prefs], [
-        obj("Row", rt((0.5, 0), (0.5, 0), (0, 58), (680, 84)), [], slots)], active=False)
+    guidance = {"type": "MissionWaypoint", "WaypointObject": "../InGameUI/Waypoint", "m_Image": "../InGameUI/Waypoint",
+                "m_Meter": "../InGameUI/Waypoint/Distance", "Y_Offset": 20}
+    return {"name": "Cockpit", "components": [ctrl, prefs, guidance]}
 
 
 def fuel_gauge():
@@ -210,7 +218,7 @@ def tutorial_overlay():
             "m_JoytickCutoutImg": "./CutoutJT", "m_TiltCutoutImg": "./CutoutTT",
             "m_ActionsBlockerImgJT": "./BlockerJT", "m_ActionsBlockerImgTT": "./BlockerTT",
             "m_LiftedControls": "./Lifted"}
-    prompt = panel("Prompt", rt((0.5, 1), (0.5, 1), (0, -110), (760, 92)), "#0d1626f2", [
+    prompt = panel("Prompt", rt((0.5, 1), (0.5, 1), (0, -132), (720, 92)), "#0d1626f2", [
         obj("Hand", rt((0, 0.5), (0, 0.5), (40, 0), (40, 40)), [image(AMBER, "hand")]),
         label("Text", rt((0, 0), (1, 1), (30, 0), (-100, -14)), text="", size=26, bold=True, fit=14),
         button("OkayButton", rt((0.5, 0), (0.5, 0), (0, -42), (180, 56)), key=key("Tutorial.Okay"), style="primary",
@@ -262,15 +270,15 @@ def patch():
     ingame = child(hud, 'InGameUI')
     # The booster row belongs to the flight screen: it goes with it (crash, cut scenes, fuel).
     hud['children'] = [c for c in hud['children'] if c['name'] != 'BoosterBtnsPanel']
-    put(ingame, booster_row())
+    row, fields = booster_row()
+    put(ingame, row)
     put(ingame, fuel_gauge())
     put(ingame, waypoint(), before='ObjectivePanel')
     put(ingame, camera_button())
     put(ingame, action_button())
     put(hud, fuel_panels(), before='CutSceneBorder')
-    put(hud, {"name": "Guidance", "components": [
-        {"type": "MissionWaypoint", "WaypointObject": "../InGameUI/Waypoint", "m_Image": "../InGameUI/Waypoint",
-         "m_Meter": "../InGameUI/Waypoint/Distance", "Y_Offset": 20}]})
+    hud['children'] = [c for c in hud['children'] if c['name'] != 'Guidance']
+    put(hud, cockpit(fields))
     put(hud, tutorial_overlay())
 
     comp(hud, 'ControlsController')["BoosterBtnsPanel"] = "./InGameUI/BoosterBtnsPanel"
