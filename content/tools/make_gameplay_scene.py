@@ -179,7 +179,7 @@ def mission(name, mode, mtype, desc, reward, objectives, spawn=A_SPAWN, timing="
 # (SpeedTut: a long run), level 4 staying low (a StayLow mission: the altitude lesson) and
 # level 5 the emergency landing (a Crash mission: the brake lesson).
 mission("FirstFlight", "Tutorial", "Checkpoints", "Take off and fly through the three rings ahead.", 100,
-        route([[0, 60, 250], [0, 75, 850], [-250, 70, 1450]]), planes=TRAINER)
+        route([[0, 60, 250], [0, 75, 850], [-200, 80, 1450]]), planes=TRAINER)
 mission("TakeOffDrill", "Tutorial", "Checkpoints", "Lift off, climb out and pass the two rings.", 120,
         route([[0, 55, 800], [0, 95, 1800]]), planes=TRAINER)
 mission("LandingPractice", "Tutorial", "Checkpoints",
@@ -188,10 +188,10 @@ mission("LandingPractice", "Tutorial", "Checkpoints",
         spawn=B_SPAWN, extra={"Landing": True}, planes=TRAINER)
 mission("SpeedTrial", "Tutorial", "Checkpoints",
         "A long run up the valley: speed the game up between the rings, back to normal for the last.", 150,
-        route([[0, 70, 900], [0, 85, 1950], [-120, 80, 2650]]), extra={"SpeedTut": True}, planes=TRAINER)
+        route([[0, 70, 900], [0, 110, 1950], [-100, 120, 2550]]), extra={"SpeedTut": True}, planes=TRAINER)
 mission("LowLevel", "Tutorial", "StayLow",
         "Learn to stay low: keep below 100 m over the ground and pass the two rings.", 150,
-        route([[0, 40, 450], [-120, 35, 1450]]), quest={"type": "StealthCheckpointQuest", "maxMissionHeight": 100},
+        route([[0, 40, 400], [-120, 35, 1450]]), quest={"type": "StealthCheckpointQuest", "maxMissionHeight": 100},
         extra={"NoAltitudeWarn": True}, planes=TRAINER)
 mission("EmergencyLanding", "Tutorial", "Crash",
         "Your engine will fail after the ring: brake, come down and land on the north field.", 200,
