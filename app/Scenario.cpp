@@ -11,12 +11,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "ads/AdPlacements.h"
 #include "autopilot/Autopilot.h"
+#include "boosters/BoostersController.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -31,15 +32,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AircraftSpawner.h"
-#include "boosters/BoostersController.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Scrollbar.h"
 #include "flight/BrakeButton.h"
-#include "flight/FuelController.h"
 #include "flight/CrossPlatformInputManager.h"
+#include "flight/FuelController.h"
 #include "flight/GameController.h"
 #include "hud/DashboardController.h"
 #include "hud/GamePlayUIController.h"
@@ -88,8 +88,8 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         return Where(source, place) + "expected an object {\"t\": ..., ...}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"t",    "axis", "value", "button", "down",    "press", "key",
-                                      "prompt", "drag", "x",   "y",      "hold", "release", "after"};
+        static const char* known[] = {"t",      "axis", "value", "button", "down", "press",   "key",
+                                      "prompt", "drag", "x",     "y",      "hold", "release", "after"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return Where(source, place) + "unknown key \"" + it.key() +
@@ -185,8 +185,7 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
             if (!j.contains(k))
                 return {};
             if (!j[k].is_number() || !(j[k].get<float>() >= lo && j[k].get<float>() <= hi))
-                return Where(source, place + "." + k) + "expected a number from " + Number(lo) + " to " +
-                       Number(hi);
+                return Where(source, place + "." + k) + "expected a number from " + Number(lo) + " to " + Number(hi);
             outValue = j[k].get<float>();
             return {};
         };
@@ -338,7 +337,8 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
                 for (auto it = s.begin(); it != s.end(); ++it)
                     if (it.key() != "t" && it.key() != "file" && it.key() != "prompt")
                         return Where(source, place) + "unknown key \"" + it.key() + "\" (expected t, file and prompt)";
-            if (s.is_object() && s.contains("prompt") && (!s["prompt"].is_string() || s["prompt"].get<std::string>().empty()))
+            if (s.is_object() && s.contains("prompt") &&
+                (!s["prompt"].is_string() || s["prompt"].get<std::string>().empty()))
                 return Where(source, place + ".prompt") + "expected a prompt key such as \"ThrottleAnimation\"";
             bool byPrompt = s.is_object() && s.contains("prompt");
             if (!s.is_object() || (!byPrompt && (!s.contains("t") || !s["t"].is_number())) ||
@@ -485,10 +485,18 @@ public:
             float v = in.value;
             switch (bar->direction())
             {
-            case Scrollbar::Direction::BottomToTop: to = {from.x, c[0].y + handle / 2 + v * (c[2].y - c[0].y - handle)}; break;
-            case Scrollbar::Direction::TopToBottom: to = {from.x, c[2].y - handle / 2 - v * (c[2].y - c[0].y - handle)}; break;
-            case Scrollbar::Direction::LeftToRight: to = {c[0].x + handle / 2 + v * (c[2].x - c[0].x - handle), from.y}; break;
-            case Scrollbar::Direction::RightToLeft: to = {c[2].x - handle / 2 - v * (c[2].x - c[0].x - handle), from.y}; break;
+            case Scrollbar::Direction::BottomToTop:
+                to = {from.x, c[0].y + handle / 2 + v * (c[2].y - c[0].y - handle)};
+                break;
+            case Scrollbar::Direction::TopToBottom:
+                to = {from.x, c[2].y - handle / 2 - v * (c[2].y - c[0].y - handle)};
+                break;
+            case Scrollbar::Direction::LeftToRight:
+                to = {c[0].x + handle / 2 + v * (c[2].x - c[0].x - handle), from.y};
+                break;
+            case Scrollbar::Direction::RightToLeft:
+                to = {c[2].x - handle / 2 - v * (c[2].x - c[0].x - handle), from.y};
+                break;
             }
         }
         return true;
@@ -563,8 +571,8 @@ public:
                 Shoot(shot);
             }
         }
-        while (m_NextShot < m_Scenario.screenshots.size() &&
-               (!m_Scenario.screenshots[m_NextShot].prompt.empty() || m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f))
+        while (m_NextShot < m_Scenario.screenshots.size() && (!m_Scenario.screenshots[m_NextShot].prompt.empty() ||
+                                                              m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f))
         {
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
             if (shot.prompt.empty())

@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Ui.h"
-#include "progress/Screens.h"
-#include "tutorials/TutorialController.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/BrakeButton.h"
@@ -22,6 +20,8 @@
 #include "missions/AngleCheckpoint.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
+#include "progress/Screens.h"
+#include "tutorials/TutorialController.h"
 
 namespace sky
 {

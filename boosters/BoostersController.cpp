@@ -51,16 +51,15 @@ void ResetDashboardCams()
 
 std::array<Booster*, 7> BoostersController::All() const
 {
-    return {Speed.Get(),      WingSmoke.Get(),      Shield.Get(),     BarrelRoll.Get(),
+    return {Speed.Get(),           WingSmoke.Get(),      Shield.Get(),     BarrelRoll.Get(),
             KnifeEdgeFlight.Get(), PugachevsCobra.Get(), LoopTheLoop.Get()};
 }
 
 RewardAdType BoostersController::PurposeOf(const Booster* b) const
 {
-    static constexpr RewardAdType kOrder[] = {RewardAdType::SpeedBooster,    RewardAdType::WingSmoke,
-                                              RewardAdType::Shield,          RewardAdType::BarrelRoll,
-                                              RewardAdType::KnifeEdgeFlight, RewardAdType::PugachevsCobra,
-                                              RewardAdType::LoopTheLoop};
+    static constexpr RewardAdType kOrder[] = {
+        RewardAdType::SpeedBooster,    RewardAdType::WingSmoke,      RewardAdType::Shield,     RewardAdType::BarrelRoll,
+        RewardAdType::KnifeEdgeFlight, RewardAdType::PugachevsCobra, RewardAdType::LoopTheLoop};
     std::array<Booster*, 7> all = All();
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i] && all[i] == b)
@@ -248,7 +247,10 @@ void BoostersController::CreditandDebitBooster(Booster* booster)
     SetAvailableBoostersTxts();
 }
 
-void BoostersController::SetUIToActivatedBooster() { SetUIToActivatedBooster(BoosterFor(StaticVariables::rewardAdType)); }
+void BoostersController::SetUIToActivatedBooster()
+{
+    SetUIToActivatedBooster(BoosterFor(StaticVariables::rewardAdType));
+}
 
 void BoostersController::SetUIToActivatedBooster(Booster* booster)
 {

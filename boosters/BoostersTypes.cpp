@@ -1,16 +1,16 @@
 #include "boosters/BoostersTypes.h"
 
 #include "boosters/Booster.h"
-#include "boosters/BoostersController.h"
 #include "boosters/BoosterPrefs.h"
+#include "boosters/BoostersController.h"
 #include "engine/core/ComponentTypes.h"
 #include "engine/ui/UiMethods.h"
 #include "flight/BarrelRoll.h"
 #include "flight/KnifeEdgeFlight.h"
 #include "flight/LoopTheLoop.h"
 #include "flight/ModelAnimator.h"
-#include "flight/WingSmokeControl.h"
 #include "flight/PugachevsCobra.h"
+#include "flight/WingSmokeControl.h"
 
 namespace sky
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The cameras as the aircraft and the gameplay root drive them. The cameras folder sits above
 // the aircraft, so its follow camera (AutoCam) and field-of-view animator
-// (CameraFOVInterpolation) and the loop's glide back (LerpToMainCam) derive from these bases, and the flight code holds and calls them
-// as such: the same objects, the same calls at the same moment, without including cameras/.
+// (CameraFOVInterpolation) and the loop's glide back (LerpToMainCam) derive from these bases, and the flight code holds
+// and calls them as such: the same objects, the same calls at the same moment, without including cameras/.
 //
 // Lifecycle: behaviours of the gameplay camera rig; GameController finds them on the rig at
 // each aircraft announcement and holds them as handles (null once the rig is destroyed).

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/AeroplaneController.h"
 
@@ -46,7 +46,7 @@ void ModelAnimator::Rebind()
     m_Playing = false;
     m_Time = 0;
     if (m_HaveRest)
-        {
+    {
         transform()->SetLocalPosition(m_RestPosition);
         transform()->SetLocalRotation(m_RestRotation);
     }

@@ -1,9 +1,9 @@
 // The six lessons' scripts (each step as the lesson's own header tells it).
+#include "boosters/BoostersController.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
-#include "boosters/BoostersController.h"
 #include "missions/Mission.h"
 #include "missions/MissionWaypoint.h"
 #include "missions/Quest.h"

@@ -69,8 +69,8 @@ void Tutorial::DestroyMe()
     m_Destroying = true;
     StopAllCoroutines();
     // A prompt left on screen would cover the crash or the result for ever.
-    if (TutorialController* t = TutorialController::Existing(); t && t->m_CurrentTutorial != "Default" &&
-                                                               !t->m_CurrentTutorial.empty())
+    if (TutorialController* t = TutorialController::Existing();
+        t && t->m_CurrentTutorial != "Default" && !t->m_CurrentTutorial.empty())
         t->PlayTutorial("Default", "");
     World::Destroy(this);
 }
@@ -87,8 +87,8 @@ void Tutorial::OnMissionStatusChanged(std::string status, int)
         return;
     StopAllCoroutines();
     m_InteractedWithTutorial = true;
-    if (TutorialController* t = TutorialController::Existing(); t && t->m_CurrentTutorial != "Default" &&
-                                                               !t->m_CurrentTutorial.empty())
+    if (TutorialController* t = TutorialController::Existing();
+        t && t->m_CurrentTutorial != "Default" && !t->m_CurrentTutorial.empty())
         t->PlayTutorial("Default", "");
     Time::SetTimeScale(StaticVariables::currentTimeScale);
 }

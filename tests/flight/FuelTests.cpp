@@ -133,8 +133,8 @@ TEST_F(Fuel, GaugeTextAndColourBands)
         const char* text;
         Color color;
     };
-    const Row rows[] = {{100, "100%", fuel->FuelFillcolor_Normal},   {60.5f, "61%", fuel->FuelFillcolor_Normal},
-                        {60, "60%", fuel->FuelFillcolor_Below50},    {37.2f, "38%", fuel->FuelFillcolor_Below50},
+    const Row rows[] = {{100, "100%", fuel->FuelFillcolor_Normal},    {60.5f, "61%", fuel->FuelFillcolor_Normal},
+                        {60, "60%", fuel->FuelFillcolor_Below50},     {37.2f, "38%", fuel->FuelFillcolor_Below50},
                         {25.01f, "26%", fuel->FuelFillcolor_Below50}, {25, "25%", fuel->FuelFillcolor_Below25},
                         {0.2f, "1%", fuel->FuelFillcolor_Below25}};
     for (const Row& r : rows)

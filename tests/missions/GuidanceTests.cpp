@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/render/Camera.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

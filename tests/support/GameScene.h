@@ -33,9 +33,9 @@ public:
         RegisterGameTypes();
         Content::SetRoot(SKYWARD_CONTENT_DIR);
         ASSERT_TRUE(Content::Install().IsOk());
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("skyward-scene-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Dir =
+            std::filesystem::temp_directory_path() / ("skyward-scene-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
         PlayerPrefs::Open(m_Dir.string());
