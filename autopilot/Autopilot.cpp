@@ -27,8 +27,14 @@ namespace
 constexpr float kDisplaySpeedPerMetre = 3.25f;
 // The aircraft's altitude ray starts this far above its origin.
 constexpr float kAltitudeRayOffset = 2.0f;
-// Height of the origin above the ground when the wheels stand on it (a little more).
-constexpr float kOnWheels = 1.5f;
+// Height of the origin above the ground when the wheels stand on it, until the aircraft has
+// been seen on its wheels (the trainer's), and the margin over it that still counts as down.
+constexpr float kTrainerWheelHeight = 1.0f;
+constexpr float kOnWheelsMargin = 0.5f;
+// The most nose-up asked for while the wheels are on the runway (degrees).
+constexpr float kRotation = 8.0f;
+// A bounce this high above the wheels' height after touching down is a go-round, not a bounce.
+constexpr float kBounce = 8.0f;
 // How far ahead the ground is looked at, and how often.
 constexpr float kLookAhead = 960;
 constexpr float kLookStep = 60;
@@ -160,7 +166,7 @@ Autopilot::Sense Autopilot::Read(AeroplaneController* ac) const
     s.heading = HeadingOf(t->forward());
     s.bank = ac->RollAngle * Mathf::Rad2Deg;
     s.height = ac->Altitude - kAltitudeRayOffset;
-    s.grounded = s.height < kOnWheels;
+    s.grounded = s.height < OnWheels();
     return s;
 }
 
@@ -227,10 +233,34 @@ float Autopilot::NoseFor(const Sense& s, float wantedClimbRate)
     return Mathf::Clamp(path + 0.6f * error + m_ClimbIntegral, -14.0f, 20.0f);
 }
 
+namespace
+{
+// The share of its engine an aircraft needs to hold a speed (metres a second) in level flight:
+// the engine's pull balances the body's drag, which grows with the speed.
+float LevelShare(float mass, float drag, float dragIncrease, float power, float v)
+{
+    return power > 0 ? mass * (drag + dragIncrease * v) * v / power : 1.0f;
+}
+} // namespace
+
 float Autopilot::ThrottleFor(const Sense& s, float wantedDisplaySpeed) const
 {
-    float base = s.grounded ? 0.05f : 0.7f;
+    // The trainer's setting, for another aircraft in the proportion of the engine it needs to
+    // hold that speed: a slippery jet on the trainer's setting would run far too fast.
+    float base = s.grounded ? 0.05f : 0.7f * LevelRatio(s, wantedDisplaySpeed);
     return Mathf::Clamp(base + 0.015f * (wantedDisplaySpeed - s.displaySpeed), 0.0f, 1.0f);
+}
+
+float Autopilot::LevelRatio(const Sense& s, float displaySpeed) const
+{
+    Rigidbody* rb = s.ac->GetRigidbody();
+    if (!rb)
+        return 1;
+    float v = displaySpeed / kDisplaySpeedPerMetre;
+    float vTrainer = AsTrainer(displaySpeed) / kDisplaySpeedPerMetre;
+    float own = LevelShare(rb->mass(), s.ac->OriginalDrag(), s.ac->m_DragIncreaseFactor, s.ac->m_MaxEnginePower, v);
+    float trainer = LevelShare(1, 0.2f, 0.001f, 40, vTrainer);
+    return Mathf::Clamp(own / std::max(0.05f, trainer), 0.3f, 1.6f);
 }
 
 float Autopilot::TerrainFloor(const Sense& s, const Vector3& aim, float clearance, float alongReach)
@@ -254,6 +284,20 @@ float Autopilot::TerrainFloor(const Sense& s, const Vector3& aim, float clearanc
             Vector3 at = s.position + dirs[k] * d;
             floor = std::max(floor, GroundAt(at.x, at.z) - d * gradient);
         }
+    // In a turn, also along the curve it is flying: the straight line ahead misses the hill the
+    // turn carries it into (at most a quarter turn ahead).
+    if (std::fabs(m_TrackRate) > 3 && s.speed > 20)
+    {
+        float track = HeadingOf(s.velocity);
+        Vector3 at = s.position;
+        for (float d = kLookStep * 0.5f; d <= reach[0]; d += kLookStep * 0.5f)
+        {
+            float turned = Mathf::Clamp(m_TrackRate * d / s.speed, -90.0f, 90.0f);
+            float h = (track + turned) * Mathf::Deg2Rad;
+            at += Vector3(std::sin(h), 0, std::cos(h)) * (kLookStep * 0.5f);
+            floor = std::max(floor, GroundAt(at.x, at.z) - d * gradient);
+        }
+    }
     m_TerrainFloorY = floor;
     return floor + clearance;
 }
@@ -420,8 +464,28 @@ void Autopilot::FixedUpdate()
         m_Passed.clear();
         m_TerrainAge = kTerrainRefreshSteps;
         m_LiftIntegral = 0;
+        m_WheelHeight = kTrainerWheelHeight;
+        m_Landed = false;
     }
     ReadFigures(ac);
+    // How fast the track turns (degrees a second, smoothed): where a turn is taking it.
+    if (Rigidbody* rb = ac->GetRigidbody(); rb && rb->velocity().Magnitude() > 20 && Time::deltaTime() > 0)
+    {
+        float track = HeadingOf(rb->velocity());
+        if (m_HaveTrack)
+            m_TrackRate += (Mathf::DeltaAngle(m_LastTrack, track) / Time::deltaTime() - m_TrackRate) * 0.3f;
+        m_LastTrack = track;
+        m_HaveTrack = true;
+    }
+    else
+    {
+        m_HaveTrack = false;
+        m_TrackRate = 0;
+    }
+    // Standing on its wheels before the take-off: how high its origin rides over the ground.
+    if (!ac->m_HasTakenFlight && ac->WheelsGrounded)
+        if (Rigidbody* rb = ac->GetRigidbody(); rb && rb->velocity().Magnitude() < 5)
+            m_WheelHeight = Mathf::Clamp(ac->Altitude - kAltitudeRayOffset, 0.2f, 6.0f);
     Sense s = Read(ac);
     Command c;
     Quest* quest = Quest::Existing();
@@ -449,6 +513,7 @@ void Autopilot::FixedUpdate()
         }
     }
     Apply(s, c);
+    if (getenv("AP_DEBUG") && m_Phase != m_DebugLast) { fprintf(stderr, "AP %.2f %s landed=%d h=%.2f wh=%.2f\n", Time::time(), m_Phase.c_str(), m_Landed, s.height, m_WheelHeight); m_DebugLast = m_Phase; }
 }
 
 void Autopilot::NoteTarget(const Sense& s, const Target& t)
@@ -460,8 +525,12 @@ void Autopilot::NoteTarget(const Sense& s, const Target& t)
     m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
     m_TargetAxis = FlatUnit(t.position - s.position, t.axis);
     m_OnFinal = false;
+    m_Landed = false;
+    m_Extending = false;
     m_TerrainAge = kTerrainRefreshSteps;
 }
+
+float Autopilot::OnWheels() const { return m_WheelHeight + kOnWheelsMargin; }
 
 void Autopilot::TakeOff(const Sense& s, Command& c)
 {
@@ -474,8 +543,21 @@ void Autopilot::TakeOff(const Sense& s, Command& c)
     float error = Mathf::DeltaAngle(s.heading, m_TakeOffHeading);
     c.stick = Mathf::Clamp(error * 0.01f, -0.1f, 0.1f);
     c.bank = BankFor(s, m_TakeOffHeading, 4);
-    // Lift off once there is flying speed, then climb away on the runway heading.
-    c.noseUp = AsTrainer(s.displaySpeed) > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
+    // Lift off once there is flying speed, then climb away on the runway heading. While the
+    // mission holds the pitch back (until a set speed), asking for it would only wind the climb
+    // controller up and pitch the nose up hard the moment it is handed over.
+    GameController* gc = GameController::Instance.Get();
+    bool pitchHeld = gc && gc->m_UseAccessSettings && gc->noPitchAccess;
+    if (AsTrainer(s.displaySpeed) > 235 && !pitchHeld)
+        c.noseUp = NoseFor(s, m_MaxClimbRate * 0.6f);
+    else
+    {
+        c.noseUp = 0;
+        m_ClimbIntegral = 0;
+    }
+    // On the wheels a gentle rotation: a long fuselage pitched up further meets the runway.
+    if (s.grounded)
+        c.noseUp = std::min(c.noseUp, kRotation);
     c.throttle = 1;
 }
 
@@ -518,7 +600,16 @@ void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
     // About the tightest turn at the largest bank (it turns some 35 degrees a second).
     float radius = std::max(100.0f, s.speed / 0.6f);
     Vector3 aim;
-    if (ahead > 2 * radius + offAxis)
+    // Once it has gone out to come round, it goes all the way: turning back half way only
+    // meets the marker too close again, and a fast aircraft would circle it for good.
+    if (m_Extending && ahead > 2 * radius + offAxis + 100)
+        m_Extending = false;
+    if (m_Extending)
+    {
+        aim = t.position - approach * (2.5f * radius + offAxis + 200);
+        m_Phase = "extend";
+    }
+    else if (ahead > 2 * radius + offAxis)
     {
         // Room to line up: follow the ring's axis from a point on it ahead, further ahead the
         // further off it the aircraft is, so the track bends onto the axis without circling.
@@ -534,6 +625,7 @@ void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
         // Too close to turn onto it: out along its axis, then back.
         aim = t.position - approach * (2.5f * radius + offAxis + 200);
         m_Phase = "extend";
+        m_Extending = true;
     }
     float distance = toRing.Magnitude();
 
@@ -580,10 +672,16 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
     Vector3 rel = Flat(s.position - t.touchdown);
     float before = -Vector3::Dot(rel, f); // metres before the touchdown point
     float cross = Vector3::Dot(rel, right);
-    if (s.grounded)
+    // Once down on the runway a bounce is ridden out, wings level and the engine idle.
+    if (m_Landed && (s.height > m_WheelHeight + kBounce || std::fabs(cross) > 60))
+        m_Landed = false;
+    if (s.grounded || m_Landed)
     {
-        if (before < 300 && std::fabs(cross) < 40)
+        if (m_Landed || (before < 300 && std::fabs(cross) < 40))
+        {
+            m_Landed = true;
             RollOut(s, t, c);
+        }
         else
         {
             // Down short of the runway (a field, a beach): open up and fly off again.
@@ -598,7 +696,7 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
     float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
     float alignment = std::fabs(Mathf::DeltaAngle(track, HeadingOf(f)));
     float glide = std::tan(m_GlideSlope * Mathf::Deg2Rad);
-    float glideY = t.touchdown.y + kOnWheels + std::max(0.0f, before) * glide;
+    float glideY = t.touchdown.y + OnWheels() + std::max(0.0f, before) * glide;
     // The circuit grows with the aircraft's speed (its turns are as wide as it is fast).
     const float finalLength = Far(m_FinalLength);
     if (m_OnFinal && (before < -150 || std::fabs(cross) > Far(150) || alignment > 60))
@@ -631,27 +729,28 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
             aim = fix - f * Far(600) + right * (Far(450) * side);
         }
         float ground = s.position.y - s.height;
-        float wanted = std::max(t.touchdown.y + kOnWheels + finalLength * glide, TerrainFloor(s, aim, m_Clearance));
+        float wanted = std::max(t.touchdown.y + OnWheels() + finalLength * glide, TerrainFloor(s, aim, m_Clearance));
         if (beyondFix < -Far(100))
             wanted = std::max(wanted, ground + 0.7f * m_CruiseHeight);
         c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
         c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
-        c.throttle =
-            ThrottleFor(s, before < 2.5f * finalLength && before > 0 ? Fly(m_ApproachSpeed + 40) : CruiseSpeed());
+        c.throttle = ThrottleFor(
+            s, before < 2.5f * finalLength && before > 0 ? Fly(m_ApproachSpeed + 40) : CruiseSpeed());
         return;
     }
 
-    m_Phase = s.height < 7 ? "flare" : "final";
+    bool flare = s.height < m_WheelHeight + 6;
+    m_Phase = flare ? "flare" : "final";
     // A point on the centre line ahead, so the track closes on it.
     Vector3 aim = t.touchdown + f * (std::max(Far(200), 0.5f * before) - before);
     c.bank = BankFor(s, HeadingOf(aim - s.position), 15);
     float closing = std::max(20.0f, Vector3::Dot(s.velocity, f));
     float climb = Mathf::Clamp(-closing * glide + 0.5f * (glideY - s.position.y), -8.0f, 4.0f);
     c.throttle = ThrottleFor(s, Fly(m_ApproachSpeed));
-    if (s.height < 7)
+    if (flare)
     {
         // Flare: sink ever slower onto the wheels, engine idle.
-        climb = -std::max(0.6f, 0.3f * s.height);
+        climb = -std::max(0.6f, 0.3f * (s.height - m_WheelHeight + kTrainerWheelHeight));
         c.throttle = 0;
     }
     c.noseUp = NoseFor(s, climb);
