@@ -513,7 +513,6 @@ void Autopilot::FixedUpdate()
         }
     }
     Apply(s, c);
-    if (getenv("AP_DEBUG") && m_Phase != m_DebugLast) { fprintf(stderr, "AP %.2f %s landed=%d h=%.2f wh=%.2f\n", Time::time(), m_Phase.c_str(), m_Landed, s.height, m_WheelHeight); m_DebugLast = m_Phase; }
 }
 
 void Autopilot::NoteTarget(const Sense& s, const Target& t)
@@ -527,6 +526,7 @@ void Autopilot::NoteTarget(const Sense& s, const Target& t)
     m_OnFinal = false;
     m_Landed = false;
     m_Extending = false;
+    m_Outbound = false;
     m_TerrainAge = kTerrainRefreshSteps;
 }
 
@@ -644,7 +644,12 @@ void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
         wanted = std::min(wanted, s.position.y - s.height + 0.7f * limit);
 
     c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
-    c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
+    float climb = ClimbRateFor(s, wanted);
+    // Coming in high over the ground round a ring set low: down more steeply in the last
+    // stretch, or it passes over the gate.
+    if (m_Phase != "extend" && distance < 3 * radius && s.position.y > wanted + 15)
+        climb = std::max(0.5f * (wanted - s.position.y), -1.6f * m_MaxSinkRate);
+    c.noseUp = NoseFor(s, climb);
     // Slower near angle rings (less drift while banked) and among close markers (tighter turns).
     bool slow = (t.angleRing && distance < 900) || distance < 500;
     c.throttle = ThrottleFor(s, slow ? std::min(Fly(250), CruiseSpeed()) : CruiseSpeed());
@@ -702,7 +707,7 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
     if (m_OnFinal && (before < -150 || std::fabs(cross) > Far(150) || alignment > 60))
         m_OnFinal = false; // gone wrong: round again
     if (!m_OnFinal && before > Far(200) && before < finalLength + Far(400) &&
-        std::fabs(cross) < Far(30) + 0.1f * before && alignment < 25)
+        std::fabs(cross) < Far(45) + 0.1f * before && alignment < 35)
         m_OnFinal = true;
 
     if (!m_OnFinal)
@@ -715,18 +720,27 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
         Vector3 fix = t.touchdown - f * finalLength;
         float beyondFix = before - finalLength;
         Vector3 aim;
-        if (beyondFix > -Far(100))
+        // The way out past the fix is flown to its end (its side kept): turning in as soon as
+        // the fix is behind brings an aircraft with wide turns round onto the line too close to
+        // line up, and it would circle there.
+        if (m_Outbound && beyondFix > Far(300))
+            m_Outbound = false;
+        if (beyondFix > -Far(100) && !m_Outbound)
             aim = t.touchdown +
                   f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), Far(250), Far(800)), -Far(200)));
         else
         {
-            float side = cross >= 0 ? 1.0f : -1.0f;
-            if (std::fabs(cross) < Far(60))
+            if (!m_Outbound)
             {
-                Vector3 r = fix - f * Far(600) + right * Far(450), l = fix - f * Far(600) - right * Far(450);
-                side = GroundAt(r.x, r.z) <= GroundAt(l.x, l.z) ? 1.0f : -1.0f;
+                m_OutboundSide = cross >= 0 ? 1.0f : -1.0f;
+                if (std::fabs(cross) < Far(60))
+                {
+                    Vector3 r = fix - f * Far(600) + right * Far(450), l = fix - f * Far(600) - right * Far(450);
+                    m_OutboundSide = GroundAt(r.x, r.z) <= GroundAt(l.x, l.z) ? 1.0f : -1.0f;
+                }
+                m_Outbound = true;
             }
-            aim = fix - f * Far(600) + right * (Far(450) * side);
+            aim = fix - f * Far(600) + right * (Far(450) * m_OutboundSide);
         }
         float ground = s.position.y - s.height;
         float wanted = std::max(t.touchdown.y + OnWheels() + finalLength * glide, TerrainFloor(s, aim, m_Clearance));
@@ -734,8 +748,8 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
             wanted = std::max(wanted, ground + 0.7f * m_CruiseHeight);
         c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
         c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
-        c.throttle = ThrottleFor(
-            s, before < 2.5f * finalLength && before > 0 ? Fly(m_ApproachSpeed + 40) : CruiseSpeed());
+        c.throttle =
+            ThrottleFor(s, before < 2.5f * finalLength && before > 0 ? Fly(m_ApproachSpeed + 40) : CruiseSpeed());
         return;
     }
 
@@ -761,9 +775,13 @@ void Autopilot::RollOut(const Sense& s, const Target& t, Command& c)
 {
     const Vector3& f = t.landingDirection;
     // Steering on the wheels: a little stick turns the nose.
+    // The nose's turn rate damps it: a nimble aircraft taxiing slowly would otherwise swing past
+    // the heading and spin on the spot.
+    Rigidbody* rb = s.ac->GetRigidbody();
+    float yawRate = rb ? rb->angularVelocity().y * Mathf::Rad2Deg : 0.0f;
     auto steer = [&](const Vector3& towards) {
         float error = Mathf::DeltaAngle(s.heading, HeadingOf(towards - s.position));
-        c.stick = Mathf::Clamp(error * 0.012f, -0.22f, 0.22f);
+        c.stick = Mathf::Clamp(error * 0.012f - yawRate * 0.03f, -0.22f, 0.22f);
     };
     if (t.kind == Target::Kind::Runway)
     {

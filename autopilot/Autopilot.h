@@ -165,10 +165,12 @@ private:
     bool m_Landed = false;
     // Out along a marker's axis to come round to it.
     bool m_Extending = false;
+    // Out past a landing's final fix to come round onto the centre line, and on which side.
+    bool m_Outbound = false;
+    float m_OutboundSide = 1;
     float m_LastTrack = 0;
     bool m_HaveTrack = false;
     float m_TrackRate = 0;
-    std::string m_DebugLast;
     std::string m_Phase;
     uint64_t m_AircraftId = 0;
     float m_TakeOffHeading = 0;

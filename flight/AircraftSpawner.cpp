@@ -31,6 +31,9 @@ void AircraftSpawner::Awake()
     StandOnWheels(spawned.Get());
 }
 
+// Again once the whole scene is awake: the ground may come after the spawn point in its file.
+void AircraftSpawner::Start() { StandOnWheels(spawned.Get()); }
+
 void AircraftSpawner::StandOnWheels(GameObject* aircraft)
 {
     if (!aircraft)

@@ -30,6 +30,7 @@ public:
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
+    void Start() override;
 
     // Raises an aircraft just placed on the ground until no wheel starts inside it (an
     // aircraft whose wheels are clear already stays where it is).
