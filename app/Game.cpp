@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "hud/PauseMenuController.h"
 #include "menus/MissionLauncher.h"
 #include "menus/PlaneCatalogue.h"
+#include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
 
@@ -32,6 +34,29 @@ namespace sky
 {
 namespace
 {
+// When the process started, as near as the program can tell (its static initialisation).
+const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
+
+// --exit-on-screen: true once a frame drawn in this tick showed the named screen (current, its
+// loading cover gone). Prints the time since start and the frames it took.
+bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+{
+    SceneController* s = SceneController::Existing();
+    if (!s || s->m_CurrentScreenName != name || s->IsLoading())
+        return false;
+    RenderSystem* r = Platform::Renderer();
+    if (r && r->FramesDrawn() == drawnBefore)
+        return false;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
+    long long wall =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::printf("{\"screen\": \"%s\", \"msSinceStart\": %.1f, \"ticks\": %d, \"wallClockNs\": %lld}\n", name.c_str(),
+                ms, frames, wall);
+    std::fflush(stdout);
+    return true;
+}
+
 // --sound-to-wav: one clip as the synthesiser makes it, for listening to a recipe.
 int SoundToWav(const std::string& name, const std::string& path)
 {
@@ -131,7 +156,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return o.scene;
     if (!o.mission.empty() || o.listMissions || o.listAircraft)
         return kMissionScene;
-    if (!headless || !o.screenshot.empty())
+    if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -250,7 +275,7 @@ int RunGame(const Options& o)
     else if (Status started = Platform::Init(po); !started)
     {
         const std::string& err = started.Error();
-        if (!headless || !o.screenshot.empty())
+        if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
         {
             Debug::LogError("cannot open the game's window: " + err);
             return 1;
@@ -363,10 +388,13 @@ int RunGame(const Options& o)
             Audio::SetDevicePaused(false);
             continue;
         }
+        uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
         World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
         ++frame;
         if (!SceneManager::LastError().empty())
             return 1;
+        if (!o.exitOnScreen.empty() && ScreenShown(o.exitOnScreen, drawnBefore, frame))
+            return 0;
     }
     return 0;
 }
