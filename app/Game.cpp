@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
@@ -89,7 +90,8 @@ int RunGame(const Options& o)
             return 2;
         }
 
-    Session session;
+    // Shared with the frame loop, which in the browser outlives this call.
+    auto session = std::make_shared<Session>();
     RegisterGameTypes();
     if (!o.contentDir.empty())
     {
@@ -184,19 +186,12 @@ int RunGame(const Options& o)
         return 0;
     }
 
-    int frame = 0;
-    while (!Platform::QuitRequested() && (o.frames < 0 || frame < o.frames))
-    {
-        if (!headless && Platform::ShouldPause())
-        {
-            Platform::WaitWhilePaused();
-            continue;
-        }
+    return Platform::RunFrames([session, headless, frames = o.frames, frame = 0]() mutable {
+        if (frames >= 0 && frame >= frames)
+            return 0;
         World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
         ++frame;
-        if (!SceneManager::LastError().empty())
-            return 1;
-    }
-    return 0;
+        return SceneManager::LastError().empty() ? -1 : 1;
+    });
 }
 } // namespace sky

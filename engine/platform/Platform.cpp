@@ -1,8 +1,12 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WebPlatform.h"
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -95,9 +99,12 @@ void UpdateDrawable()
     s.drawableW = std::max(1, w);
     s.drawableH = std::max(1, h);
     float dpi = 96.0f * static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, lw));
+#ifndef __EMSCRIPTEN__
+    // (In the browser the display's figure already counts the device pixel ratio.)
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         dpi = ddpi * static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, lw));
+#endif
     Screen::SetSize(s.drawableW, s.drawableH, dpi);
     InputFeed::WindowSize(s.drawableW, s.drawableH);
     SDL_DisplayMode mode;
@@ -245,6 +252,7 @@ namespace
 // for the life of the process costs nothing (the next context would load them again).
 void PinGlDrivers()
 {
+#ifndef __EMSCRIPTEN__
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
@@ -254,6 +262,7 @@ void PinGlDrivers()
             return 0;
         },
         nullptr);
+#endif
 }
 } // namespace
 
@@ -346,6 +355,9 @@ bool PumpEvents()
         if (!s.options.headless)
             s.input.Feed(e, sx, sy, s.drawableW, s.drawableH);
     }
+#ifdef __EMSCRIPTEN__
+    platform::web::FeedSensors();
+#endif
     return !s.quit;
 }
 
@@ -358,6 +370,7 @@ void Present()
     if (!s.window || s.options.headless)
         return;
     SDL_GL_SwapWindow(s.window);
+#ifndef __EMSCRIPTEN__ // the browser shows the frame when the frame callback returns, and paces the callbacks
     // Vertical sync does not hold everywhere (no compositor, a hidden window); cap anyway.
     int fps = s.targetFps > 0 ? s.targetFps : s.refreshRate;
     if (fps > 0)
@@ -372,6 +385,7 @@ void Present()
         // Keep the cadence, but after a stall count from now instead of rushing to catch up.
         s.lastPresent = (!first && now - due < frame) ? std::max(due, now - frame / 4) : now;
     }
+#endif
 }
 
 double Now() { return std::chrono::duration<double>(Clock::now() - S().start).count(); }
@@ -394,7 +408,12 @@ bool IsVisible() { return S().visible; }
 bool ShouldPause()
 {
     const State& s = S();
+#ifdef __EMSCRIPTEN__
+    // A page keeps running beside other windows; only a hidden tab stops the game.
+    return s.initialized && !s.visible;
+#else
     return s.initialized && !s.options.headless && (!s.focused || !s.visible);
+#endif
 }
 
 void WaitWhilePaused()
@@ -406,6 +425,27 @@ void WaitWhilePaused()
         PumpEvents();
     }
     s.resumed = true;
+}
+
+void ResumeClock() { S().resumed = true; }
+
+int RunFrames(std::function<int()> frame)
+{
+#ifdef __EMSCRIPTEN__
+    platform::web::RunFrames(std::move(frame));
+#endif
+    for (;;)
+    {
+        if (QuitRequested())
+            return 0;
+        if (ShouldPause())
+        {
+            WaitWhilePaused();
+            continue;
+        }
+        if (int status = frame(); status >= 0)
+            return status;
+    }
 }
 
 void SetFullscreen(bool fullscreen)

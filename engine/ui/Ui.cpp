@@ -611,38 +611,43 @@ GameObject* FindByName(std::string_view nameOrPath)
     return nullptr;
 }
 
-bool Press(GameObject* element)
+std::optional<Vector2> TapPoint(GameObject* element, std::string* why)
 {
     UiSystem& s = Sys();
+    auto fail = [&](std::string reason) -> std::optional<Vector2> {
+        if (why)
+            *why = std::move(reason);
+        return std::nullopt;
+    };
     if (!element)
-    {
-        Debug::LogWarning("UI::Press: no element given");
-        return false;
-    }
+        return fail("no element given");
     const std::string& name = element->GetName();
     if (!element->activeInHierarchy())
-    {
-        Debug::LogWarning("UI::Press: \"" + name + "\" is not active");
-        return false;
-    }
+        return fail("\"" + name + "\" is not active");
     s.Layout();
     const UiNode* n = s.NodeOf(element);
     if (!n)
-    {
-        Debug::LogWarning("UI::Press: \"" + name + "\" is not shown on any enabled canvas");
-        return false;
-    }
+        return fail("\"" + name + "\" is not shown on any enabled canvas");
     const Rect& r = n->frame.rect;
     Vector2 centre = n->frame.toScreen.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     GameObject* hit = s.Raycast(centre);
     if (!hit || !(Within(hit, element) || Within(element, hit)))
-    {
-        Debug::LogWarning(
-            "UI::Press: \"" + name + "\" would not get the tap: " +
+        return fail(
+            "\"" + name + "\" would not get the tap: " +
             (hit ? "\"" + hit->GetName() + "\" is on top of it" : std::string("nothing catches the pointer there")));
+    return centre;
+}
+
+bool Press(GameObject* element)
+{
+    std::string why;
+    std::optional<Vector2> centre = TapPoint(element, &why);
+    if (!centre)
+    {
+        Debug::LogWarning("UI::Press: " + why);
         return false;
     }
-    s.taps.push_back(centre);
+    Sys().taps.push_back(*centre);
     return true;
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// Private: the browser backend's part of the platform layer. The window, GL context, input
+// events and clock are SDL's, as on the desktop; this adds what only a page has: a frame loop
+// the browser drives, the device's tilt, and the saved game written through to the browser's
+// persistent storage (see pre.js and platform.js beside this file).
+
+#include <functional>
+#include <string>
+
+namespace sky::Platform
+{
+// Starts the next frame's delta afresh (Platform.cpp).
+void ResumeClock();
+} // namespace sky::Platform
+
+namespace sky::platform::web
+{
+// Hands the frame loop to the browser: frame() runs once per display frame until it returns
+// an exit status (0 or more). Does not return.
+[[noreturn]] void RunFrames(std::function<int()> frame);
+// Feeds the latest tilt reading into engine/input (the platform's input pump calls this).
+void FeedSensors();
+// "frameTimes":{...}: milliseconds per frame over the last few seconds, both the time the frame
+// took here (workMs) and the time between the browser's frame calls (intervalMs).
+std::string FrameTimesJson();
+} // namespace sky::platform::web
