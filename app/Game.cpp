@@ -2,6 +2,7 @@
 #include "app/GameTypes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,11 +18,19 @@
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
 #include "missions/MissionLauncher.h"
+#include "progress/GraphicsQuality.h"
 
 namespace sky
 {
 namespace
 {
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 // The scene a plain start opens until the menus exist.
 constexpr const char* kDefaultScene = "airfield";
@@ -52,6 +61,43 @@ int ListMissions(const std::string& scene)
     return 0;
 }
 
+// The scene a run starts in: what the flags name, else the gameplay scene for missions and
+// the airfield for a plain windowed start. Empty: no scene (a bare headless run).
+std::string StartScene(const Options& o, const Scenario& scenario, bool headless)
+{
+    if (!o.scenario.empty())
+        return scenario.scene;
+    if (!o.scene.empty())
+        return o.scene;
+    if (!o.mission.empty() || o.listMissions)
+        return kMissionScene;
+    if (!headless)
+    {
+        auto names = Content::SceneNames();
+        if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
+            return kDefaultScene;
+    }
+    return {};
+}
+
+// Whole or nothing: everything the run can build later (the start scene, the mission
+// catalogue, the aircraft, and every template, rig and marker they name) is checked before
+// the first frame, so a bad file stops the game here with its message instead of failing
+// quietly when the mission reaches it.
+Status ValidateContent(const std::string& startScene, const Scenario& scenario)
+{
+    std::vector<std::string> scenes;
+    if (!startScene.empty())
+        scenes.push_back(startScene);
+    auto names = Content::SceneNames();
+    if (startScene != kMissionScene && std::find(names.begin(), names.end(), kMissionScene) != names.end())
+        scenes.push_back(kMissionScene);
+    std::vector<std::string> templates;
+    if (!scenario.source.empty())
+        templates.push_back("aircraft/" + scenario.aircraft);
+    return Content::ValidateReachable(scenes, templates);
+}
+
 struct Session
 {
     ~Session()
@@ -71,9 +117,15 @@ int RunGame(const Options& o)
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
     std::string dataDir = o.dataDir.empty() ? PlayerPrefs::DefaultDirectory() : o.dataDir;
-    PlayerPrefs::Open(dataDir);
+    // A store only the player can put right (a newer one, an unreadable one, one another copy
+    // is using) stops the game here; the store has logged what to do.
+    const bool dumpOnly = o.prefsDump && o.scenario.empty();
+    if (o.listMissions)
+        PlayerPrefs::OpenInMemory();
+    else if (PlayerPrefs::Open(dataDir, dumpOnly).refused)
+        return 1;
 
-    if (o.prefsDump && o.scenario.empty())
+    if (dumpOnly)
     {
         std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
         PlayerPrefs::Close();
@@ -98,19 +150,26 @@ int RunGame(const Options& o)
         Content::SetRoot(o.contentDir);
         Textures::SetContentRoot(o.contentDir);
     }
-    if (std::string err = Content::Install(); !err.empty())
+    if (Status installed = Content::Install(); !installed)
     {
-        Debug::LogError(err);
+        Debug::LogError(installed.Error());
         return 1;
     }
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
+    const std::string startScene = StartScene(o, scenario, headless);
+    if (Status checked = ValidateContent(startScene, scenario); !checked)
+    {
+        Debug::LogError(checked.Error());
+        return 1;
+    }
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
     po.height = o.height;
     po.fullscreen = o.fullscreen;
+    po.fps = o.fps;
     // A scripted run that asks for no pictures draws nothing: it runs much faster without a
     // renderer, and its outcome does not depend on one.
     bool drawless = !o.scenario.empty() && scenario.screenshots.empty();
@@ -125,6 +184,14 @@ int RunGame(const Options& o)
         }
         // Scripted runs do not need pictures: go on without a renderer.
         Debug::LogWarning("running without a renderer: " + err);
+    }
+    if (Platform::Renderer())
+    {
+        GraphicsQuality::Apply();
+        if (!o.quality.empty())
+            for (int i = 0; i < QualitySettings::LevelCount(); ++i)
+                if (EqualsIgnoringCase(QualitySettings::Level(i).name, o.quality))
+                    QualitySettings::SetQualityLevel(i);
     }
     Physics::Init();
     UI::Init();
@@ -147,17 +214,9 @@ int RunGame(const Options& o)
     }
 
     if (o.listMissions)
-        return ListMissions(o.scene.empty() ? kMissionScene : o.scene);
+        return ListMissions(startScene);
 
-    std::string scene = o.scene;
-    if (!o.mission.empty() && scene.empty())
-        scene = kMissionScene;
-    if (scene.empty() && !headless)
-    {
-        auto names = Content::SceneNames();
-        if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
-            scene = kDefaultScene;
-    }
+    const std::string& scene = startScene;
     if (!scene.empty())
     {
         if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())

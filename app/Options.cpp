@@ -26,7 +26,10 @@ const char* Usage()
            "  --trace FILE.jsonl     with --scenario: write the aircraft state every physics step\n"
            "  --mission NAME         fly the mission NAME from its spawn point\n"
            "  --list-missions        print the mission catalogue as JSON and exit\n"
-           "  --log FILE             also append the log to FILE\n";
+           "  --log FILE             also append the log to FILE\n"
+           "  --quality LEVEL        draw at Low, Medium or High for this run (the saved choice stays)\n"
+           "  --fps N                show at most N frames a second; 0: as many as it can draw\n"
+           "                         (default: the display's rate, with vertical sync where there is one)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args)
@@ -129,6 +132,30 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
         {
             if (!need(i, a, o.mission))
                 return r;
+        }
+        else if (a == "--quality")
+        {
+            if (!need(i, a, o.quality))
+                return r;
+            if (o.quality != "Low" && o.quality != "Medium" && o.quality != "High" && o.quality != "low" &&
+                o.quality != "medium" && o.quality != "high")
+            {
+                r.error = "--quality needs Low, Medium or High, not '" + o.quality + "'";
+                return r;
+            }
+        }
+        else if (a == "--fps")
+        {
+            if (!need(i, a, v))
+                return r;
+            int n = -1;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size() || n < 0 || n > 1000)
+            {
+                r.error = "--fps needs a whole number of frames a second from 0 (uncapped) to 1000, not '" + v + "'";
+                return r;
+            }
+            o.fps = n;
         }
         else if (a == "--log")
         {

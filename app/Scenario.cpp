@@ -28,6 +28,7 @@
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
+#include "hud/DashboardController.h"
 #include "hud/GamePlayUIController.h"
 #include "missions/MissionLauncher.h"
 #include "missions/Quest.h"
@@ -53,20 +54,20 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         return Where(source, place) + "expected an object {\"t\": ..., ...}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"t", "axis", "value", "button", "down", "press"};
+        static const char* known[] = {"t", "axis", "value", "button", "down", "press", "key"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return Where(source, place) + "unknown key \"" + it.key() +
-                   "\" (expected t, axis and value, button and down, or press)";
+                   "\" (expected t, axis and value, button and down, key and down, or press)";
     }
     if (!j.contains("t") || !j["t"].is_number())
         return Where(source, place) + "expected \"t\" as a number of seconds";
     in.t = j["t"].get<float>();
     if (!(in.t >= 0) || !std::isfinite(in.t))
         return Where(source, place + ".t") + "expected a time of 0 or more seconds";
-    int kinds = j.contains("axis") + j.contains("button") + j.contains("press");
+    int kinds = j.contains("axis") + j.contains("button") + j.contains("press") + j.contains("key");
     if (kinds != 1)
-        return Where(source, place) + "expected exactly one of \"axis\", \"button\" or \"press\"";
+        return Where(source, place) + "expected exactly one of \"axis\", \"button\", \"key\" or \"press\"";
     if (j.contains("axis"))
     {
         if (!j["axis"].is_string() || j["axis"].get<std::string>().empty())
@@ -94,6 +95,16 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         in.name = j["button"].get<std::string>();
         if (in.name != "Brake")
             return Where(source, place + ".button") + "unknown button \"" + in.name + "\" (expected Brake)";
+        in.down = j["down"].get<bool>();
+    }
+    else if (j.contains("key"))
+    {
+        if (!j["key"].is_string() || KeyFromName(j["key"].get<std::string>()) == Key::None)
+            return Where(source, place + ".key") + "expected a key name such as \"LeftArrow\", \"W\" or \"LeftShift\"";
+        if (!j.contains("down") || !j["down"].is_boolean())
+            return Where(source, place) + "expected \"down\": true or false";
+        in.kind = ScenarioInput::Kind::Key;
+        in.name = std::string(KeyName(KeyFromName(j["key"].get<std::string>())));
         in.down = j["down"].get<bool>();
     }
     else
@@ -279,6 +290,15 @@ public:
             m_Outcome.crashTime = time;
         if (ac->m_HasTakenFlight)
             m_Outcome.maxAltitude = std::max(m_Outcome.maxAltitude, ac->Altitude);
+        m_Outcome.maxBank = std::max(m_Outcome.maxBank, std::fabs(ac->RollAngle) * Mathf::Rad2Deg);
+        DashboardController* dash = Dashboard();
+        bool pullUp = dash && dash->AltitudeWarningShown();
+        if (pullUp)
+        {
+            if (m_Outcome.pullUpTime < 0)
+                m_Outcome.pullUpTime = time;
+            m_Outcome.pullUpSeconds += Time::fixedDeltaTime();
+        }
 
         float values[] = {time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->Throttle, ac->Altitude};
         for (float f : values)
@@ -296,13 +316,14 @@ public:
                      "\"ThrottleInput\":%.6g,\"Throttle\":%.6g,\"EnginePower\":%.6g,\"m_MaxEnginePower\":%.6g,"
                      "\"ForwardSpeed\":%.6g,\"RollAngle\":%.6g,\"PitchAngle\":%.6g,\"speed\":%.6g,\"Altitude\":%.6g,"
                      "\"m_HasTakenFlight\":%s,\"WheelsGrounded\":%s,\"PlaneCrashed\":%s,\"WaterCrashing\":%s,"
-                     "\"AirBrakes\":%s,\"drag\":%.6g,\"angularDrag\":%.6g,\"aeroFactor\":%.6g%s}\n",
+                     "\"AirBrakes\":%s,\"drag\":%.6g,\"angularDrag\":%.6g,\"aeroFactor\":%.6g,\"PullUp\":%s%s}\n",
                      time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->RollInput, ac->PitchInput, ac->YawInput,
                      ac->ThrottleInput, ac->Throttle, ac->EnginePower, ac->m_MaxEnginePower, ac->ForwardSpeed,
                      ac->RollAngle, ac->PitchAngle, ac->speed, ac->Altitude, ac->m_HasTakenFlight ? "true" : "false",
                      ac->WheelsGrounded ? "true" : "false", ac->PlaneCrashed ? "true" : "false",
                      ac->WaterCrashing ? "true" : "false", ac->AirBrakes ? "true" : "false", rb ? rb->drag() : 0.0f,
-                     rb ? rb->angularDrag() : 0.0f, ac->AeroFactor(), AutopilotPhase().c_str());
+                     rb ? rb->angularDrag() : 0.0f, ac->AeroFactor(), pullUp ? "true" : "false",
+                     AutopilotPhase().c_str());
     }
 
     void SetAutopilot(Autopilot* a) { m_Autopilot = a; }
@@ -319,6 +340,13 @@ public:
     }
 
 private:
+    DashboardController* Dashboard()
+    {
+        if (!m_Dashboard)
+            m_Dashboard = DashboardController::Existing();
+        return m_Dashboard.Get();
+    }
+
     // The trace's last fields: the running mission's count and what the autopilot is doing.
     std::string AutopilotPhase() const
     {
@@ -345,6 +373,9 @@ private:
             else
                 CrossPlatformInputManager::SetButtonUp(in.name);
             break;
+        case ScenarioInput::Kind::Key:
+            in.down ? InputFeed::KeyDown(KeyFromName(in.name)) : InputFeed::KeyUp(KeyFromName(in.name));
+            break;
         case ScenarioInput::Kind::Press:
             if (!UI::IsRunning() || !UI::Press(in.name))
             {
@@ -362,6 +393,7 @@ private:
     size_t m_NextShot = 0;
     Ref<AeroplaneController> m_Aircraft;
     Ref<Autopilot> m_Autopilot;
+    Ref<DashboardController> m_Dashboard;
     float m_LastHeading = 0;
     bool m_HaveHeading = false;
 };
@@ -514,6 +546,9 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     j["speed"] = o.speed;
     j["Altitude"] = o.altitude;
     j["maxAltitude"] = o.maxAltitude;
+    j["maxBank"] = o.maxBank;
+    j["pullUpTime"] = o.pullUpTime;
+    j["pullUpSeconds"] = o.pullUpSeconds;
     j["headingChange"] = o.headingChange;
     j["position"] = json::parse(Vec(o.position));
     j["velocity"] = json::parse(Vec(o.velocity));

@@ -6,7 +6,8 @@
 //   {"scene": "airfield", "aircraft": "ZI80", "duration": 60,
 //    "inputs": [{"t": 0, "axis": "Throttle", "value": 1},
 //               {"t": 20, "button": "Brake", "down": true},
-//               {"t": 30, "press": "SpeedX2"}],
+//               {"t": 30, "press": "SpeedX2"},
+//               {"t": 40, "key": "LeftArrow", "down": true}],
 //    "screenshots": [{"t": 12, "file": "turn.png"}]}
 //
 // Or a mission instead of a scene: {"mission": "NAME", "autopilot": true, "duration": 240}
@@ -34,7 +35,8 @@ struct ScenarioInput
     {
         Axis,   // set virtual axis `name` to `value`
         Button, // hold (down) or release virtual button `name`
-        Press   // tap the UI element named `name`
+        Press,  // tap the UI element named `name`
+        Key     // hold (down) or release the keyboard key `name` (as the window would report it)
     };
     float t = 0;
     Kind kind = Kind::Axis;
@@ -81,6 +83,11 @@ struct ScenarioOutcome
     float speed = 0;
     float altitude = 0;
     float maxAltitude = 0;
+    // The largest bank angle (degrees, either way) over the run.
+    float maxBank = 0;
+    // When the low-altitude warning ("PULL UP") first showed (-1: never), and for how long.
+    float pullUpTime = -1;
+    float pullUpSeconds = 0;
     // Heading change over the run in degrees, signed (positive: turned right), unwrapped.
     float headingChange = 0;
     std::vector<std::string> failedPresses;

@@ -63,12 +63,12 @@ FlyingAircraft Setup()
         RegisterGameTypes();
         Log::SetStderr(false);
         Content::SetRoot(SKYWARD_CONTENT_DIR);
-        Content::Install();
+        Content::Install().IgnoreError(); // the flight below fails visibly without it
     }
     World::Clear();
     Physics::Init();
     FlyingAircraft f;
-    std::shared_ptr<Prefab> prefab = Prefab::Load("aircraft/ZI80");
+    std::shared_ptr<Prefab> prefab = Prefab::Load("aircraft/ZI80").ValueOr(nullptr);
     if (!prefab)
         return f;
     GameObject* plane = Instantiate(*prefab, Vector3(0, 1500, 0), Quaternion::Identity());

@@ -1,4 +1,5 @@
 #include "cameras/AutoCam.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
@@ -14,7 +15,6 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
-#include "hud/GamePlayUIController.h"
 #include "missions/Quest.h"
 
 namespace sky
@@ -37,15 +37,9 @@ void AutoCam::Visit(FieldVisitor& v)
     SKY_FIELD(v, orbitYSpeed);
 }
 
-void AutoCam::OnEnable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected);
-}
+void AutoCam::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &AutoCam::OnMissionRestartSelected); }
 
-void AutoCam::OnDisable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &AutoCam::OnMissionRestartSelected);
-}
+void AutoCam::OnDisable() { GamePlayHud::OnMissionRestartSelected.Remove(this, &AutoCam::OnMissionRestartSelected); }
 
 void AutoCam::OnMissionRestartSelected()
 {
@@ -163,6 +157,16 @@ void AutoCam::FollowTarget(float deltaTime)
     m_RollUp = m_RollSpeed > 0 ? Vector3::Slerp(m_RollUp, targetUp, m_RollSpeed * deltaTime) : Vector3::Up();
     rig->SetRotation(
         Quaternion::Lerp(rig->rotation(), rollRotation, Mathf::Clamp01(m_TurnSpeed * m_CurrentTurnAmount * deltaTime)));
+}
+
+void AutoCam::PlaceAt(const Vector3& position, const Quaternion& rotation)
+{
+    Vector3 forward = rotation * Vector3::Forward();
+    forward.y = 0;
+    Quaternion heading = forward.SqrMagnitude() > 1e-8f ? Quaternion::LookRotation(forward, Vector3::Up()) : rotation;
+    transform()->SetPositionAndRotation(position, heading);
+    m_RollUp = Vector3::Up();
+    ResetOrbits();
 }
 
 void AutoCam::SetTransformsForCrashCam()

@@ -59,6 +59,10 @@ public:
     void OnEndDrag();
     void ResetOrbits();
     void SetTransformsForCrashCam();
+    // Puts the rig where an aircraft about to appear at `position`, facing along `rotation`'s
+    // heading, will be followed from, so the first frames do not look out from the world's
+    // origin or swing round to the aircraft.
+    void PlaceAt(const Vector3& position, const Quaternion& rotation);
 
 private:
     void OnMissionRestartSelected();

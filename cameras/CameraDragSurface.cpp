@@ -1,9 +1,9 @@
 #include "cameras/CameraDragSurface.h"
+#include "progress/Screens.h"
 
 #include "cameras/AutoCam.h"
 #include "engine/core/World.h"
 #include "flight/AeroplaneController.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -22,7 +22,7 @@ void CameraDragSurface::PlaneInstantiated(AeroplaneController*) { cameraOrbit = 
 void CameraDragSurface::OnDrag(const PointerEventData& e)
 {
     isPressing = true;
-    TutorialController::Report("CameraRotationAnimation");
+    TutorialInputs::Report("CameraRotationAnimation");
     if (AutoCam* cam = cameraOrbit.Get())
         cam->OnDrag(e.delta);
 }

@@ -1,14 +1,22 @@
-# The game's subsystem libraries, one per folder. The subsystems call each other in both
-# directions (the aircraft reports to the quest, the quest steers the aircraft), so they are
-# linked as one group; each still builds as its own library.
+# The game's subsystem libraries, one per folder, lowest first (docs/ARCHITECTURE.md holds the
+# same order, and scripts/check-includes.py fails when the two differ). Each library links the
+# one below it, and through it everything further down, and the engine; so each reaches only
+# what is below it.
 set(SKYWARD_ENGINE_LIBS skyward_core skyward_math skyward_content skyward_prefs skyward_physics skyward_render
                         skyward_ui skyward_input skyward_audio skyward_platform)
-set(SKYWARD_GAME_FOLDERS progress flight missions boosters menus hud cameras tutorials audio ads analytics autopilot)
-set(SKYWARD_GAME_LIBS "")
+set(SKYWARD_GAME_FOLDERS progress analytics ads audio flight cameras boosters missions menus hud tutorials autopilot)
+set(_below ${SKYWARD_ENGINE_LIBS})
 foreach(_f ${SKYWARD_GAME_FOLDERS})
-  skyward_library(game_${_f} DIR ${_f} DEPS ${SKYWARD_ENGINE_LIBS})
-  list(APPEND SKYWARD_GAME_LIBS game_${_f})
+  skyward_library(game_${_f} DIR ${_f} DEPS ${_below})
+  set(_below game_${_f})
 endforeach()
-list(JOIN SKYWARD_GAME_LIBS "," _game_group)
+
+# The last calls that still go up, listed in scripts/include-baseline.txt: the aircraft and the
+# gameplay root reach into the cameras, boosters and missions, and the follow camera into the
+# quest. Until they become events and hooks these few folders link upwards, privately (their
+# include path reaches the folder, their users' does not). Remove a line with its includes.
+target_link_libraries(game_flight PRIVATE game_missions)
+target_link_libraries(game_cameras PRIVATE game_missions)
+
 add_library(skyward_game INTERFACE)
-target_link_libraries(skyward_game INTERFACE "$<LINK_GROUP:RESCAN,${_game_group}>" ${SKYWARD_ENGINE_LIBS})
+target_link_libraries(skyward_game INTERFACE game_autopilot)

@@ -9,13 +9,46 @@ function(skyward_unity target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SKYWARD_UNITY_BATCH})
     # In a batch every source is an included file, so a class of one source with a member
     # of a type from that source's anonymous namespace draws this warning; it is harmless.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # The flag is GCC's own; other compilers (the browser build's) do not know it.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
-# skyward_library(name DIR dir DEPS ...): one static library per source folder,
-# built from every .cpp in it. Include paths are rooted at the project, so code
-# includes "engine/core/GameObject.h", "flight/AeroplaneController.h" and so on.
+# Include views. Code includes headers from the project root ("engine/core/GameObject.h",
+# "flight/AeroplaneController.h"), but no target has the root on its include path. Each library
+# gets a folder under build/include/<name> that holds only its own public part: a game folder
+# as a whole, an engine library as links to its public headers (its detail/ stays out). A
+# target's include path is its own view plus the views of what it links, so a folder can
+# include exactly what it links and nothing above it; docs/ARCHITECTURE.md says what that is.
+set(SKYWARD_VIEWS "${CMAKE_BINARY_DIR}/include")
+file(REMOVE_RECURSE "${SKYWARD_VIEWS}")
+
+function(skyward_view name dir)
+  set(_view "${SKYWARD_VIEWS}/${name}")
+  if(dir MATCHES "^engine/")
+    file(MAKE_DIRECTORY "${_view}/${dir}")
+    file(GLOB _headers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.h")
+    foreach(_h ${_headers})
+      get_filename_component(_n "${_h}" NAME)
+      file(CREATE_LINK "${_h}" "${_view}/${dir}/${_n}" SYMBOLIC)
+    endforeach()
+    # The library's private headers, for its own sources only.
+    if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${dir}/detail")
+      set(_private "${SKYWARD_VIEWS}/private/${name}")
+      file(MAKE_DIRECTORY "${_private}/${dir}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${dir}/detail" "${_private}/${dir}/detail" SYMBOLIC)
+      target_include_directories(${name} PRIVATE "${_private}")
+    endif()
+  else()
+    file(MAKE_DIRECTORY "${_view}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${dir}" "${_view}/${dir}" SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC "${_view}")
+endfunction()
+
+# skyward_library(name DIR dir DEPS ...): one static library per source folder, built from
+# every .cpp in it, with the include view of that folder. DEPS are what it links and so may
+# include: only what is below it.
 function(skyward_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
@@ -26,7 +59,9 @@ function(skyward_library name)
   endif()
   add_library(${name} STATIC ${_src})
   skyward_unity(${name})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  get_filename_component(_abs "${ARG_DIR}" ABSOLUTE)
+  file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${_abs}")
+  skyward_view(${name} "${_rel}")
   target_compile_options(${name} PRIVATE ${SKYWARD_WARNINGS})
   target_compile_definitions(${name} PUBLIC SKYWARD_CONTENT_DIR="${SKYWARD_CONTENT_DIR}"
                                             SKYWARD_VERSION="${PROJECT_VERSION}")
@@ -38,6 +73,12 @@ function(skyward_library name)
   endif()
 endfunction()
 
+# The tests folder, for tests and benchmarks only.
+add_library(skyward_test_view INTERFACE)
+file(MAKE_DIRECTORY "${SKYWARD_VIEWS}/tests")
+file(CREATE_LINK "${CMAKE_SOURCE_DIR}/tests" "${SKYWARD_VIEWS}/tests/tests" SYMBOLIC)
+target_include_directories(skyward_test_view INTERFACE "${SKYWARD_VIEWS}/tests" "${CMAKE_SOURCE_DIR}/tests")
+
 # skyward_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 function(skyward_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -45,5 +86,8 @@ function(skyward_test name)
   skyward_unity(${name})
   target_compile_options(${name} PRIVATE ${SKYWARD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Helpers every test may share: #include "support/LogCapture.h"; and tests' own headers as
+  # "tests/engine/render/DemoScene.h".
+  target_link_libraries(${name} PRIVATE skyward_test_view)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

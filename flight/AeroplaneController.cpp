@@ -1,4 +1,5 @@
 #include "flight/AeroplaneController.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
@@ -24,13 +25,10 @@
 #include "flight/Haptics.h"
 #include "flight/LayerMaskField.h"
 #include "flight/MeshShatter.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/PlaneData.h"
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
+#include "progress/PlaneData.h"
 #include "progress/StaticVariables.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -38,8 +36,12 @@ namespace
 {
 // Display speed units per metre per second.
 constexpr float kDisplaySpeedFactor = 3.25f;
-// The small constant motor torque that lets the wheels roll freely.
-constexpr float kFreeRollMotorTorque = 0.18f;
+// Wheels roll freely: no drive and no brake. (A tiny "free roll" torque is what some wheel
+// models need to let a wheel turn at all; ours turns freely without it, and any torque drives
+// the aircraft: 0.18 N m kept the 1 kg ZI80 rolling at a steady 25 with the engine off.)
+constexpr float kFreeRollMotorTorque = 0.0f;
+// Metres per second below which the aircraft no longer turns into its velocity.
+constexpr float kWeathervaneMinSpeed = 0.5f;
 
 float HeadingDegrees(const Transform* t)
 {
@@ -94,12 +96,12 @@ Rigidbody* AeroplaneController::GetRigidbody() const { return m_Rigidbody.Get();
 
 void AeroplaneController::OnEnable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Add(this, &AeroplaneController::OnMissionRestartSelected);
 }
 
 void AeroplaneController::OnDisable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &AeroplaneController::OnMissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Remove(this, &AeroplaneController::OnMissionRestartSelected);
 }
 
 void AeroplaneController::OnMissionRestartSelected() { World::Destroy(gameObject()); }
@@ -146,7 +148,7 @@ void AeroplaneController::Start()
             SetActiveIf(m_DayPlaneLight, true);
     }
 
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->PressResume();
 }
 
@@ -265,7 +267,9 @@ void AeroplaneController::CaluclateAerodynamicEffect()
     Vector3 newVelocity = Vector3::Lerp(v, t->forward() * ForwardSpeed,
                                         ForwardSpeed * m_AeroFactor * Time::deltaTime() * m_AerodynamicEffect);
     rb->SetVelocity(newVelocity);
-    if (newVelocity.SqrMagnitude() > 0)
+    // Below a walking pace the velocity's direction is the wheels' settling jitter, not a
+    // flight path: turning towards it made a parked aircraft wander a few degrees a minute.
+    if (newVelocity.Magnitude() >= kWeathervaneMinSpeed)
     {
         Quaternion target = Quaternion::LookRotation(newVelocity, t->up());
         rb->SetRotation(Quaternion::Slerp(rb->rotation(), target, m_AerodynamicEffect * Time::deltaTime()));
@@ -312,8 +316,8 @@ void AeroplaneController::CalculateAltitude()
         OnPlaneHasTakenFlight.Invoke();
         if (ControlsController* cc = ControlsController::Existing())
             cc->SetBoostersPanel(true);
-        if (GamePlayUIController* hud = GamePlayUIController::Existing())
-            SetActiveIf(hud->m_SpeedXPanel, true);
+        if (GamePlayHud* hud = GamePlayHud::Existing())
+            hud->SetPanelActive(GamePlayHud::Panel::SpeedX, true);
     }
     if (m_HasTakenFlight)
     {
@@ -331,11 +335,13 @@ void AeroplaneController::FixedUpdate()
 
 void AeroplaneController::WatchWheels()
 {
+    bool anyGrounded = false;
     for (const Ref<WheelCollider>& ref : wheelColliders)
     {
         WheelCollider* wheel = ref.Get();
         if (!wheel || !wheel->isGrounded() || m_Immobilized)
             continue;
+        anyGrounded = true;
         WheelsGrounded = true;
         if (GameSpeedScaler* scaler = GameSpeedScaler::Existing())
             scaler->SetToNormal();
@@ -354,6 +360,10 @@ void AeroplaneController::WatchWheels()
             CrashMethodsCall(surface);
         }
     }
+    // Grounded means a wheel on the ground now: standing on the runway after a landing reads
+    // true, a bounce or a touch-and-go reads false as soon as the wheels are up.
+    if (!wheelColliders.empty() && !m_Immobilized)
+        WheelsGrounded = anyGrounded;
 }
 
 void AeroplaneController::OnCollisionEnter(const Collision& collision)
@@ -412,7 +422,7 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
     if (LoopTheLoopActive && gc && gc->aeroplaneAutoCam && m_LoopTheLoop && m_LoopTheLoop->PlaneAnimator)
         gc->aeroplaneAutoCam->SetTarget(m_LoopTheLoop->PlaneAnimator.Get());
 
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->ShowCrash();
     else
         Time::SetTimeScale(1);
@@ -435,7 +445,7 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
 Routine AeroplaneController::RepositionPlane()
 {
     co_await WaitForSeconds{0.75f};
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     co_await WaitForSeconds{0.25f};
     newPos = transform()->position() + Vector3::Up() * 200.0f;
     Quaternion level = Quaternion::Euler(0, yRotation, 0);
@@ -529,7 +539,7 @@ void AeroplaneController::InterpolateFOV(float from, float to, float seconds)
 
 void AeroplaneController::RestoreFieldOfView(float from, float to, float seconds)
 {
-    if (TutorialController::OnGoing())
+    if (TutorialInputs::OnGoing())
         InterpolateFOV(65, 65, 0.2f);
     else
         InterpolateFOV(from, to, seconds);

@@ -15,8 +15,11 @@ void AeroplaneUserControl2Axis::Visit(FieldVisitor& v)
 void AeroplaneUserControl2Axis::Awake()
 {
     m_Aeroplane = GetComponent<AeroplaneController>();
+    // A new flight starts at rest with the throttle closed. A mission closed it when its
+    // set-up began, and what the player did with it since stays.
     if (ControlsController* cc = ControlsController::Existing())
-        cc->ResetThrottle(0.5f);
+        if (!cc->TakePreparedFlight())
+            cc->ResetThrottle(0);
 }
 
 void AeroplaneUserControl2Axis::FixedUpdate()

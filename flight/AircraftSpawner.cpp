@@ -12,10 +12,11 @@ void AircraftSpawner::Awake()
     std::shared_ptr<Prefab> prefab;
     if (!TemplateOverride.empty())
     {
-        std::string error;
-        prefab = Prefab::Load(TemplateOverride, &error);
-        if (!prefab)
-            Debug::LogError("AircraftSpawner: " + error);
+        Result<std::shared_ptr<Prefab>> loaded = Prefab::Load(TemplateOverride);
+        if (loaded)
+            prefab = std::move(loaded).Value();
+        else
+            Debug::LogError("AircraftSpawner: " + loaded.Error());
     }
     else
         prefab = aircraft.Get();

@@ -1,4 +1,8 @@
 #include "flight/ControlsController.h"
+#include "progress/Screens.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,15 +11,27 @@
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
-#include "hud/DashboardController.h"
-#include "menus/SceneController.h"
+#include "flight/InputAxisScrollbar.h"
 #include "missions/MissionWaypoint.h"
 #include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
+namespace
+{
+// Where the brake pulls the throttle sliders.
+constexpr float kBrakeThrottle = 0.2f;
+
+float ClampSensitivity(float s)
+{
+    // A saved value that is not a number falls back to the designed feel.
+    if (!std::isfinite(s))
+        return 1;
+    return Mathf::Clamp(s, ControlsController::kMinStickSensitivity, ControlsController::kMaxStickSensitivity);
+}
+} // namespace
+
 void ControlClass::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, m_ControlObject);
@@ -33,7 +49,6 @@ void ControlsController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_ControlType);
     SKY_FIELD(v, m_TiltControls);
     SKY_FIELD(v, m_JoyStickControls);
-    SKY_FIELD(v, dc);
     SKY_FIELD(v, BoosterBtnsPanel);
     SKY_FIELD(v, m_ControlTypeText);
     SKY_FIELD(v, JT);
@@ -45,16 +60,60 @@ void ControlsController::Visit(FieldVisitor& v)
 void ControlsController::OnEnable()
 {
     PersistenGameData::SettingsDataLoaded.Add(this, &ControlsController::OnSettingsDataLoaded);
+    PersistenGameData::OnInitialControlType.Add(this, &ControlsController::SetControlType);
 }
 
 void ControlsController::OnDisable()
 {
     PersistenGameData::SettingsDataLoaded.Remove(this, &ControlsController::OnSettingsDataLoaded);
+    PersistenGameData::OnInitialControlType.Remove(this, &ControlsController::SetControlType);
 }
 
 void ControlsController::OnSettingsDataLoaded(const SettingsData& settings)
 {
     OnSettingsLoaded(settings.ControlSetting);
+    m_StickSensitivity = ClampSensitivity(settings.StickSensitivity);
+    m_InvertPitch = settings.InvertPitch;
+}
+
+void ControlsController::SetStickSensitivity(float sensitivity)
+{
+    // The saved settings load first (loading hands them to us), so the change is not undone.
+    if (PersistenGameData* saved = PersistenGameData::Existing())
+        saved->EnsureLoaded();
+    m_StickSensitivity = ClampSensitivity(sensitivity);
+    SaveStickSettings();
+}
+
+void ControlsController::SetInvertPitch(bool invert)
+{
+    if (PersistenGameData* saved = PersistenGameData::Existing())
+        saved->EnsureLoaded();
+    m_InvertPitch = invert;
+    SaveStickSettings();
+}
+
+void ControlsController::SaveStickSettings()
+{
+    // Kept with the saved settings (a scene without the saved-game keeper keeps them for now).
+    if (PersistenGameData* saved = PersistenGameData::Existing())
+    {
+        saved->m_PlayerSettingsData.StickSensitivity = m_StickSensitivity;
+        saved->m_PlayerSettingsData.InvertPitch = m_InvertPitch;
+        saved->SaveSettingsData();
+    }
+}
+
+float ControlsController::PlayerPitchSign()
+{
+    ControlsController* cc = Existing();
+    return cc && cc->m_InvertPitch ? -1.0f : 1.0f;
+}
+
+float ControlsController::PlayerStickSensitivity()
+{
+    ControlsController* cc = Existing();
+    return cc ? cc->m_StickSensitivity : 1.0f;
 }
 
 void ControlsController::OnSettingsLoaded(const std::string& controlSetting)
@@ -99,8 +158,10 @@ void ControlsController::SetupControls()
         maxPitchAngle = m_JoyStickControls.m_MaxPitchAngle;
         break;
     case Enums::ControlType::Tilt:
-        tilt->SetActive(true);
+        // The old scheme goes first: the joystick clears every axis as it goes, and the tilt
+        // scheme's slider sets the throttle axis again as it comes.
         joy->SetActive(false);
+        tilt->SetActive(true);
         set(JTS, false);
         set(JT, true);
         set(TT, false);
@@ -125,15 +186,15 @@ void ControlsController::ToggleControlls()
         next = Enums::ControlType::JoyStick;
     else
         return;
-    if (SceneController::InGamePlay())
+    if (ScreenManager::InGamePlay())
     {
-        TutorialController::Report(next == Enums::ControlType::Tilt ? "ControlToggleTilt" : "ControlToggleJT");
+        TutorialInputs::Report(next == Enums::ControlType::Tilt ? "ControlToggleTilt" : "ControlToggleJT");
         ControlClass& from = next == Enums::ControlType::Tilt ? m_JoyStickControls : m_TiltControls;
         ControlClass& to = next == Enums::ControlType::Tilt ? m_TiltControls : m_JoyStickControls;
         if (from.m_Throttle && to.m_Throttle)
             to.m_Throttle->SetValue(from.m_Throttle->value());
-        if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
-            d->m_ThrottleSlider = to.m_Throttle;
+        if (Dashboard* d = Dashboard::Existing())
+            d->SetThrottleSlider(to.m_Throttle.Get());
     }
     m_ControlType = next;
     // Kept with the saved settings (a scene without the saved-game keeper keeps it for the flight).
@@ -142,6 +203,17 @@ void ControlsController::ToggleControlls()
         saved->m_PlayerSettingsData.ControlSetting = EnumName(next);
         saved->SaveSettingsData();
     }
+}
+
+bool ControlsController::SchemeShown() const
+{
+    const ControlClass* c = m_ControlType == Enums::ControlType::Tilt       ? &m_TiltControls
+                            : m_ControlType == Enums::ControlType::JoyStick ? &m_JoyStickControls
+                                                                            : nullptr;
+    if (!c)
+        return false;
+    sky::Canvas* canvas = c->m_Canvas.Get();
+    return !canvas || canvas->enabled();
 }
 
 Scrollbar* ControlsController::GetThrottle() const
@@ -157,23 +229,43 @@ void ControlsController::ResetThrottle(float value)
 {
     if (ControlClass* c = Active())
         if (Scrollbar* s = c->m_Throttle.Get())
-            s->SetValue(value);
+        {
+            // Not the player's doing: the slider moves quietly and its axis follows, also when
+            // the slider was already there (a cleared axis would read as half throttle).
+            s->SetValueWithoutNotify(value);
+            if (InputAxisScrollbar* in = s->GetComponent<InputAxisScrollbar>())
+                in->SyncAxis();
+        }
+}
+
+void ControlsController::PrepareNewFlight()
+{
+    ResetThrottle(0);
+    m_FlightPrepared = true;
+}
+
+bool ControlsController::TakePreparedFlight()
+{
+    bool prepared = m_FlightPrepared;
+    m_FlightPrepared = false;
+    return prepared;
 }
 
 void ControlsController::OnBrake()
 {
-    TutorialController::Report("BrakesAnimation");
-    if (Scrollbar* s = m_TiltControls.m_Throttle.Get())
-        s->SetValue(0.2f);
-    if (Scrollbar* s = m_JoyStickControls.m_Throttle.Get())
-        s->SetValue(0.2f);
-    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+    TutorialInputs::Report("BrakesAnimation");
+    // The brake pulls the throttle back to idle; it never opens a throttle closed below idle
+    // (that would drive an aircraft at rest off as soon as the brake is let go).
+    for (ControlClass* c : {&m_TiltControls, &m_JoyStickControls})
+        if (Scrollbar* s = c->m_Throttle.Get())
+            s->SetValue(std::min(s->value(), kBrakeThrottle));
+    if (Dashboard* d = Dashboard::Existing())
         d->OnBrake();
 }
 
 void ControlsController::OffBrake()
 {
-    if (DashboardController* d = dc ? dc.Get() : DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->OffBrake();
 }
 
@@ -186,7 +278,7 @@ void ControlsController::SetBoostersPanel(bool state)
 void ControlsController::HideScheme()
 {
     ControlClass* c = Active();
-    if (!c || !SceneController::InGamePlay())
+    if (!c || !ScreenManager::InGamePlay())
         return;
     if (Image* m = c->m_MaskImage.Get())
         m->SetAlpha(0);

@@ -3,15 +3,21 @@
 // copies the throttle between the schemes, and hides or shows the controls around cut scenes,
 // drops, manoeuvres, the out-of-fuel panel and the end of a mission.
 //
+// It also holds the player's stick settings (sensitivity, invert pitch), which the keyboard,
+// the controller, the on-screen stick and tilt apply; scripted input and the autopilot write
+// the axes directly and are not affected. A settings panel changes them through
+// SetStickSensitivity and SetInvertPitch, which apply at once and are saved with the settings.
+//
 // Lifecycle: a BehaviourSingleton on the flight-controls canvas. While active it takes the
-// saved scheme whenever the saved-game keeper loads the settings, and a toggle is saved there.
+// saved scheme and stick settings whenever the saved-game keeper loads the settings, and a
+// toggle or a settings change is saved there.
 // The ControlClass records are scene references and read null when their objects are
 // missing. SetupControls runs after every frame.
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "missions/Enums.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/Enums.h"
 
 namespace sky
 {
@@ -20,7 +26,6 @@ class Canvas;
 class Scrollbar;
 class Image;
 class Text;
-class DashboardController;
 struct SettingsData;
 
 struct ControlClass
@@ -44,13 +49,16 @@ public:
     Enums::ControlType m_ControlType = Enums::ControlType::JoyStick;
     ControlClass m_TiltControls;
     ControlClass m_JoyStickControls;
-    Ref<DashboardController> dc;
     Ref<GameObject> BoosterBtnsPanel;
     Ref<Text> m_ControlTypeText;
     Ref<GameObject> JT, JTS, TT, TTS;
     bool isWaypointDisabled = false;
     float maxRollAngle = 80;
     float maxPitchAngle = 80;
+
+    // The range a sensitivity setting is kept in; 1 is the designed feel.
+    static constexpr float kMinStickSensitivity = 0.5f;
+    static constexpr float kMaxStickSensitivity = 2.0f;
 
     Enums::ControlType ControlType() const { return m_ControlType; }
     void SetControlType(Enums::ControlType t) { m_ControlType = t; }
@@ -64,10 +72,31 @@ public:
     void OnSettingsDataLoaded(const SettingsData& settings);
     // A saved ControlSetting: "JoyStick", or anything else for tilt.
     void OnSettingsLoaded(const std::string& controlSetting);
+
+    // How fast the keys move the stick and how soon the controller's stick reaches full
+    // deflection (kMinStickSensitivity..kMaxStickSensitivity, 1 by default).
+    float StickSensitivity() const { return m_StickSensitivity; }
+    // Stick back pulls the nose down, forward pulls it up.
+    bool InvertPitch() const { return m_InvertPitch; }
+    // Apply now and save with the settings (a value out of range is brought into it).
+    void SetStickSensitivity(float sensitivity);
+    void SetInvertPitch(bool invert);
+    // -1 when the player inverts pitch, else 1 (1 without a controls controller).
+    static float PlayerPitchSign();
+    static float PlayerStickSensitivity();
     void SetupControls();
     void ToggleControlls();
     Scrollbar* GetThrottle() const;
+    // The active scheme's controls are showing (not hidden for a cut scene, a manoeuvre, a
+    // panel or the end of the mission), so the player may steer.
+    bool SchemeShown() const;
+    // Moves the active scheme's throttle slider and its axis to `value` (0 closed .. 1 full).
     void ResetThrottle(float value);
+    // A mission is being set up: the throttle closes now, so that what the player does with it
+    // during the set-up counts when the aircraft appears; the aircraft then leaves it alone.
+    void PrepareNewFlight();
+    // True once after PrepareNewFlight (the new aircraft's pilot input asks).
+    bool TakePreparedFlight();
     void OnBrake();
     void OffBrake();
     void SetBoostersPanel(bool state);
@@ -77,6 +106,10 @@ public:
     void TurnOnControlsAfterBooster();
 
 private:
+    void SaveStickSettings();
+    float m_StickSensitivity = 1;
+    bool m_InvertPitch = false;
+    bool m_FlightPrepared = false;
     ControlClass* Active();
     void HideScheme();
     void ShowScheme();

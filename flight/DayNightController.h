@@ -12,8 +12,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "missions/Enums.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/Enums.h"
 
 namespace sky
 {

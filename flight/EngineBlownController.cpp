@@ -1,10 +1,10 @@
 #include "flight/EngineBlownController.h"
+#include "progress/Screens.h"
 
 #include "boosters/BoostersController.h"
 #include "cameras/CameraNoise.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
-#include "hud/DashboardController.h"
 
 namespace sky
 {
@@ -55,7 +55,7 @@ void EngineBlownController::EngineBlow()
         g->SetActive(true);
     if (CameraNoise* n = PlaneTurbulance.Get())
         n->SetEnabled(true);
-    if (DashboardController* d = DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->SetEngineLostWarning(true);
 }
 

@@ -1,4 +1,5 @@
 #include "flight/GameController.h"
+#include "progress/Screens.h"
 
 #include "ads/AdOnNoTouch.h"
 #include "cameras/AutoCam.h"
@@ -17,15 +18,10 @@
 #include "flight/FuelController.h"
 #include "flight/GameSpeedScaler.h"
 #include "flight/GroundDistance.h"
-#include "hud/DashboardController.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/SceneController.h"
 #include "missions/InteractionManager.h"
 #include "missions/MissionWaypoint.h"
 #include "missions/MissionsManager.h"
 #include "progress/StaticVariables.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -84,8 +80,8 @@ void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
     aeroplaneAudio = FindObjectOfType<AeroplaneAudio>();
     cameraConfig = ac->GetComponent<CameraConfig>();
 
-    SceneController* sc = SceneController::Existing();
-    GameObject* rig = sc ? sc->MainPlaneCam.Get() : nullptr;
+    ScreenManager* sc = ScreenManager::Existing();
+    GameObject* rig = sc ? sc->MainPlaneCam() : nullptr;
     if (rig)
     {
         aeroplaneAutoCam = rig->GetComponentInChildren<AutoCam>(true);
@@ -98,7 +94,7 @@ void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
     else
         Debug::LogError("GameController: the screen manager has no MainPlaneCam rig");
 
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->SetMinimapPlayer(ac->transform());
 
     MissionsManager* mm = MissionsManager::Existing();
@@ -119,9 +115,9 @@ void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
     if (GameObject* bridge = Bridge_A.Get())
         bridge->SetActive(true);
 
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (hud)
-        if (GameObject* p = hud->m_SpeedXPanel.Get())
+        if (GameObject* p = hud->PanelObject(GamePlayHud::Panel::SpeedX))
             p->SetActive(false);
     ControlsController* cc = ControlsController::Existing();
     if (cc)
@@ -166,7 +162,7 @@ void GameController::UpdateRollAndPitchAngles(float maxRollAngle, float maxPitch
 
 void GameController::SwitchControls()
 {
-    TutorialController::Report("ControlToggle");
+    TutorialInputs::Report("ControlToggle");
     ControlsController::Instance()->ToggleControlls();
 }
 
@@ -182,7 +178,7 @@ Routine GameController::ResumeForNextDropRoutine()
     if (mission && mission->CurrentAmount < mission->RequiredAmount - 1)
     {
         ++mission->CurrentAmount;
-        Fade::TriggerFadeInOutIfAny();
+        ScreenFade::TriggerFadeInOutIfAny();
         co_await WaitForSeconds{0.25f};
         if (GameObject* anim = StaticVariables::DropAnim.Get())
             anim->SetActive(false);
@@ -193,18 +189,19 @@ Routine GameController::ResumeForNextDropRoutine()
         StaticVariables::CutSceneActive = false;
         if (AdOnNoTouch* ad = AdOnNoTouch::Existing())
             ad->ResetTouchTimer();
-        if (DashboardController* dash = DashboardController::Existing())
-            dash->gameObject()->SetActive(true);
-        GamePlayUIController* hud = GamePlayUIController::Existing();
+        if (Dashboard* dash = Dashboard::Existing())
+            if (GameObject* g = dash->Object())
+                g->SetActive(true);
+        GamePlayHud* hud = GamePlayHud::Existing();
         if (hud)
         {
-            if (GameObject* g = hud->m_instructionPanel.Get())
+            if (GameObject* g = hud->PanelObject(GamePlayHud::Panel::Instructions))
                 g->SetActive(true);
-            if (GameObject* g = hud->m_CutSceneBorder.Get())
+            if (GameObject* g = hud->PanelObject(GamePlayHud::Panel::CutSceneBorder))
                 g->SetActive(false);
         }
-        if (SceneController* sc = SceneController::Existing())
-            if (GameObject* rig = sc->MainPlaneCam.Get())
+        if (ScreenManager* sc = ScreenManager::Existing())
+            if (GameObject* rig = sc->MainPlaneCam())
                 rig->SetActive(true);
         if (ControlsController* cc = ControlsController::Existing())
             cc->TurnOnControlsForGameStart();

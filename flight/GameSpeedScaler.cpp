@@ -1,8 +1,8 @@
 #include "flight/GameSpeedScaler.h"
-
-#include <cassert>
+#include "progress/Screens.h"
 
 #include "cameras/AutoCam.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -11,9 +11,7 @@
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
-#include "hud/GamePlayUIController.h"
 #include "progress/StaticVariables.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -39,8 +37,8 @@ void GameSpeedScaler::Visit(FieldVisitor& v)
 
 void GameSpeedScaler::Start()
 {
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
-        if (GameObject* p = hud->m_SpeedXPanel.Get())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
+        if (GameObject* p = hud->PanelObject(GamePlayHud::Panel::SpeedX))
             p->SetActive(false);
 }
 
@@ -54,8 +52,8 @@ void GameSpeedScaler::SetReferences(AeroplaneController* ac, AutoCam* aac, Aerop
 
 void GameSpeedScaler::ToggleGameSpeed(int factor)
 {
-    if (TutorialController::OnGoing())
-        TutorialController::Report(StaticVariables::AllowSpeedOffTutNow ? "SpeedMultiplierOff" : "SpeedMultiplierOn");
+    if (TutorialInputs::OnGoing())
+        TutorialInputs::Report(StaticVariables::AllowSpeedOffTutNow ? "SpeedMultiplierOff" : "SpeedMultiplierOn");
     SetGameSpeed(factor);
 }
 
@@ -66,12 +64,9 @@ void GameSpeedScaler::SetGameSpeed(int factor)
     float xScale = 1, powerFactor = 1;
     if (!SpeedXBtns.empty())
     {
-        if (factor < 1 || factor > static_cast<int>(SpeedXBtns.size()))
-        {
-            assert(false && "speed factor outside the speed buttons");
-            Debug::LogError("GameSpeedScaler: no speed button for factor " + std::to_string(factor));
+        if (!SKY_ASSERT(factor >= 1 && factor <= static_cast<int>(SpeedXBtns.size()),
+                        "GameSpeedScaler: no speed button for factor " + std::to_string(factor)))
             return;
-        }
         for (SpeedXButton& b : SpeedXBtns)
         {
             if (Text* t = b.SpeedTxt.Get())
@@ -136,6 +131,6 @@ void GameSpeedScaler::SetOnlyxXBtnInteractble(int index)
 void GameSpeedScaler::AltitudeMeterTutReaction()
 {
     if (!PlayerPrefs::HasKey("AltitudeTutorial"))
-        TutorialController::Report("AltitudeTutorial");
+        TutorialInputs::Report("AltitudeTutorial");
 }
 } // namespace sky

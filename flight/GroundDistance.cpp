@@ -1,29 +1,38 @@
 #include "flight/GroundDistance.h"
+#include "progress/Screens.h"
 
 #include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/LayerMaskField.h"
-#include "hud/DashboardController.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
 {
+namespace
+{
+// Slower than this (metres per second) there is no flight path to look along.
+constexpr float kMinPathSpeed = 1.0f;
+} // namespace
+
 void GroundDistance::Visit(FieldVisitor& v)
 {
     VisitLayerMask(v, "layerMask", layerMask);
     SKY_FIELD(v, WarningAltitude_Upper);
     SKY_FIELD(v, WarningAltitude_Lower);
+    SKY_FIELD(v, WarningTime);
+    SKY_FIELD(v, WarningClosureSpeed);
 }
 
 void GroundDistance::Start()
 {
     dir = transform()->TransformDirection(Vector3::Down());
     YOffset = transform()->localPosition().y;
-    m_Dashboard = DashboardController::Existing();
+    m_Dashboard = Dashboard::Existing();
     if (GameController* gc = GameController::Instance.Get())
         m_Aeroplane = gc->aeroplaneController;
     SetWarning(false);
@@ -32,8 +41,25 @@ void GroundDistance::Start()
 void GroundDistance::SetWarning(bool state)
 {
     warningOn = state;
-    if (DashboardController* d = m_Dashboard.Get())
+    if (Dashboard* d = m_Dashboard)
         d->TriggerAltitudeWarning(state);
+}
+
+bool GroundDistance::GroundComingAt(const AeroplaneController& ac)
+{
+    timeToImpact = -1;
+    closureSpeed = 0;
+    Rigidbody* rb = ac.GetRigidbody();
+    Vector3 v = rb ? rb->velocity() : Vector3();
+    float speed = v.Magnitude();
+    if (speed < kMinPathSpeed || WarningTime <= 0)
+        return false;
+    RaycastHit ahead;
+    if (!Physics::Raycast(transform()->position(), v / speed, ahead, speed * WarningTime, layerMask))
+        return false;
+    timeToImpact = ahead.distance / speed;
+    closureSpeed = -Vector3::Dot(v, ahead.normal);
+    return closureSpeed >= WarningClosureSpeed;
 }
 
 void GroundDistance::FixedUpdate()
@@ -46,7 +72,7 @@ void GroundDistance::FixedUpdate()
     hitDistance = d;
     float shown = d <= YOffset ? d : d - YOffset;
     DistanceToGround = shown;
-    if (DashboardController* dash = m_Dashboard.Get())
+    if (Dashboard* dash = m_Dashboard)
         dash->SetGroundText(static_cast<int>(std::ceil(shown)));
 
     if (!m_Aeroplane)
@@ -58,12 +84,7 @@ void GroundDistance::FixedUpdate()
     WheelsGrounded = ac->WheelsGrounded;
     if (!ac->m_HasTakenFlight)
         return;
-    if (d <= WarningAltitude_Upper && !WheelsGrounded && !StaticVariables::DropAnimActive)
-        SetWarning(true);
-    else
-    {
-        SetWarning(false);
-        ac->WheelsGrounded = false;
-    }
+    // The aircraft keeps its own grounded flag from its wheels; the sensor only reads it.
+    SetWarning(!WheelsGrounded && !StaticVariables::DropAnimActive && GroundComingAt(*ac));
 }
 } // namespace sky

@@ -1,8 +1,8 @@
 #include "flight/InputAxisScrollbar.h"
+#include "progress/Screens.h"
 
 #include "engine/ui/Scrollbar.h"
 #include "flight/CrossPlatformInputManager.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -14,22 +14,33 @@ void InputAxisScrollbar::Visit(FieldVisitor& v)
 
 void InputAxisScrollbar::HandleInput(float value)
 {
-    TutorialController::Report("ThrottleAnimation");
-    TutorialController::Report("ThrottleTakeOff");
-    TutorialController::Report("ThrottleLanding");
+    TutorialInputs::Report("ThrottleAnimation");
+    TutorialInputs::Report("ThrottleTakeOff");
+    TutorialInputs::Report("ThrottleLanding");
     CrossPlatformInputManager::SetAxis(axis, value * 2 - 1);
+}
+
+Scrollbar* InputAxisScrollbar::Bar()
+{
+    if (!bar)
+        bar = GetComponent<Scrollbar>();
+    return bar.Get();
+}
+
+float InputAxisScrollbar::AxisValue(float sliderValue)
+{
+    return sliderValue > 0 && sliderValue < 0.1f ? 0.0f : sliderValue;
 }
 
 void InputAxisScrollbar::HandleInput()
 {
-    if (!bar)
-        bar = GetComponent<Scrollbar>();
-    Scrollbar* b = bar.Get();
-    if (!b)
-        return;
-    float value = b->value();
-    if (value > 0 && value < 0.1f)
-        value = 0;
-    HandleInput(value);
+    if (Scrollbar* b = Bar())
+        HandleInput(AxisValue(b->value()));
+}
+
+void InputAxisScrollbar::SyncAxis()
+{
+    if (Scrollbar* b = Bar())
+        CrossPlatformInputManager::SetAxis(axis, AxisValue(b->value()) * 2 - 1);
 }
 } // namespace sky

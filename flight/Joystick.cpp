@@ -1,11 +1,12 @@
 #include "flight/Joystick.h"
+#include "progress/Screens.h"
 
 #include <memory>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "flight/ControlsController.h"
 #include "flight/CrossPlatformInputManager.h"
-#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -42,7 +43,11 @@ void Joystick::OnEnable()
 
 void Joystick::Start() { m_StartPos = ScreenPositionOf(gameObject()); }
 
-void Joystick::OnDisable() { CrossPlatformInputManager::ClearAll(); }
+void Joystick::OnDisable()
+{
+    m_Held = false;
+    CrossPlatformInputManager::ClearAll();
+}
 
 void Joystick::Update()
 {
@@ -77,15 +82,25 @@ void Joystick::UpdateVirtualAxes(Vector2 value)
     if (m_UseX)
         CrossPlatformInputManager::SetAxis(horizontalAxisName, -delta.x);
     if (m_UseY)
-        CrossPlatformInputManager::SetAxis(verticalAxisName, delta.y);
+        CrossPlatformInputManager::SetAxis(verticalAxisName, delta.y * ControlsController::PlayerPitchSign());
+}
+
+void Joystick::ShowDeflection(Vector2 deflection)
+{
+    float range = static_cast<float>(MovementRange);
+    Vector2 offset(m_UseX ? Mathf::Clamp(deflection.x, -1.0f, 1.0f) * range : 0.0f,
+                   m_UseY ? Mathf::Clamp(deflection.y, -1.0f, 1.0f) * range : 0.0f);
+    SetHandlePosition(m_StartPos + offset);
+    UpdateVirtualAxes(m_StartPos + offset);
 }
 
 void Joystick::OnDrag(const PointerEventData& data)
 {
-    TutorialController::Report("TakeOffJoyStick");
-    TutorialController::Report("LandingJoyStick");
-    TutorialController::Report("JoyStickPitch");
-    TutorialController::Report("JoyStickRoll");
+    TutorialInputs::Report("TakeOffJoyStick");
+    TutorialInputs::Report("LandingJoyStick");
+    TutorialInputs::Report("JoyStickPitch");
+    TutorialInputs::Report("JoyStickRoll");
+    m_Held = true;
     Vector2 newPos;
     if (m_UseX)
     {
@@ -103,6 +118,7 @@ void Joystick::OnDrag(const PointerEventData& data)
 
 void Joystick::OnPointerUp(const PointerEventData&)
 {
+    m_Held = false;
     SetHandlePosition(m_StartPos);
     UpdateVirtualAxes(m_StartPos);
 }

@@ -2,6 +2,9 @@
 // The on-screen joystick: dragging the handle writes the "Horizontal" and "Vertical" virtual
 // axes, -1..1 per axis in steps of 1 / MovementRange; the deflection clamps per axis (a
 // square). Releasing puts the handle back and the axes to 0.
+// The keyboard and a controller move the same knob (ShowDeflection), so the player sees the
+// stick they are flying with; a pointer holding the knob wins over them. With the player's
+// invert-pitch setting on, the vertical axis is written the other way round.
 // Lifecycle: on the joystick's base image under the flight-controls canvas. Deactivating it
 // clears every virtual axis (the next read recreates them at 0).
 
@@ -40,14 +43,20 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    void OnPointerDown(const PointerEventData&) override {}
+    void OnPointerDown(const PointerEventData&) override { m_Held = true; }
     void OnDrag(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
+
+    // A pointer is on the knob.
+    bool IsHeld() const { return m_Held; }
+    // Puts the knob at `deflection` (-1..1 per axis, clamped) and writes the axes from it.
+    void ShowDeflection(Vector2 deflection);
 
 private:
     void UpdateVirtualAxes(Vector2 value);
     Vector2 HandlePosition() const;
     void SetHandlePosition(Vector2 p);
     bool m_UseX = true, m_UseY = true;
+    bool m_Held = false;
 };
 } // namespace sky

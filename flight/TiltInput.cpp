@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/input/Input.h"
+#include "flight/ControlsController.h"
 #include "flight/CrossPlatformInputManager.h"
 
 namespace sky
@@ -48,7 +49,12 @@ void TiltInput::Update()
     float value = ValueFor(Input::acceleration());
     switch (mapping.type)
     {
-    case AxisMapping::MappingType::NamedAxis: CrossPlatformInputManager::SetAxis(mapping.axisName, value); break;
+    case AxisMapping::MappingType::NamedAxis:
+        // The pitch axis follows the player's invert-pitch setting, as the stick does.
+        if (mapping.axisName == "Vertical")
+            value *= ControlsController::PlayerPitchSign();
+        CrossPlatformInputManager::SetAxis(mapping.axisName, value);
+        break;
     case AxisMapping::MappingType::MousePositionX:
         CrossPlatformInputManager::SetVirtualMousePositionX(value * static_cast<float>(Input::screenWidth()));
         break;

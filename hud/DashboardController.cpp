@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
+#include "missions/Mission.h"
+#include "missions/MissionsManager.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -96,6 +98,11 @@ void DashboardController::Update()
 
 void DashboardController::ThrottleHandlePointerUp()
 {
+    // In the air a throttle let go below idle eases back to idle. On the ground closed means
+    // closed: easing it open would drive a parked aircraft off.
+    AeroplaneController* ac = m_AeroplaneController.Get();
+    if (ac && ac->WheelsGrounded)
+        return;
     if (Scrollbar* s = m_ThrottleSlider.Get())
         if (s->value() < defaultScrollValue)
             m_resetThrottle = true;
@@ -123,12 +130,45 @@ void DashboardController::OffBrake()
 
 void DashboardController::TriggerAltitudeWarning(bool state)
 {
-    if (once)
+    // Missions flown low on purpose switch the warning off, and so does an airport's ground.
+    m_WarningWanted = state && !StaticVariables::inAirPortPremises;
+    if (m_WarningWanted)
+    {
+        MissionsManager* mm = MissionsManager::Existing();
+        Mission* mission = mm ? mm->GetCurrentMission() : nullptr;
+        m_WarningWanted = !(mission && mission->NoAltitudeWarn);
+    }
+    GameObject* w = m_LowAltitudeWarning.Get();
+    if (!w)
         return;
-    once = true;
-    if (GameObject* w = m_LowAltitudeWarning.Get())
-        w->SetActive(state && !StaticVariables::inAirPortPremises);
-    SKY_INVOKE(ResetOnce, m_WarnCheckDelay);
+    // The warning comes on at once (the ground may be a second away) and then stays up for at
+    // least m_WarnCheckDelay, so it does not flicker; ResetOnce takes it down if still unwanted.
+    if (m_WarningWanted)
+    {
+        if (!w->activeSelf())
+        {
+            w->SetActive(true);
+            once = true;
+            SKY_INVOKE(ResetOnce, m_WarnCheckDelay);
+        }
+        return;
+    }
+    if (!once && w->activeSelf())
+        w->SetActive(false);
+}
+
+void DashboardController::ResetOnce()
+{
+    once = false;
+    if (!m_WarningWanted)
+        if (GameObject* w = m_LowAltitudeWarning.Get(); w && w->activeSelf())
+            w->SetActive(false);
+}
+
+bool DashboardController::AltitudeWarningShown() const
+{
+    GameObject* w = m_LowAltitudeWarning.Get();
+    return w && w->activeSelf();
 }
 
 void DashboardController::SetEngineLostWarning(bool state)

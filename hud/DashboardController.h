@@ -61,9 +61,12 @@ public:
     void TriggerAltitudeWarning(bool state);
     void SetEngineLostWarning(bool state);
     void SetGroundText(int metres);
-    void ResetOnce() { once = false; }
+    void ResetOnce();
+    // Whether the low-altitude warning is showing.
+    bool AltitudeWarningShown() const;
 
 private:
+    bool m_WarningWanted = false;
     int m_ShownGround = -1;
 };
 } // namespace sky

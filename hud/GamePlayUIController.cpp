@@ -213,7 +213,7 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
     if (win)
     {
         SetText(m_PostMatchReviewText, "干得好，飞行员！");
-        PersistenGameData::Instance()->AddPlayerCash(StaticVariables::LevelReward);
+        PersistenGameData::Instance()->RewardPlayerForTheMission(StaticVariables::LevelReward);
     }
     else if (Button* b = m_ContinueButton.Get())
         b->gameObject()->SetActive(false);

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/Screens.h"
 
 namespace sky
 {
@@ -62,7 +63,8 @@ public:
     // The player marker of the minimap (a transform handed over at each aircraft announcement).
     Ref<Transform> minimapPlayer;
 
-    static inline Event<> OnMissionRestartSelected;
+    // Owned by GamePlayHud, where the parts below the HUD subscribe to it.
+    static inline Event<>& OnMissionRestartSelected = GamePlayHud::OnMissionRestartSelected;
     static inline Event<> OnContinueSelected;
 
     void Visit(FieldVisitor& v) override;

@@ -4,6 +4,7 @@
 #include "hud/DashboardController.h"
 #include "hud/Fade.h"
 #include "hud/GamePlayUIController.h"
+#include "hud/HudHooks.h"
 
 namespace sky
 {
@@ -12,5 +13,6 @@ void RegisterHudTypes()
     ComponentTypes::Register<GamePlayUIController>();
     ComponentTypes::Register<DashboardController>();
     ComponentTypes::Register<Fade>();
+    InstallHudHooks();
 }
 } // namespace sky

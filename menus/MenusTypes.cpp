@@ -2,8 +2,9 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "menus/LevelSelectionController.h"
-#include "menus/PlaneData.h"
+#include "menus/MenuHooks.h"
 #include "menus/SceneController.h"
+#include "progress/PlaneData.h"
 
 namespace sky
 {
@@ -12,5 +13,6 @@ void RegisterMenusTypes()
     ComponentTypes::Register<SceneController>();
     ComponentTypes::Register<PlaneData>();
     ComponentTypes::Register<LevelSelectionController>();
+    InstallMenuHooks();
 }
 } // namespace sky

@@ -1,11 +1,12 @@
 #include "missions/CheckpointQuest.h"
 
+#include "engine/core/ComponentTypes.h"
+
 #include "engine/core/GameObject.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "missions/CheckpointMission.h"
 #include "progress/StaticVariables.h"
-#include "tutorials/Lessons.h"
 
 namespace sky
 {
@@ -15,7 +16,13 @@ CheckpointQuest::CheckpointQuest()
     m_MissionFailedDelay = 3.5f;
 }
 
-template <class T> void CheckpointQuest::AttachLesson() { gameObject()->AddComponent<T>(); }
+// Lessons are the tutorials' behaviours, above the missions: they are attached by their
+// registered type name, as content names them.
+void CheckpointQuest::AttachLesson(const char* typeName)
+{
+    if (std::unique_ptr<Component> lesson = ComponentTypes::Create(typeName))
+        gameObject()->AddComponent(std::move(lesson));
+}
 
 void CheckpointQuest::Init(Mission* mission)
 {
@@ -38,18 +45,18 @@ void CheckpointQuest::TutorialsSetup()
     {
         switch (StaticVariables::LevelId)
         {
-        case 0: AttachLesson<AllControlsTutorial>(); break;
-        case 1: AttachLesson<TakeOffTutorial>(); break;
-        case 2: AttachLesson<LandingTutorial>(); break;
+        case 0: AttachLesson("AllControlsTutorial"); break;
+        case 1: AttachLesson("TakeOffTutorial"); break;
+        case 2: AttachLesson("LandingTutorial"); break;
         default: break;
         }
         if (m->SpeedTut)
-            AttachLesson<SpeedMultiplierTutorial>();
+            AttachLesson("SpeedMultiplierTutorial");
     }
     if (m->MissionType == Enums::MissionType::StayLow)
-        AttachLesson<AltitudeTutorial>();
+        AttachLesson("AltitudeTutorial");
     if (m->MissionType == Enums::MissionType::Crash)
-        AttachLesson<CrashTutorial>();
+        AttachLesson("CrashTutorial");
 }
 
 void CheckpointQuest::Start()

@@ -6,17 +6,19 @@
 // Lifecycle: see Quest. Start subscribes; OnDisable/OnDestroy unsubscribe (Quest).
 
 #include "missions/Quest.h"
+#include "progress/Screens.h"
 
 namespace sky
 {
-class GamePlayUIController;
+class GamePlayHud;
 
 class CheckpointQuest : public Quest
 {
 public:
     SKY_COMPONENT(CheckpointQuest)
 
-    Ref<GamePlayUIController> m_gamePlayUIController;
+    // The HUD found when the mission started; null when there was none.
+    GamePlayHud* m_gamePlayUIController = nullptr;
     float m_RequiredTimeInsideGreenZone = 18;
     float m_CurrentTime = 0;
     float m_progress = 0;
@@ -38,6 +40,6 @@ public:
 protected:
     void Unsubscribe() override;
     // Adds a lesson behaviour to this quest's object.
-    template <class T> void AttachLesson();
+    void AttachLesson(const char* typeName);
 };
 } // namespace sky

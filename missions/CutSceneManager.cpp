@@ -1,9 +1,9 @@
 #include "missions/CutSceneManager.h"
+#include "progress/Screens.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "flight/AircraftSpawner.h"
-#include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 
 namespace sky
@@ -35,8 +35,8 @@ void CutSceneManager::OnMissionSetupDone() { EndCutScene(); }
 
 void CutSceneManager::EndCutScene()
 {
-    if (SceneController* sc = SceneController::Existing())
-        sc->m_CurrentScreenName = "GamePlay";
+    if (ScreenManager* sc = ScreenManager::Existing())
+        sc->SetCurrentScreenName("GamePlay");
     MissionsManager* mm = MissionsManager::Existing();
     Mission* m = mm ? mm->GetCurrentMission() : nullptr;
     Transform* spawn = m ? m->SpawnPoint.Get() : nullptr;
@@ -48,7 +48,11 @@ void CutSceneManager::EndCutScene()
     std::shared_ptr<Prefab> prefab;
     std::string error;
     if (!AircraftSpawner::TemplateOverride.empty())
-        prefab = Prefab::Load(AircraftSpawner::TemplateOverride, &error);
+    {
+        Result<std::shared_ptr<Prefab>> loaded = Prefab::Load(AircraftSpawner::TemplateOverride);
+        prefab = loaded.ValueOr(nullptr);
+        error = loaded.Error();
+    }
     else
         prefab = m_PlayerAircraft.Get();
     if (!prefab)

@@ -1,17 +1,14 @@
 #include "missions/InteractionManager.h"
+#include "progress/Screens.h"
 
 #include "engine/core/World.h"
-#include "hud/GamePlayUIController.h"
 
 namespace sky
 {
-void InteractionManager::OnEnable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &InteractionManager::OnRestart);
-}
+void InteractionManager::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &InteractionManager::OnRestart); }
 void InteractionManager::OnDisable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &InteractionManager::OnRestart);
+    GamePlayHud::OnMissionRestartSelected.Remove(this, &InteractionManager::OnRestart);
 }
 void InteractionManager::OnRestart() { World::Destroy(this); }
 

@@ -17,7 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
-#include "missions/Enums.h"
+#include "progress/Enums.h"
 
 namespace sky
 {

@@ -1,4 +1,5 @@
 #include "missions/MissionCollider.h"
+#include "progress/Screens.h"
 
 #include "ads/AdOnNoTouch.h"
 #include "boosters/BoostersController.h"
@@ -14,9 +15,6 @@
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
 #include "flight/Haptics.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/SceneController.h"
 #include "missions/AngleCheckpoint.h"
 #include "missions/CutSceneManager.h"
 #include "missions/InteractionManager.h"
@@ -31,7 +29,7 @@ namespace sky
 namespace
 {
 
-GamePlayUIController* Hud() { return GamePlayUIController::Existing(); }
+GamePlayHud* Hud() { return GamePlayHud::Existing(); }
 
 void NormalSpeed()
 {
@@ -42,31 +40,31 @@ void NormalSpeed()
 // The flight interface: the drag surface and the in-flight panels, always at normal speed.
 void FlightInterface(bool state)
 {
-    if (GamePlayUIController* hud = Hud())
+    if (GamePlayHud* hud = Hud())
     {
-        SetActiveIf(hud->m_GameDragCanvas, state);
-        SetActiveIf(hud->m_InGameUI, state);
+        hud->SetPanelActive(GamePlayHud::Panel::GameDragCanvas, state);
+        hud->SetPanelActive(GamePlayHud::Panel::InGameUI, state);
     }
     NormalSpeed();
 }
 
 void Instructions(bool state)
 {
-    if (GamePlayUIController* hud = Hud())
+    if (GamePlayHud* hud = Hud())
         hud->SetInstructionsVisible(state);
 }
 
 void CutSceneBorder(bool state)
 {
-    if (GamePlayUIController* hud = Hud())
-        SetActiveIf(hud->m_CutSceneBorder, state);
+    if (GamePlayHud* hud = Hud())
+        hud->SetPanelActive(GamePlayHud::Panel::CutSceneBorder, state);
     StaticVariables::CutSceneActive = state;
 }
 
 void FollowCamera(bool state)
 {
-    if (SceneController* sc = SceneController::Existing())
-        SetActiveIf(sc->MainPlaneCam, state);
+    if (ScreenManager* sc = ScreenManager::Existing())
+        SetActiveIf(sc->MainPlaneCam(), state);
 }
 
 void CutSceneFadeIn()
@@ -126,14 +124,8 @@ void MissionCollider::Start()
     collider = GetComponent<Collider>();
 }
 
-void MissionCollider::OnEnable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Add(this, &MissionCollider::OnRestart);
-}
-void MissionCollider::OnDisable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &MissionCollider::OnRestart);
-}
+void MissionCollider::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &MissionCollider::OnRestart); }
+void MissionCollider::OnDisable() { GamePlayHud::OnMissionRestartSelected.Remove(this, &MissionCollider::OnRestart); }
 
 void MissionCollider::OnRestart()
 {
@@ -280,8 +272,8 @@ Routine MissionCollider::CaptureSequence(Ref<GameObject> volume)
     CutSceneFadeIn();
     FollowCamera(false);
     CutSceneBorder(true);
-    if (GamePlayUIController* hud = Hud())
-        SetActiveIf(hud->m_camRecordOverlay, true);
+    if (GamePlayHud* hud = Hud())
+        hud->SetPanelActive(GamePlayHud::Panel::CamRecordOverlay, true);
     // The animation of the objective the catalogue mission stands at.
     Mission* catalogue = currentMission.Get();
     Objective* o = catalogue ? catalogue->ObjectiveAt(catalogue->CurrentAmount) : nullptr;
@@ -293,8 +285,8 @@ Routine MissionCollider::CaptureSequence(Ref<GameObject> volume)
     SetActiveIf(currentAnim, false);
     CutSceneBorder(false);
     ResetTouchTimer();
-    if (GamePlayUIController* hud = Hud())
-        SetActiveIf(hud->m_camRecordOverlay, false);
+    if (GamePlayHud* hud = Hud())
+        hud->SetPanelActive(GamePlayHud::Panel::CamRecordOverlay, false);
     FollowCamera(true);
     ControlsForGameStart();
     FlightInterface(true);
@@ -323,14 +315,12 @@ Routine MissionCollider::DropRun()
             Place(ac, at->position(), at->rotation());
     }
     ControlsForGameEnd();
-    if (GamePlayUIController* hud = Hud())
+    if (GamePlayHud* hud = Hud())
     {
-        SetActiveIf(hud->m_GameDragCanvas, false);
-        SetActiveIf(hud->m_SpeedXPanel, false);
-        if (Button* b = hud->m_CamToggleButton.Get())
-            b->gameObject()->SetActive(false);
-        if (Button* b = hud->m_PauseButton.Get())
-            b->gameObject()->SetActive(false);
+        hud->SetPanelActive(GamePlayHud::Panel::GameDragCanvas, false);
+        hud->SetPanelActive(GamePlayHud::Panel::SpeedX, false);
+        hud->SetPanelActive(GamePlayHud::Panel::CamToggleButton, false);
+        hud->SetPanelActive(GamePlayHud::Panel::PauseButton, false);
     }
     FollowCamera(false);
     NormalSpeed();
@@ -369,7 +359,7 @@ Routine MissionCollider::LoadingSequence(Ref<GameObject> volume)
     FlightInterface(false);
     Instructions(false);
     FollowCamera(false);
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     co_await WaitForSeconds{0.25f};
     Mission* running = Running();
     if (running)
@@ -377,7 +367,7 @@ Routine MissionCollider::LoadingSequence(Ref<GameObject> volume)
     CutSceneBorder(true);
     animtime = running ? running->EndAnimTime : 0;
     co_await WaitForSeconds{animtime};
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     co_await WaitForSeconds{0.25f};
     if ((running = Running()))
         SetActiveIf(running->EndAnim, false);
@@ -450,10 +440,10 @@ void MissionCollider::StayInVolume(GameObject* volume)
         {
             // The drop has landed: the drop run's film ends and the follow camera is back.
             ControlsForGameEnd();
-            if (GamePlayUIController* hud = Hud())
+            if (GamePlayHud* hud = Hud())
             {
-                SetActiveIf(hud->m_GameDragCanvas, false);
-                SetActiveIf(hud->m_InGameUI, false);
+                hud->SetPanelActive(GamePlayHud::Panel::GameDragCanvas, false);
+                hud->SetPanelActive(GamePlayHud::Panel::InGameUI, false);
             }
             Instructions(false);
             FollowCamera(true);

@@ -1,11 +1,9 @@
 #include "missions/MissionColliderFire.h"
+#include "progress/Screens.h"
 
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
 #include "flight/GameSpeedScaler.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/SceneController.h"
 #include "missions/InteractionManager.h"
 #include "missions/MissionsManager.h"
 #include "progress/StaticVariables.h"
@@ -41,8 +39,8 @@ void MissionColliderFire::FireOut()
     if (MissionsManager* mm = MissionsManager::Existing())
         if (InteractionManager* im = mm->interactionManager.Get())
             im->ToggleCurrentConstantDrop();
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
-        SetActiveIf(hud->m_InGameUI, false);
+    if (GamePlayHud* hud = GamePlayHud::Existing())
+        hud->SetPanelActive(GamePlayHud::Panel::InGameUI, false);
     FetchReferences();
     if (AeroplaneController* ac = aeroplaneController.Get())
         ac->Mobilize();
@@ -55,17 +53,17 @@ void MissionColliderFire::TriggerFinalAnim()
     Report(nullptr);
     if (!StaticVariables::DropAnimActive)
         return;
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     SetActiveIf(OuterFireIndicator, false);
     if (ControlsController* cc = ControlsController::Existing())
         cc->TurnOffControlsForGameEnd();
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
     {
-        SetActiveIf(hud->m_GameDragCanvas, false);
+        hud->SetPanelActive(GamePlayHud::Panel::GameDragCanvas, false);
         hud->SetInstructionsVisible(false);
     }
-    if (SceneController* sc = SceneController::Existing())
-        SetActiveIf(sc->MainPlaneCam, true);
+    if (ScreenManager* sc = ScreenManager::Existing())
+        SetActiveIf(sc->MainPlaneCam(), true);
     if (AeroplaneController* ac = aeroplaneController.Get())
         ac->SetPlane_OnlyModelVisibility(true);
     if (GameSpeedScaler* s = GameSpeedScaler::Existing())

@@ -1,12 +1,11 @@
 #include "missions/MissionColliderPesticide.h"
+#include "progress/Screens.h"
 
 #include "engine/physics/Collider.h"
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/SceneController.h"
 #include "missions/InteractionManager.h"
 #include "missions/MissionsManager.h"
 #include "progress/StaticVariables.h"
@@ -26,16 +25,16 @@ Routine MissionColliderPesticide::Spray()
     FetchReferences();
     if (StaticVariables::DropAnimActive)
     {
-        GamePlayUIController* hud = GamePlayUIController::Existing();
+        GamePlayHud* hud = GamePlayHud::Existing();
         if (hud)
-            SetActiveIf(hud->m_CutSceneBorder, true);
+            hud->SetPanelActive(GamePlayHud::Panel::CutSceneBorder, true);
         StaticVariables::CutSceneActive = true;
         if (ControlsController* cc = ControlsController::Existing())
             cc->TurnOffControlsForGameEnd();
         if (hud)
         {
-            SetActiveIf(hud->m_GameDragCanvas, false);
-            SetActiveIf(hud->m_InGameUI, false);
+            hud->SetPanelActive(GamePlayHud::Panel::GameDragCanvas, false);
+            hud->SetPanelActive(GamePlayHud::Panel::InGameUI, false);
             hud->SetInstructionsVisible(false);
         }
         if (GameSpeedScaler* s = GameSpeedScaler::Existing())
@@ -54,8 +53,8 @@ Routine MissionColliderPesticide::Spray()
     {
         if (InteractionManager* im = mm->interactionManager.Get())
             im->ToggleCurrentConstantDrop();
-        if (SceneController* sc = SceneController::Existing())
-            SetActiveIf(sc->MainPlaneCam, true);
+        if (ScreenManager* sc = ScreenManager::Existing())
+            SetActiveIf(sc->MainPlaneCam(), true);
         if (AeroplaneController* ac = aeroplaneController.Get())
             ac->SetPlane_OnlyModelVisibility(true);
         if (GameController* gc = GameController::Instance.Get())

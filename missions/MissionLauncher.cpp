@@ -2,8 +2,9 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/ControlsController.h"
-#include "menus/LevelSelectionController.h"
 #include "missions/CutSceneManager.h"
+#include "missions/LevelAttributes.h"
+#include "missions/LevelCatalogue.h"
 #include "missions/MissionsManager.h"
 #include "progress/StaticVariables.h"
 
@@ -19,7 +20,7 @@ std::vector<CatalogueEntry> ListMissionCatalogue(std::string& error)
         return out;
     }
     error = mm->ConvertToDictionary();
-    LevelSelectionController* levels = LevelSelectionController::Existing();
+    LevelCatalogue* levels = LevelCatalogue::Existing();
     for (const Ref<Mission>& r : mm->mission)
     {
         Mission* m = r.Get();
@@ -60,7 +61,7 @@ std::string StartMissionWithoutMenus(const std::string& name)
     mm->ConvertToDictionary();
     if (!mm->GetMission(name))
         return "no mission named \"" + name + "\" (--list-missions lists them)";
-    LevelSelectionController* levels = LevelSelectionController::Existing();
+    LevelCatalogue* levels = LevelCatalogue::Existing();
     Modes mode = Modes::FreeFlight;
     LevelAttributes* card = nullptr;
     if (levels && levels->FindLevel(name, mode, card))
@@ -69,7 +70,7 @@ std::string StartMissionWithoutMenus(const std::string& name)
         StaticVariables::ModeId = static_cast<int>(mode);
         StaticVariables::LevelId = card->levelID;
         StaticVariables::MissionId = card->levelID;
-        StaticVariables::currentModeTotalLevels = static_cast<int>(levels->LevelsOf(mode).size());
+        StaticVariables::currentModeTotalLevels = levels->LevelCount(mode);
     }
     else
     {

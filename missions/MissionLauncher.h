@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "missions/Enums.h"
+#include "progress/Enums.h"
 #include "progress/Modes.h"
 
 namespace sky

@@ -1,16 +1,13 @@
 #include "missions/MissionObject.h"
+#include "progress/Screens.h"
 
 #include "engine/core/World.h"
 #include "flight/AeroplaneController.h"
-#include "hud/GamePlayUIController.h"
 
 namespace sky
 {
-void MissionObject::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &MissionObject::OnRestart); }
-void MissionObject::OnDisable()
-{
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &MissionObject::OnRestart);
-}
+void MissionObject::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &MissionObject::OnRestart); }
+void MissionObject::OnDisable() { GamePlayHud::OnMissionRestartSelected.Remove(this, &MissionObject::OnRestart); }
 
 void MissionObject::OnRestart()
 {

@@ -1,12 +1,15 @@
 #include "missions/MissionsManager.h"
+#include "progress/Screens.h"
 
 #include <algorithm>
 
+#include "cameras/AutoCam.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "flight/ControlsController.h"
 #include "flight/DayNightController.h"
-#include "hud/GamePlayUIController.h"
 #include "missions/BonusCoinsQuest.h"
 #include "missions/CrashQuest.h"
 #include "missions/DesignerValues.h"
@@ -113,6 +116,7 @@ void MissionsManager::InitMission()
         return;
     }
     WaypointController::Instance()->EnableWaypointObject(m->name);
+    PrepareFlight(*m);
 
     Quest* quest = nullptr;
     switch (m->MissionType)
@@ -140,9 +144,21 @@ void MissionsManager::InitMission()
     StartCoroutine("LoadingRoutine", LoadingRoutine(true));
 }
 
+void MissionsManager::PrepareFlight(Mission& m)
+{
+    // The aircraft appears at the spawn point when the set-up ends. The follow camera waits
+    // there already, and the throttle closes now, so what the player does with it during the
+    // set-up counts.
+    Transform* spawn = m.SpawnPoint.Get();
+    if (AutoCam* cam = FindObjectOfType<AutoCam>(); cam && spawn)
+        cam->PlaceAt(spawn->position(), spawn->rotation());
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->PrepareNewFlight();
+}
+
 Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
 {
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (!StaticVariables::cameFromGamePlay)
     {
         if (hud)
@@ -153,7 +169,7 @@ Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
     if (!StaticVariables::cameFromGamePlay)
     {
         co_await WaitForSeconds{m_LoadingHalfTime};
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
+        if (GamePlayHud* h = GamePlayHud::Existing())
             h->SetLoadingPanelLive(false);
     }
     OnMissionSetupDone.Invoke();

@@ -51,6 +51,8 @@ public:
     Mission* GetCurrentMission() { return GetMission(); }
     void InitMission();
     Routine LoadingRoutine(bool showAd);
+    // The camera at the spawn point and the throttle closed, before the set-up's wait.
+    void PrepareFlight(Mission& m);
     // Copies of a marker template at `parent`'s place: with its rotation, or keeping the
     // template's own.
     static GameObject* InstantiateMissionObjects(const PrefabRef& objectTemplate, Transform* parent);

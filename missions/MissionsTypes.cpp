@@ -2,7 +2,6 @@
 
 #include "engine/core/ComponentTypes.h"
 #include "flight/DayNightController.h"
-#include "menus/LevelSelectionController.h"
 #include "missions/AirPortPremisesControl.h"
 #include "missions/AngleCheckpoint.h"
 #include "missions/BonusCoinsQuest.h"

@@ -1,8 +1,8 @@
 #include "missions/PesticidesSprayControl.h"
+#include "progress/Screens.h"
 
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
-#include "hud/GamePlayUIController.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -13,8 +13,8 @@ void PesticidesSprayControl::ActivateHeliSprayAnim()
         g->SetActive(true);
     if (GameObject* g = GeneralAnimCam.Get())
         g->SetActive(false);
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
-        if (GameObject* border = hud->m_CutSceneBorder.Get())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
+        if (GameObject* border = hud->PanelObject(GamePlayHud::Panel::CutSceneBorder))
             border->SetActive(true);
     StaticVariables::CutSceneActive = true;
     GameController* gc = GameController::Instance.Get();

@@ -1,4 +1,5 @@
 #include "missions/Quest.h"
+#include "progress/Screens.h"
 
 #include "boosters/BoostersController.h"
 #include "cameras/CameraConfig.h"
@@ -14,10 +15,6 @@
 #include "flight/EngineBlownController.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
-#include "hud/DashboardController.h"
-#include "hud/Fade.h"
-#include "hud/GamePlayUIController.h"
-#include "menus/SceneController.h"
 #include "missions/InteractionManager.h"
 #include "missions/LookAtConstraint.h"
 #include "missions/MissionsManager.h"
@@ -35,18 +32,18 @@ void StopEngineFailureAlarms()
     GameController* gc = GameController::Instance.Get();
     if (EngineBlownController* e = gc ? gc->engineBlownController.Get() : nullptr)
         e->SetEngineBlownSFX(false);
-    if (DashboardController* d = DashboardController::Existing())
+    if (Dashboard* d = Dashboard::Existing())
         d->SetEngineLostWarning(false);
 }
 
 bool ValidMode(Modes m) { return static_cast<int>(m) >= 0 && static_cast<int>(m) < kModeCount; }
 } // namespace
 
-void Quest::OnEnable() { GamePlayUIController::OnMissionRestartSelected.Add(this, &Quest::MissionRestartSelected); }
+void Quest::OnEnable() { GamePlayHud::OnMissionRestartSelected.Add(this, &Quest::MissionRestartSelected); }
 
 void Quest::OnDisable()
 {
-    GamePlayUIController::OnMissionRestartSelected.Remove(this, &Quest::MissionRestartSelected);
+    GamePlayHud::OnMissionRestartSelected.Remove(this, &Quest::MissionRestartSelected);
     Unsubscribe();
 }
 
@@ -123,21 +120,30 @@ void Quest::MissionCompleted()
     if (m->MissionType == Enums::MissionType::Crash)
         StopEngineFailureAlarms();
 
-    PersistenGameData::Instance()->AddNewCompletedMission(MissionPlayerData(m->name));
-
-    if (PlayerPrefs::GetInt(StaticVariables::LevelTrialAwardedPrefs) != 1)
     {
-        const std::string* key = nullptr;
-        if (ValidMode(StaticVariables::currentSelectedMode))
+        // The completion, the unlocks and the reward are saved together or not at all: a kill,
+        // a crash or a quit in the seconds before the result screen must not leave a finished
+        // mission unpaid (the result screen shows the reward paid here).
+        PlayerPrefs::Transaction save;
+        PersistenGameData::Instance()->AddNewCompletedMission(MissionPlayerData(m->name));
+
+        if (PlayerPrefs::GetInt(StaticVariables::LevelTrialAwardedPrefs) != 1)
         {
-            key = &StaticVariables::LevelsPrefsOf(StaticVariables::currentSelectedMode);
-            unlockedLevels = PlayerPrefs::GetInt(*key);
+            const std::string* key = nullptr;
+            if (ValidMode(StaticVariables::currentSelectedMode))
+            {
+                key = &StaticVariables::LevelsPrefsOf(StaticVariables::currentSelectedMode);
+                unlockedLevels = PlayerPrefs::GetInt(*key);
+            }
+            PlayerPrefs::SetInt(StaticVariables::StartAdsAfterLevel,
+                                ClampedSum(PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevel), 1,
+                                           StaticVariables::StartAdsAfterLevel));
+            if (key && StaticVariables::LevelId == unlockedLevels - 1 &&
+                unlockedLevels < StaticVariables::currentModeTotalLevels)
+                PlayerPrefs::SetInt(*key, unlockedLevels + 1);
         }
-        PlayerPrefs::SetInt(StaticVariables::StartAdsAfterLevel,
-                            PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevel) + 1);
-        if (key && StaticVariables::LevelId == unlockedLevels - 1 &&
-            unlockedLevels < StaticVariables::currentModeTotalLevels)
-            PlayerPrefs::SetInt(*key, unlockedLevels + 1);
+        PersistenGameData::Instance()->CreditMissionReward(StaticVariables::LevelReward);
+        save.Commit().IgnoreError(); // a failed commit has logged why, and kept nothing
     }
 
     if (m->HasConstantDrop)
@@ -146,10 +152,10 @@ void Quest::MissionCompleted()
                 im->SetCurrentConstantDrop_OFF();
 
     OnMissionStatusChanged.Invoke("Complete", m->missionNumber);
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (hud)
         hud->InstructionUpdate("优秀工作，试飞任务完成");
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     BoostersController::ResetAll();
     if (AeroplaneController* ac = m_AeroplaneController.Get())
         ac->Mobilize();
@@ -162,14 +168,14 @@ void Quest::MissionCompleted()
     bool landing = m->Landing;
     Invoke("CompletionCamera", 0.25f, [this, landing] { CompletionCamera(landing); });
     Invoke("MissionSuccessfulPanel", 0.85f, [] {
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
-            SetActiveIf(h->m_MissionSuccessfulPanel, true);
+        if (GamePlayHud* h = GamePlayHud::Existing())
+            h->SetPanelActive(GamePlayHud::Panel::MissionSuccessful, true);
     });
-    Fade::TriggerFadeInOutIfAny();
+    ScreenFade::TriggerFadeInOutIfAny();
     MissionCompleted(m->m_MissionCompleteDelay + 0.01f, [this] {
         if (AeroplaneController* ac = m_AeroplaneController.Get())
             ac->ThrottleInput = 0;
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
+        if (GamePlayHud* h = GamePlayHud::Existing())
             h->UpdateScreenForMissionCompletion();
         if (Mission* wm = m_Mission.Get())
             wm->DestroyAllObjectives();
@@ -188,11 +194,11 @@ void Quest::CompletionCamera(bool landing)
             anim->SetActive(false);
     if (ControlsController* cc = ControlsController::Existing())
         cc->TurnOffControlsForGameEnd();
-    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    if (GamePlayHud* hud = GamePlayHud::Existing())
     {
-        SetActiveIf(hud->m_InGameUI, false);
+        hud->SetPanelActive(GamePlayHud::Panel::InGameUI, false);
         hud->SetInstructionsVisible(false);
-        SetActiveIf(hud->m_CutSceneBorder, true);
+        hud->SetPanelActive(GamePlayHud::Panel::CutSceneBorder, true);
     }
     StaticVariables::CutSceneActive = true;
     if (main)
@@ -209,8 +215,8 @@ void Quest::CompletionCamera(bool landing)
             config = ac->GetComponent<CameraConfig>();
         local = config ? config->compCamTransformPoint : Vector3();
     }
-    SceneController* sc = SceneController::Existing();
-    std::shared_ptr<Prefab> prefab = sc ? sc->PostMissionCameraObject.Get() : nullptr;
+    ScreenManager* sc = ScreenManager::Existing();
+    std::shared_ptr<Prefab> prefab = sc ? sc->PostMissionCamera() : nullptr;
     if (!prefab)
         return;
     Vector3 at = ac->transform()->TransformPoint(local);
@@ -239,7 +245,7 @@ void Quest::MissionFailed()
     if (!m || m->IsCompleted)
         return;
     OnMissionStatusChanged.Invoke("Failed", m->missionNumber);
-    GamePlayUIController* hud = GamePlayUIController::Existing();
+    GamePlayHud* hud = GamePlayHud::Existing();
     if (hud)
         hud->InstructionUpdate("Mission Failed");
     m->IsFailed = true;
@@ -247,7 +253,7 @@ void Quest::MissionFailed()
         hud->FadeIn();
     MissionCompleted(m_MissionFailedDelay, [this] {
         Time::SetTimeScale(0);
-        if (GamePlayUIController* h = GamePlayUIController::Existing())
+        if (GamePlayHud* h = GamePlayHud::Existing())
             h->UpdateScreenForMissionFailure();
         if (Mission* wm = m_Mission.Get())
             wm->DestroyAllObjectives();

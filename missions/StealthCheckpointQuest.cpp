@@ -1,12 +1,18 @@
 #include "missions/StealthCheckpointQuest.h"
+#include "progress/Screens.h"
 
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
-#include "hud/GamePlayUIController.h"
 
 namespace sky
 {
+namespace
+{
+// The HUD the mission started with, while it lives.
+GamePlayHud* LiveHud(GamePlayHud* atStart) { return atStart ? GamePlayHud::Existing() : nullptr; }
+} // namespace
+
 void StealthCheckpointQuest::Start()
 {
     StopCountdown();
@@ -23,18 +29,18 @@ void StealthCheckpointQuest::Unsubscribe()
 void StealthCheckpointQuest::MissionStarted(AeroplaneController* aeroplaneController)
 {
     m_AeroplaneController = aeroplaneController;
-    m_gamePlayUIController = GamePlayUIController::Existing();
+    m_gamePlayUIController = GamePlayHud::Existing();
 }
 
 void StealthCheckpointQuest::EnableMissionUIObjects()
 {
-    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+    if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
         hud->EnableLeftSideBar(true, "Altitude");
 }
 
 void StealthCheckpointQuest::InMissionProcess()
 {
-    if (!m_gamePlayUIController)
+    if (!LiveHud(m_gamePlayUIController))
         return;
     GameController* gc = GameController::Instance.Get();
     GroundDistance* gd = gc ? gc->GroundDistance.Get() : nullptr;
@@ -44,7 +50,7 @@ void StealthCheckpointQuest::InMissionProcess()
 void StealthCheckpointQuest::ApplyHeight(float heightAboveGround)
 {
     DistoGround = heightAboveGround;
-    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+    if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
         hud->UpdateLeftSideBar(maxMissionHeight != 0 ? DistoGround / maxMissionHeight : 0, Color(0, 1, 0, 1),
                                Color(1, 0, 0, 1));
     if (DistoGround > maxMissionHeight)
@@ -61,18 +67,18 @@ void StealthCheckpointQuest::StopCountdown()
     if (routine.IsRunning())
         StopCoroutine(routine);
     routine = {};
-    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+    if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
         hud->EnableFyingHighWarningText(false, "");
 }
 
 Routine StealthCheckpointQuest::Countdown(int seconds)
 {
     int counter = seconds;
-    if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+    if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
         hud->EnableFyingHighWarningText(true, "Altitude is too high, you will get detcted");
     while (counter >= 0)
     {
-        if (GamePlayUIController* hud = m_gamePlayUIController.Get())
+        if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
             hud->UpdatemFyingHighInformationText("Time remaining to lower the plane " + std::to_string(counter) +
                                                  " Seconds");
         co_await WaitForSeconds{1};

@@ -1,10 +1,10 @@
 #include "progress/PersistenGameData.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "flight/ControlsController.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -21,6 +21,24 @@ const std::string kMissionDataCollectedStar = "MissionDataCollectedStar";
 const std::string kMissionDataLength = "MissionDataLength";
 const std::string kLength = "Length";
 
+// A saved length is believed only as far as its entries are really there, and never past a
+// bound no real saved game reaches (the catalogue has a few dozen missions and aircraft): a
+// hand-edited length of millions would otherwise be looped over at every start, and saved
+// back as millions of empty entries.
+constexpr int kMaxSavedList = 10000;
+
+int SavedLength(const std::string& lengthKey, const std::string& entryPrefix)
+{
+    const int stored = PlayerPrefs::GetInt(lengthKey, 0);
+    int present = 0;
+    while (present < std::min(stored, kMaxSavedList) && PlayerPrefs::HasKey(entryPrefix + std::to_string(present)))
+        ++present;
+    if (present != stored)
+        Debug::LogWarning("saved game: " + lengthKey + " is " + std::to_string(stored) + " but " +
+                          std::to_string(present) + " entries are there; reading " + std::to_string(present));
+    return present;
+}
+
 void SaveList(const std::string& prefix, const std::vector<std::string>& items)
 {
     for (size_t i = 0; i < items.size(); ++i)
@@ -28,13 +46,28 @@ void SaveList(const std::string& prefix, const std::vector<std::string>& items)
     PlayerPrefs::SetInt(prefix + kLength, static_cast<int>(items.size()));
 }
 
-void LoadList(const std::string& prefix, std::vector<std::string>& into)
+void LoadList(const std::string& prefix, std::vector<std::string>& into, int n = -1)
 {
-    int n = PlayerPrefs::GetInt(prefix + kLength, 0);
+    if (n < 0)
+        n = SavedLength(prefix + kLength, prefix);
     for (int i = 0; i < n; ++i)
         into.push_back(PlayerPrefs::GetString(prefix + std::to_string(i)));
 }
 } // namespace
+
+int ClampedSum(long long a, long long b, const std::string& what)
+{
+    const long long sum = a + b;
+    if (sum > INT_MAX || sum < INT_MIN)
+    {
+        const int kept = sum > INT_MAX ? INT_MAX : INT_MIN;
+        Debug::LogWarning("saved game: " + what + " " + std::to_string(a) + (b < 0 ? " - " : " + ") +
+                          std::to_string(b < 0 ? -b : b) + " is beyond what it can hold; it is kept at " +
+                          std::to_string(kept));
+        return kept;
+    }
+    return static_cast<int>(sum);
+}
 
 void PersistenGameData::Visit(FieldVisitor& v)
 {
@@ -63,6 +96,8 @@ void PersistenGameData::LoadSettingsData()
     m_PlayerSettingsData.ControlSetting = PlayerPrefs::GetString(ControlSetting);
     m_PlayerSettingsData.SoundVolume = PlayerPrefs::GetFloat(SoundVolume, 0);
     m_PlayerSettingsData.MusicVolume = PlayerPrefs::GetFloat(MusicVolume, 2);
+    m_PlayerSettingsData.StickSensitivity = PlayerPrefs::GetFloat(StickSensitivity, 1);
+    m_PlayerSettingsData.InvertPitch = PlayerPrefs::GetInt(InvertPitch, 0) == 1;
     SetSettingsOnStart();
 }
 
@@ -75,12 +110,13 @@ void PersistenGameData::SaveSettingsData()
         PlayerPrefs::SetInt(kInitialControlType, 1);
         m_PlayerSettingsData.ControlSetting = "JoyStick";
         PlayerPrefs::SetString(ControlSetting, m_PlayerSettingsData.ControlSetting);
-        if (ControlsController* cc = ControlsController::Existing())
-            cc->SetControlType(Enums::ControlType::JoyStick);
+        OnInitialControlType.Invoke(Enums::ControlType::JoyStick);
     }
     PlayerPrefs::SetString(ControlSetting, m_PlayerSettingsData.ControlSetting);
     PlayerPrefs::SetFloat(SoundVolume, m_PlayerSettingsData.SoundVolume);
     PlayerPrefs::SetFloat(MusicVolume, m_PlayerSettingsData.MusicVolume);
+    PlayerPrefs::SetFloat(StickSensitivity, m_PlayerSettingsData.StickSensitivity);
+    PlayerPrefs::SetInt(InvertPitch, m_PlayerSettingsData.InvertPitch ? 1 : 0);
 }
 
 void PersistenGameData::LoadPlayerRank(const std::function<void()>& callback)
@@ -105,8 +141,27 @@ void PersistenGameData::AddPlayerCash(int amount)
 {
     EnsureLoaded();
     // From the stored balance: another writer (a reward relay) may have changed it.
-    m_PlayerCash = PlayerPrefs::GetInt(kPlayerCash, 0) + amount;
+    m_PlayerCash = ClampedSum(PlayerPrefs::GetInt(kPlayerCash, 0), amount, kPlayerCash);
     SavePlayerCash();
+    OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
+}
+
+void PersistenGameData::CreditMissionReward(int amount)
+{
+    EnsureLoaded();
+    m_PlayerCash = ClampedSum(PlayerPrefs::GetInt(kPlayerCash, 0), amount, kPlayerCash);
+    SavePlayerCash();
+    m_RewardAwaitingResultScreen = true;
+}
+
+void PersistenGameData::RewardPlayerForTheMission(int amount)
+{
+    if (!m_RewardAwaitingResultScreen)
+    {
+        AddPlayerCash(amount);
+        return;
+    }
+    m_RewardAwaitingResultScreen = false;
     OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
 }
 
@@ -120,7 +175,7 @@ void PersistenGameData::AttemptPurchase(int amount, const std::string& planeName
         locked = true;
         return;
     }
-    m_PlayerCash -= amount;
+    m_PlayerCash = ClampedSum(m_PlayerCash, -static_cast<long long>(amount), kPlayerCash);
     SavePlayerCash();
     OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
     m_UnlockedPlanes.Planes.push_back(planeName);
@@ -133,7 +188,7 @@ void PersistenGameData::AttemptPurchase(int amount, const std::string& planeName
     EnsureLoaded();
     if (m_PlayerCash < amount)
         return;
-    m_PlayerCash -= amount;
+    m_PlayerCash = ClampedSum(m_PlayerCash, -static_cast<long long>(amount), kPlayerCash);
     SavePlayerCash();
     OnPlayerCashUpdated.Invoke(std::to_string(m_PlayerCash));
     m_UnlockedPlanes.Planes.push_back(planeName);
@@ -142,7 +197,7 @@ void PersistenGameData::AttemptPurchase(int amount, const std::string& planeName
 
 void PersistenGameData::LoadUnlockedPlanes()
 {
-    int n = PlayerPrefs::GetInt(kUnlockedVehicles + kLength, 0);
+    int n = SavedLength(kUnlockedVehicles + kLength, kUnlockedVehicles);
     if (n <= 0)
     {
         std::vector<std::string> defaults = m_DefaultUnlockedPlanes.Planes;
@@ -150,7 +205,7 @@ void PersistenGameData::LoadUnlockedPlanes()
         SaveUnlockedPlanes();
     }
     else
-        LoadList(kUnlockedVehicles, m_UnlockedPlanes.Planes);
+        LoadList(kUnlockedVehicles, m_UnlockedPlanes.Planes, n);
     OnPlanesUpdated.Invoke(m_UnlockedPlanes.Planes);
 }
 
@@ -178,7 +233,7 @@ bool PersistenGameData::CheckIfTutorialAlreadyExists(const std::string& name)
 
 void PersistenGameData::LoadPlayerMissionsData()
 {
-    int n = PlayerPrefs::GetInt(kMissionDataLength, 0);
+    int n = SavedLength(kMissionDataLength, kMissionDataName);
     for (int i = 0; i < n; ++i)
         // Stars are written for the record but not read back.
         m_PlayerMissionsData.MissionsData.emplace_back(PlayerPrefs::GetString(kMissionDataName + std::to_string(i)));

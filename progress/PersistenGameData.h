@@ -17,6 +17,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "progress/BehaviourSingleton.h"
+#include "progress/Enums.h"
 
 namespace sky
 {
@@ -25,11 +26,17 @@ struct SettingsData
     std::string ControlSetting;
     float SoundVolume = 0;
     float MusicVolume = 0;
+    // How fast the keys and the controller move the stick (1: as designed).
+    float StickSensitivity = 1;
+    // Stick back pulls the nose down.
+    bool InvertPitch = false;
     void Visit(FieldVisitor& v)
     {
         SKY_FIELD(v, ControlSetting);
         SKY_FIELD(v, SoundVolume);
         SKY_FIELD(v, MusicVolume);
+        SKY_FIELD(v, StickSensitivity);
+        SKY_FIELD(v, InvertPitch);
     }
 };
 
@@ -64,6 +71,11 @@ struct PlayerMissionsData
     std::vector<MissionPlayerData> MissionsData;
 };
 
+// a + b kept within the range of an int: saved numbers come from a file anyone can edit, and a
+// reward on top of a balance near the limit must not wrap round. Logs when it clamps, naming
+// `what` (the saved key).
+int ClampedSum(long long a, long long b, const std::string& what);
+
 class PersistenGameData : public BehaviourSingleton<PersistenGameData>
 {
 public:
@@ -85,11 +97,15 @@ public:
     const std::string ControlSetting = "ControlSettings";
     const std::string SoundVolume = "SoundVolume";
     const std::string MusicVolume = "MusicVolume";
+    const std::string StickSensitivity = "StickSensitivity";
+    const std::string InvertPitch = "InvertPitch";
 
     static inline Event<std::string, const std::map<std::string, MissionPlayerData>&> OnMissionsLoaded;
     static inline Event<std::string> OnPlayerCashUpdated;
     static inline Event<const std::vector<std::string>&> OnPlanesUpdated;
     static inline Event<const SettingsData&> SettingsDataLoaded;
+    // The first settings save chose this control scheme (the controls, above, switch to it).
+    static inline Event<Enums::ControlType> OnInitialControlType;
 
     const std::string& CurrentRank() const { return m_CurrentRank; }
 
@@ -104,6 +120,13 @@ public:
     void LoadPlayerCash();
     void SavePlayerCash();
     void AddPlayerCash(int amount);
+    // A finished mission's reward, saved with its completion (inside the quest's transaction)
+    // so that neither can be kept without the other; the balance is shown when the result
+    // screen pays out.
+    void CreditMissionReward(int amount);
+    // The result screen's payout: shows the reward credited with the completion, or pays it now
+    // when no completion credited it.
+    void RewardPlayerForTheMission(int amount);
     void AttemptPurchase(int amount, const std::string& planeName, bool& locked);
     void AttemptPurchase(int amount, const std::string& planeName);
     void LoadUnlockedPlanes();
@@ -127,5 +150,6 @@ public:
 
 private:
     bool m_Loaded = false;
+    bool m_RewardAwaitingResultScreen = false;
 };
 } // namespace sky

@@ -7,10 +7,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 
 dir="$root/build"
-args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Warnings are errors here, as in CI.
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWARD_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-asan"
-  args=(-DCMAKE_BUILD_TYPE=Debug -DSKYWARD_SANITIZE=ON)
+  args=(-DCMAKE_BUILD_TYPE=Debug -DSKYWARD_SANITIZE=ON -DSKYWARD_WERROR=ON)
 fi
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S "$root" -B "$dir" "${args[@]}" >/dev/null

@@ -9,12 +9,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 PACKAGES=(
-  g++ cmake make pkg-config
+  g++ cmake make pkg-config python3
   libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev
   nlohmann-json3-dev libstb-dev libglm-dev
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3
 )
 if [ "${1:-}" = "--dev" ]; then
   PACKAGES+=(clang-format)

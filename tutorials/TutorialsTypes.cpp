@@ -3,6 +3,7 @@
 #include "engine/core/ComponentTypes.h"
 #include "tutorials/Lessons.h"
 #include "tutorials/TutorialController.h"
+#include "tutorials/TutorialHooks.h"
 
 namespace sky
 {
@@ -15,5 +16,6 @@ void RegisterTutorialsTypes()
     ComponentTypes::Register<SpeedMultiplierTutorial>();
     ComponentTypes::Register<AltitudeTutorial>();
     ComponentTypes::Register<CrashTutorial>();
+    InstallTutorialHooks();
 }
 } // namespace sky

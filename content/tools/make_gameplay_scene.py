@@ -159,7 +159,7 @@ mission("RingField", "Career", "MultipleCheckpoints", "Fly through all five ring
 mission("UnderTheRadar", "Career", "StayLow",
         "Radar covers the valley: stay below 100 m over the ground and pass every ring.", 350,
         route([[0, 40, 400], [-120, 35, 1450], [180, 40, 1720]]), quest={"type": "StealthCheckpointQuest",
-        "maxMissionHeight": 100})
+        "maxMissionHeight": 100}, extra={"NoAltitudeWarn": True})
 mission("NightMail", "Career", "NightLand", "Deliver the night mail: pass the beacon and land at the north field.", 400,
         [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True}, group="NightMail")
 mission("EngineOut", "Career", "Crash", "The engine will fail after the first ring: get down at the north field.", 450,
@@ -179,7 +179,7 @@ mission("Delivery", "Cargo", "Checkpoints", "Pass the rings over the ridge and p
 mission("LowPass", "Rescue", "StayLow",
         "Search the lake for the missing boat: keep below 80 m over the water and pass the marker rings.", 300,
         route([[0, 40, 600], [-200, 30, 1400], [150, 30, 1700]]), quest={"type": "StealthCheckpointQuest",
-        "maxMissionHeight": 80}, group="LowPass")
+        "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass")
 mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: fly the circuit and land on the runway.", 350,
         [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True})
 mission("Medevac", "Rescue", "FirstLanding",

@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
-#include "engine/content/JsonFields.h"
+#include "engine/content/detail/JsonFields.h"
 #include "engine/core/ComponentTypes.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,14 @@ namespace
 {
 std::string g_Root = SKYWARD_CONTENT_DIR;
 
+// Limits no real content comes near (the largest file is a few hundred kilobytes, the gameplay
+// scene a few thousand objects), so that a broken or hostile file fails at load with a message
+// instead of running out of memory or stack.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxTreeDepth = 64;     // objects inside objects, templates included
+constexpr int kMaxTemplateDepth = 32; // templates inside templates
+constexpr size_t kMaxObjects = 50000; // objects one file may build, its templates included
+
 std::string LineColumn(const std::string& text, size_t byte)
 {
     size_t line = 1, col = 1;
@@ -45,10 +54,47 @@ std::string LineColumn(const std::string& text, size_t byte)
     return std::to_string(line) + ":" + std::to_string(col);
 }
 
-// Reads and parses content/<relative>. Sets error to "<file>: ..." on failure.
-bool ReadJson(const std::string& relative, json& out, std::string& error)
+// Text that came from a file, safe to put in a one-line message on a terminal.
+std::string Printable(const std::string& s)
 {
+    std::string out;
+    for (unsigned char c : s.substr(0, 200))
+        if (c < 0x20 || c == 0x7f)
+        {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", c);
+            out += esc;
+        }
+        else
+            out += static_cast<char>(c);
+    return s.size() > 200 ? out + "..." : out;
+}
+
+// Reads and parses content/<relative>. Sets error to "<file>: ..." on failure, and notFound
+// when there is no such file (rather than a bad one).
+bool ReadJson(const std::string& relative, json& out, std::string& error, bool* notFound = nullptr)
+{
+    if (std::string why = content::CheckContentPath(relative); !why.empty())
+    {
+        error = Printable(relative) + ": " + why;
+        return false;
+    }
     fs::path p = fs::path(g_Root) / relative;
+    std::error_code ec;
+    // A device or a pipe is no content file, whatever its name (reading /dev/zero never ends).
+    if (!fs::is_regular_file(p, ec))
+    {
+        error = relative + ": cannot open the file (looked in " + p.string() + ")";
+        if (notFound)
+            *notFound = true;
+        return false;
+    }
+    if (std::uintmax_t size = fs::file_size(p, ec); ec || size > kMaxFileBytes)
+    {
+        error = relative + ": the file is larger than a content file can be (" + std::to_string(kMaxFileBytes >> 20) +
+                " MB)";
+        return false;
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in)
     {
@@ -68,13 +114,27 @@ bool ReadJson(const std::string& relative, json& out, std::string& error)
         // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         size_t colon = what.find(": ", what.find("parse error"));
         std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        error = relative + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + detail;
+        error =
+            relative + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + Printable(detail);
+        return false;
+    }
+    catch (const json::exception& e)
+    {
+        // A number beyond the range of a double ("1e400"): the parser names the text, not the place.
+        std::string what = e.what();
+        size_t quote = what.find('\'');
+        size_t end = quote == std::string::npos ? std::string::npos : what.find('\'', quote + 1);
+        std::string token = end == std::string::npos ? std::string() : what.substr(quote + 1, end - quote - 1);
+        size_t at = token.empty() ? std::string::npos : text.find(token);
+        error = relative + (at == std::string::npos ? std::string() : ":" + LineColumn(text, at)) +
+                ": malformed JSON: " + (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
         return false;
     }
     return true;
 }
 
-std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error)
+std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error,
+                                             bool* notFound = nullptr)
 {
     static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
     std::string key = g_Root + "|" + relativePath; // tests switch content folders
@@ -83,7 +143,7 @@ std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, st
         return it->second;
     std::string file = relativePath + ".json";
     json j;
-    if (!ReadJson(file, j, error))
+    if (!ReadJson(file, j, error, notFound))
         return nullptr;
     if (!j.is_object() || !j.contains("object") || !j["object"].is_object())
     {
@@ -96,6 +156,11 @@ std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, st
             error = file + ": unknown key '" + e.key() + "' (a template file holds one \"object\")";
             return nullptr;
         }
+    if (j["object"].contains("name") && !j["object"]["name"].is_string())
+    {
+        error = file + ": object.name: expected text, got " + content::Describe(j["object"]["name"]);
+        return nullptr;
+    }
     auto d = std::make_shared<Prefab::Data>();
     d->file = file;
     d->root = std::move(j["object"]);
@@ -108,21 +173,36 @@ std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, st
 class Builder
 {
 public:
-    Builder(std::string file, Scene* scene) : m_File(std::move(file)), m_Scene(scene) {}
+    Builder(std::string file, Scene* scene) : m_File(file), m_TopFile(std::move(file)), m_Scene(scene) {}
+
+    // Every template path the built components name is added to `into` (for the check of
+    // everything content can reach).
+    using TemplateList = std::vector<std::pair<std::string, std::string>>; // path, "<file>: <place>"
+    void CollectTemplates(TemplateList* into) { m_Templates = into; }
 
     const std::string& Error() const { return m_Error; }
     bool Failed() const { return !m_Error.empty(); }
     std::vector<GameObject*> roots; // top-level objects of the file
 
     GameObject* Build(const json& j, Transform* parent, const std::string& place,
-                      std::shared_ptr<std::vector<GameObject*>> rootSet, int depth)
+                      std::shared_ptr<std::vector<GameObject*>> rootSet, int depth, int treeDepth = 0)
     {
         if (Failed())
             return nullptr;
         if (!j.is_object())
             return Fail(place, "expected an object {...}, got " + content::Describe(j));
-        if (depth > 32)
+        if (depth > kMaxTemplateDepth)
             return Fail(place, "templates nest too deep (does a template include itself?)");
+        if (treeDepth > kMaxTreeDepth)
+            return Fail(place, "objects nest deeper than " + std::to_string(kMaxTreeDepth) + " levels");
+        if (m_All.size() >= kMaxObjects)
+        {
+            // Named after the file being loaded: its templates together build too much.
+            if (m_Error.empty())
+                m_Error = m_TopFile + ": builds more than " + std::to_string(kMaxObjects) +
+                          " objects with its templates (does a template include another many times over?)";
+            return nullptr;
+        }
         static const char* kKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
                                       "scale", "components", "children", "template", "overrides", "comment"};
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -136,14 +216,18 @@ public:
                 return Fail(place + ".template", "expected a template path, got " + content::Describe(j["template"]));
             std::string path = j["template"].get<std::string>();
             std::string err;
-            auto data = LoadPrefabData(path, err);
-            if (!data)
+            bool notFound = false;
+            auto data = LoadPrefabData(path, err, &notFound);
+            // A missing template is the including file's fault; a broken one is its own.
+            if (!data && notFound)
                 return Fail(place + ".template", err);
+            if (!data)
+                return FailElsewhere(err + " (used by " + m_File + ": " + place + ")");
             m_Keep.push_back(data);
             auto innerRoots = std::make_shared<std::vector<GameObject*>>();
             std::string savedFile = m_File;
             m_File = data->file;
-            go = Build(data->root, parent, "object", innerRoots, depth + 1);
+            go = Build(data->root, parent, "object", innerRoots, depth + 1, treeDepth);
             m_File = savedFile;
             if (!go)
                 return nullptr;
@@ -183,7 +267,8 @@ public:
             if (!kids.is_array())
                 return Fail(here + ".children", "expected a list, got " + content::Describe(kids));
             for (size_t i = 0; i < kids.size(); ++i)
-                if (!Build(kids[i], go->transform(), here + ".children[" + std::to_string(i) + "]", rootSet, depth))
+                if (!Build(kids[i], go->transform(), here + ".children[" + std::to_string(i) + "]", rootSet, depth,
+                           treeDepth + 1))
                     return nullptr;
         }
         if (j.contains("overrides"))
@@ -208,12 +293,18 @@ public:
             content::RefContext ctx;
             ctx.self = p.self;
             ctx.roots = p.roots.get();
+            ctx.templates = m_Templates;
+            const size_t named = m_Templates ? m_Templates->size() : 0;
             content::JsonReader reader(*p.fields, p.place, ctx, {"type", "enabled", "path", "comment"});
             p.component->Visit(reader);
             reader.CheckUnknownKeys();
+            for (size_t i = named; m_Templates && i < m_Templates->size(); ++i)
+                (*m_Templates)[i].second = p.file + ": " + (*m_Templates)[i].second;
             if (!reader.Error().empty())
             {
-                m_Error = m_File + ": " + reader.Error();
+                // The file the fields are written in: a template's own, or the including one's
+                // for an override.
+                m_Error = p.file + ": " + reader.Error();
                 return false;
             }
         }
@@ -245,7 +336,16 @@ private:
         GameObject* self;
         std::string place;
         std::shared_ptr<std::vector<GameObject*>> roots;
+        std::string file;
     };
+
+    // An error in another file, already naming it.
+    GameObject* FailElsewhere(const std::string& message)
+    {
+        if (m_Error.empty())
+            m_Error = message;
+        return nullptr;
+    }
 
     GameObject* Fail(const std::string& place, const std::string& what)
     {
@@ -274,10 +374,11 @@ private:
             int layer = -1;
             if (l.is_string())
                 layer = Layers::NameToLayer(l.get<std::string>());
-            else if (l.is_number_integer())
-                layer = l.get<int>();
+            else if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() <= 31)
+                layer = static_cast<int>(l.get<int64_t>());
             if (layer < 0 || layer > 31)
-                return Fail(here + ".layer", "'" + l.dump() + "' is not a layer name (see settings.json) or 0..31"),
+                return Fail(here + ".layer",
+                            "'" + Printable(l.dump()) + "' is not a layer name (see settings.json) or 0..31"),
                        false;
             go->SetLayer(layer);
         }
@@ -335,7 +436,7 @@ private:
                 return Fail(place + ".enabled", "expected true or false"), false;
             comp->SetEnabled(c["enabled"].get<bool>());
         }
-        m_Pending.push_back({comp, &c, go, place + " (" + type + ")", rootSet});
+        m_Pending.push_back({comp, &c, go, place + " (" + type + ")", rootSet, m_File});
         return true;
     }
 
@@ -352,11 +453,13 @@ private:
     }
 
     std::string m_File;
+    std::string m_TopFile;
     Scene* m_Scene;
     std::string m_Error;
     std::vector<Pending> m_Pending;
     std::vector<GameObject*> m_All;
     std::vector<std::shared_ptr<Prefab::Data>> m_Keep;
+    TemplateList* m_Templates = nullptr;
 };
 
 class ContentSceneBuild final : public SceneBuild
@@ -409,6 +512,7 @@ public:
     }
     const std::string& Error() const override { return m_Error; }
     std::vector<GameObject*> Roots() const override { return m_Builder.roots; }
+    void CollectTemplates(Builder::TemplateList* into) { m_Builder.CollectTemplates(into); }
 
 private:
     float Error(const std::string& e)
@@ -456,7 +560,7 @@ namespace Content
 void SetRoot(const std::string& directory) { g_Root = directory; }
 const std::string& Root() { return g_Root; }
 
-std::string Install()
+Status Install()
 {
     SceneManager::SetBuilder(
         [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
@@ -465,14 +569,14 @@ std::string Install()
     json s;
     std::string err;
     if (!ReadJson("settings.json", s, err))
-        return err;
+        return Fail(err);
     if (!s.is_object())
-        return "settings.json: expected an object {...}";
+        return Fail("settings.json: expected an object {...}");
     if (s.contains("layers"))
     {
         const json& l = s["layers"];
         if (!l.is_object())
-            return "settings.json: layers: expected an object {\"8\": \"Name\", ...}";
+            return Fail("settings.json: layers: expected an object {\"8\": \"Name\", ...}");
         for (auto it = l.begin(); it != l.end(); ++it)
         {
             int index = -1;
@@ -484,38 +588,41 @@ std::string Install()
             {
             }
             if (index < 0 || index > 31 || !it.value().is_string())
-                return "settings.json: layers." + it.key() + ": expected a layer number 0..31 naming a text";
+                return Fail("settings.json: layers." + Printable(it.key()) +
+                            ": expected a layer number 0..31 naming a text");
             Layers::SetName(index, it.value().get<std::string>());
         }
     }
     return {};
 }
 
-std::string Validate(const std::string& relativePath)
+namespace
 {
-    if (relativePath.rfind("scenes/", 0) == 0)
-    {
-        std::string name = fs::path(relativePath).stem().string();
-        Scene scratch(name);
-        ContentSceneBuild build(name, &scratch);
-        float p = 0;
-        while (p >= 0.0f && p < 1.0f)
-            p = build.Step();
-        std::string err = p < 0 ? build.Error() : std::string();
-        for (GameObject* r : build.Roots())
-            World::DestroyImmediate(r);
-        World::UnloadScene(&scratch);
-        return err;
-    }
-    std::string rel = relativePath;
-    if (rel.size() > 5 && rel.substr(rel.size() - 5) == ".json")
-        rel = rel.substr(0, rel.size() - 5);
+std::string ValidateScene(const std::string& name, Builder::TemplateList* named)
+{
+    Scene scratch(name);
+    ContentSceneBuild build(name, &scratch);
+    build.CollectTemplates(named);
+    float p = 0;
+    while (p >= 0.0f && p < 1.0f)
+        p = build.Step();
+    std::string err = p < 0 ? build.Error() : std::string();
+    for (GameObject* r : build.Roots())
+        World::DestroyImmediate(r);
+    World::UnloadScene(&scratch);
+    return err;
+}
+
+std::string ValidateTemplate(const std::string& path, Builder::TemplateList* named, const std::string& namedBy)
+{
     std::string err;
-    auto data = LoadPrefabData(rel, err);
+    bool notFound = false;
+    auto data = LoadPrefabData(path, err, &notFound);
     if (!data)
-        return err;
+        return namedBy.empty() ? err : notFound ? namedBy + ": " + err : err + " (used by " + namedBy + ")";
     Scene scratch("validate");
     Builder b(data->file, &scratch);
+    b.CollectTemplates(named);
     auto rootSet = std::make_shared<std::vector<GameObject*>>();
     GameObject* go = b.Build(data->root, nullptr, "object", rootSet, 0);
     if (go)
@@ -525,6 +632,45 @@ std::string Validate(const std::string& relativePath)
     b.FreeAll();
     World::UnloadScene(&scratch);
     return err;
+}
+
+std::string StripJson(std::string rel)
+{
+    if (rel.size() > 5 && rel.substr(rel.size() - 5) == ".json")
+        rel = rel.substr(0, rel.size() - 5);
+    return rel;
+}
+} // namespace
+
+Status Validate(const std::string& relativePath)
+{
+    std::string err = relativePath.rfind("scenes/", 0) == 0
+                          ? ValidateScene(fs::path(relativePath).stem().string(), nullptr)
+                          : ValidateTemplate(StripJson(relativePath), nullptr, {});
+    if (!err.empty())
+        return Fail(err);
+    return {};
+}
+
+Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates)
+{
+    Builder::TemplateList named;
+    for (const std::string& t : templates)
+        named.emplace_back(StripJson(t), std::string());
+    for (const std::string& scene : scenes)
+        if (std::string err = ValidateScene(scene, &named); !err.empty())
+            return Fail(err);
+    std::set<std::string> done;
+    // Each template is built once however many places name it; building one adds what it names.
+    for (size_t i = 0; i < named.size(); ++i)
+    {
+        auto [path, namedBy] = named[i];
+        if (!done.insert(path).second)
+            continue;
+        if (std::string err = ValidateTemplate(path, &named, namedBy); !err.empty())
+            return Fail(err);
+    }
+    return {};
 }
 
 std::vector<std::string> SceneNames()
@@ -543,27 +689,28 @@ Prefab::Prefab(std::shared_ptr<Data> data) : m_Path(data->file), m_Data(std::mov
 
 const std::string& Prefab::Name() const { return m_Data->name; }
 
-std::shared_ptr<Prefab> Prefab::Load(const std::string& relativePath, std::string* error)
+Result<std::shared_ptr<Prefab>> Prefab::Load(const std::string& relativePath)
 {
     std::string err;
     auto data = LoadPrefabData(relativePath, err);
     if (!data)
-    {
-        if (error)
-            *error = err;
-        return nullptr;
-    }
+        return Fail(err);
     return std::make_shared<Prefab>(data);
 }
 
 std::shared_ptr<Prefab> PrefabRef::Get() const
 {
-    if (!m_Cache && !m_Path.empty())
+    if (!m_Cache && !m_Path.empty() && m_FailedPath != m_Path)
     {
-        std::string err;
-        m_Cache = Prefab::Load(m_Path, &err);
-        if (!m_Cache)
-            Debug::LogError(err);
+        Result<std::shared_ptr<Prefab>> loaded = Prefab::Load(m_Path);
+        if (loaded)
+            m_Cache = std::move(loaded).Value();
+        else
+        {
+            // Said once: the callers ask every time they would build one.
+            m_FailedPath = m_Path;
+            Debug::LogError(loaded.Error());
+        }
     }
     return m_Cache;
 }
@@ -574,11 +721,13 @@ std::shared_ptr<Prefab> Load(const std::string& path)
 {
     if (!fs::exists(fs::path(g_Root) / "resources" / (path + ".json")))
         return nullptr;
-    std::string err;
-    auto p = Prefab::Load("resources/" + path, &err);
+    Result<std::shared_ptr<Prefab>> p = Prefab::Load("resources/" + path);
     if (!p)
-        Debug::LogError(err);
-    return p;
+    {
+        Debug::LogError(p.Error());
+        return nullptr;
+    }
+    return std::move(p).Value();
 }
 } // namespace Resources
 

@@ -25,6 +25,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Result.h"
 #include "engine/math/Quaternion.h"
 
 namespace sky
@@ -38,10 +39,13 @@ namespace Content
 void SetRoot(const std::string& directory);
 const std::string& Root();
 // Reads settings.json (layer names) and installs the scene builder for SceneManager.
-// Returns an empty string or the error.
-std::string Install();
-// Checks that a file parses and builds, then frees what it built. Empty string or the error.
-std::string Validate(const std::string& relativePath);
+Status Install();
+// Checks that a file parses and builds, then frees what it built.
+Status Validate(const std::string& relativePath);
+// Checks the scenes (names under content/scenes) and the templates (paths such as
+// "aircraft/ZI80"), then every template any of them names in a field, and so on: everything
+// the game can build later. Nothing stays built. Fails with the first error.
+Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
 } // namespace Content
@@ -50,8 +54,9 @@ std::vector<std::string> SceneNames();
 class Prefab
 {
 public:
-    // Loads content/<relativePath>.json. Null with `error` set when missing or malformed.
-    static std::shared_ptr<Prefab> Load(const std::string& relativePath, std::string* error = nullptr);
+    // Loads content/<relativePath>.json (parsed once, then shared). Fails when the file is
+    // missing or malformed.
+    static Result<std::shared_ptr<Prefab>> Load(const std::string& relativePath);
     const std::string& Path() const { return m_Path; }
     const std::string& Name() const;
     struct Data;
@@ -78,9 +83,10 @@ public:
 private:
     std::string m_Path;
     mutable std::shared_ptr<Prefab> m_Cache;
+    mutable std::string m_FailedPath;
 };
 // Declared here as well as in the class so that SKY_FIELD's qualified call finds it.
-inline void Visit(FieldVisitor& v, const char* name, PrefabRef& p) { v.Field(name, p.m_Path); }
+inline void Visit(FieldVisitor& v, const char* name, PrefabRef& p) { v.TemplateField(name, p.m_Path); }
 
 namespace Resources
 {

@@ -1,7 +1,10 @@
-#include "engine/content/JsonFields.h"
+#include "engine/content/detail/JsonFields.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "engine/core/Transform.h"
 
@@ -23,6 +26,39 @@ std::string Describe(const json& j)
     }
 }
 
+std::string CheckContentPath(const std::string& path)
+{
+    if (path.empty())
+        return "expected a path inside the content folder, got an empty text";
+    if (path.front() == '/' || path.find('\\') != std::string::npos || path.find(':') != std::string::npos)
+        return "'" + path + "' is not a path inside the content folder (use a relative path such as \"rigs/Name\")";
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7f)
+            return "a path inside the content folder cannot hold control characters";
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return "'" + path + "' is not a path inside the content folder (no empty, \".\" or \"..\" parts)";
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return {};
+}
+
+namespace
+{
+std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+} // namespace
+
 JsonReader::JsonReader(const json& fields, std::string place, RefContext ctx, std::vector<std::string> ignoredKeys)
     : m_Ctx(ctx), m_Ignored(std::move(ignoredKeys))
 {
@@ -35,8 +71,24 @@ void JsonReader::Fail(const std::string& place, const std::string& what)
         m_Error = place + ": " + what;
 }
 
+void JsonReader::NextRange(double min, double max)
+{
+    m_HasRange = true;
+    m_RangeMin = min;
+    m_RangeMax = max;
+}
+
+bool JsonReader::InRange(const std::string& place, double v)
+{
+    if (!m_TakenHasRange || (v >= m_RangeMin && v <= m_RangeMax))
+        return true;
+    Fail(place, Number(v) + " is out of range (" + Number(m_RangeMin) + " to " + Number(m_RangeMax) + ")");
+    return false;
+}
+
 const json* JsonReader::Take(const char* name, std::string& place)
 {
+    m_TakenHasRange = std::exchange(m_HasRange, false);
     if (!m_Error.empty() || m_Stack.empty())
         return nullptr;
     Frame& f = m_Stack.back();
@@ -93,7 +145,14 @@ namespace
 {
 bool IntegralNumber(const json& j, int64_t& out)
 {
-    if (j.is_number_integer() || j.is_number_unsigned())
+    if (j.is_number_unsigned())
+    {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+            return false;
+        out = static_cast<int64_t>(j.get<uint64_t>());
+        return true;
+    }
+    if (j.is_number_integer())
     {
         out = j.get<int64_t>();
         return true;
@@ -122,6 +181,8 @@ void JsonReader::Field(const char* name, int& v)
         return Fail(place, "expected a whole number, got " + Describe(*j));
     if (i < INT32_MIN || i > INT32_MAX)
         return Fail(place, "number out of range");
+    if (!InRange(place, static_cast<double>(i)))
+        return;
     v = static_cast<int>(i);
 }
 
@@ -134,6 +195,8 @@ void JsonReader::Field(const char* name, int64_t& v)
     int64_t i;
     if (!IntegralNumber(*j, i))
         return Fail(place, "expected a whole number, got " + Describe(*j));
+    if (!InRange(place, static_cast<double>(i)))
+        return;
     v = i;
 }
 
@@ -145,7 +208,12 @@ void JsonReader::Field(const char* name, float& v)
         return;
     if (!j->is_number())
         return Fail(place, "expected a number, got " + Describe(*j));
-    v = j->get<float>();
+    const double d = j->get<double>();
+    if (!(std::fabs(d) <= FLT_MAX))
+        return Fail(place, "number out of range");
+    if (!InRange(place, d))
+        return;
+    v = static_cast<float>(d);
 }
 
 void JsonReader::Field(const char* name, double& v)
@@ -156,6 +224,8 @@ void JsonReader::Field(const char* name, double& v)
         return;
     if (!j->is_number())
         return Fail(place, "expected a number, got " + Describe(*j));
+    if (!InRange(place, j->get<double>()))
+        return;
     v = j->get<double>();
 }
 
@@ -186,7 +256,13 @@ bool JsonReader::Floats(const json& j, const std::string& place, float* out, siz
                  std::string("expected ") + expected + ", element " + std::to_string(i) + " is " + Describe(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!(std::fabs(d) <= FLT_MAX))
+        {
+            Fail(place, std::string("expected ") + expected + ", element " + std::to_string(i) + " is out of range");
+            return false;
+        }
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
@@ -334,6 +410,22 @@ void JsonReader::Field(const char* name, RefField ref)
     if (!o)
         return Fail(place, "the object at '" + path + "' has no " + ref.typeName);
     *ref.id = o->Id();
+}
+
+void JsonReader::TemplateField(const char* name, std::string& path)
+{
+    std::string place;
+    if (const json* j = Take(name, place))
+    {
+        if (!j->is_string())
+            return Fail(place, "expected a template path, got " + Describe(*j));
+        path = j->get<std::string>();
+        if (!path.empty())
+            if (std::string why = CheckContentPath(path); !why.empty())
+                return Fail(place, why);
+    }
+    if (m_Ctx.templates && m_Error.empty() && !path.empty())
+        m_Ctx.templates->emplace_back(path, place.empty() ? m_Stack.back().place + "." + (name ? name : "") : place);
 }
 
 void JsonReader::EnumField(const char* name, int& v, const EnumInfo& info)

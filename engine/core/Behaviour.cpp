@@ -1,5 +1,6 @@
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Invoke.h"
 #include "engine/core/Log.h"
@@ -30,11 +31,8 @@ void Behaviour::Invoke(const std::string& name, float delay, std::function<void(
 
 void Behaviour::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn)
 {
-    if (rate <= 0.0f)
-    {
-        Debug::LogError("InvokeRepeating of " + name + ": the repeat rate must be above 0");
+    if (!SKY_ASSERT(rate > 0.0f, "InvokeRepeating of " + name + ": the repeat rate must be above 0"))
         return;
-    }
     Invokes::Add(Id(), name, delay, rate, std::move(fn));
 }
 

@@ -67,6 +67,13 @@ public:
     virtual void EndList() = 0;
     // True for visitors that change the fields (loading, copying).
     virtual bool Writes() const = 0;
+    // The bounds of the number field visited next (SKY_FIELD_RANGE). Loading refuses a value
+    // outside them, so content cannot ask for millions of things; other visitors ignore it.
+    virtual void NextRange(double /*min*/, double /*max*/) {}
+    // A field that names a template ("aircraft/ZI80"). Loading checks the path and notes it so
+    // that everything content can reach is checked before the game starts; other visitors see
+    // plain text.
+    virtual void TemplateField(const char* name, std::string& path) { Field(name, path); }
 };
 
 template <class T> Object* PickRef(GameObject* target);
@@ -153,6 +160,11 @@ template <class T> void Visit(FieldVisitor& v, const char* name, std::vector<T>&
 
 #define SKY_FIELD(visitor, field) ::sky::Visit((visitor), #field, (field))
 #define SKY_FIELD_NAMED(visitor, name, field) ::sky::Visit((visitor), (name), (field))
+// A number field with the range content may give it: SKY_FIELD_RANGE(v, segments, 1, 1024).
+#define SKY_FIELD_RANGE(visitor, field, min, max)                                                                      \
+    ((visitor).NextRange((min), (max)), ::sky::Visit((visitor), #field, (field)))
+#define SKY_FIELD_NAMED_RANGE(visitor, name, field, min, max)                                                          \
+    ((visitor).NextRange((min), (max)), ::sky::Visit((visitor), (name), (field)))
 
 // SKY_ENUM_NAMES(ControlType, "Tilt", "JoyStick", "Off") for an enum whose values run 0, 1, 2...
 // Use it inside namespace sky, after the enum.

@@ -50,6 +50,7 @@ void RemoveSink(int id)
 }
 
 void SetStderr(bool enabled) { LogState().toStderr = enabled; }
+bool StderrEnabled() { return LogState().toStderr; }
 
 bool SetFile(const std::string& path)
 {

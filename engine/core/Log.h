@@ -23,6 +23,7 @@ int AddSink(Sink sink);
 void RemoveSink(int id);
 // Turns the default stderr sink on or off (tests and scripted runs keep their output clean).
 void SetStderr(bool enabled);
+bool StderrEnabled();
 // Also append every line to this file (empty path: stop). Returns false if the file cannot be opened.
 bool SetFile(const std::string& path);
 void Write(LogLevel level, std::string_view message);

@@ -8,7 +8,7 @@
 // which reads as missing (null) once its target has been freed. A Ref never keeps its target
 // alive.
 
-#include <cassert>
+#include "engine/core/Assert.h"
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -74,7 +74,7 @@ public:
     T* operator->() const
     {
         T* p = Get();
-        assert(p && "use of a missing object");
+        (void)SKY_ASSERT(p, "use of a missing object");
         return p;
     }
     T& operator*() const { return *operator->(); }

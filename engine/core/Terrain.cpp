@@ -16,11 +16,11 @@ void VisitFields(FieldVisitor& v, HeightFieldDesc& d)
 {
     SKY_FIELD_NAMED(v, "sizeX", d.sizeX);
     SKY_FIELD_NAMED(v, "sizeZ", d.sizeZ);
-    SKY_FIELD_NAMED(v, "resolution", d.resolution);
+    SKY_FIELD_NAMED_RANGE(v, "resolution", d.resolution, 2, 4097);
     SKY_FIELD_NAMED(v, "baseHeight", d.baseHeight);
     SKY_FIELD_NAMED(v, "hillHeight", d.hillHeight);
     SKY_FIELD_NAMED(v, "featureSize", d.featureSize);
-    SKY_FIELD_NAMED(v, "octaves", d.octaves);
+    SKY_FIELD_NAMED_RANGE(v, "octaves", d.octaves, 0, 16);
     int seed = static_cast<int>(d.seed);
     SKY_FIELD_NAMED(v, "seed", seed);
     d.seed = static_cast<uint32_t>(seed);

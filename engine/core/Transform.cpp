@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -250,12 +251,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
     if (parent == m_Parent)
         return;
-    if (parent && parent->IsChildOf(this))
-    {
-        Debug::LogError("Cannot make '" + gameObject()->GetName() + "' a child of its own descendant '" +
-                        parent->gameObject()->GetName() + "'");
+    if (!SKY_ASSERT(!(parent && parent->IsChildOf(this)), "Cannot make '" + gameObject()->GetName() +
+                                                              "' a child of its own descendant '" +
+                                                              parent->gameObject()->GetName() + "'"))
         return;
-    }
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Invoke.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -312,11 +313,9 @@ void World::Destroy(Object* object, float delay)
 {
     if (!object)
         return;
-    if (dynamic_cast<Transform*>(object))
-    {
-        Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead");
+    if (!SKY_ASSERT(!dynamic_cast<Transform*>(object),
+                    "Destroying a Transform is not allowed; destroy its GameObject instead"))
         return;
-    }
     if (delay > 0.0f)
     {
         g_Delayed.push_back({object->Id(), g_Time.time + delay});
@@ -346,7 +345,7 @@ void World::DestroyImmediate(Object* object)
     if (auto* go = dynamic_cast<GameObject*>(object))
         FreeNow(go);
     else if (dynamic_cast<Transform*>(object))
-        Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead");
+        (void)SKY_ASSERT(false, "Destroying a Transform is not allowed; destroy its GameObject instead");
     else if (auto* c = dynamic_cast<Component*>(object))
         FreeComponentNow(c);
 }

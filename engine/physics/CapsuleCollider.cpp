@@ -1,7 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace sky
 {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace sky
 {

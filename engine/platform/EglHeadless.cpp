@@ -1,4 +1,4 @@
-#include "engine/platform/EglHeadless.h"
+#include "engine/platform/detail/EglHeadless.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -18,8 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputFeed.h"
-#include "engine/platform/EglHeadless.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/detail/EglHeadless.h"
+#include "engine/platform/detail/SdlInput.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
@@ -43,6 +44,7 @@ public:
     int Height() const override;
     void Present() override { Platform::Present(); }
     bool Presents() const override { return true; }
+    void Idle() override { Platform::IdleFrame(); }
 };
 
 class HeadlessSurface final : public RenderSurface
@@ -73,7 +75,7 @@ struct State
     bool focused = true;
     bool visible = true;
     bool fullscreen = false;
-    int targetFps = 0;
+    int targetFps = -1;
     int refreshRate = 60;
     Clock::time_point start = Clock::now();
     Clock::time_point lastDelta{};
@@ -134,6 +136,18 @@ void HandleWindowEvent(const SDL_WindowEvent& w)
     }
     if (wasPaused && !Platform::ShouldPause())
         s.resumed = true;
+    // Shown again, resized or uncovered: what the window held may be gone.
+    Graphics::RequestRedraw();
+}
+
+// Vertical sync where the driver gives it (adaptive first, so a late frame is not held a
+// whole refresh); Present still paces frames where it does not hold.
+void ApplySwapInterval(bool vsync)
+{
+    if (!vsync)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
 }
 
 std::string InitWindow(const PlatformOptions& o)
@@ -165,10 +179,8 @@ std::string InitWindow(const PlatformOptions& o)
     if (!s.context)
         return std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
     SDL_GL_MakeCurrent(s.window, s.context);
-    if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0)
-        SDL_GL_SetSwapInterval(1);
-    if (!o.vsync)
-        SDL_GL_SetSwapInterval(0);
+    s.targetFps = o.fps < 0 ? -1 : o.fps;
+    ApplySwapInterval(o.vsync && o.fps != 0);
     s.fullscreen = o.fullscreen;
     s.backend = "sdl-window";
     UpdateDrawable();
@@ -353,7 +365,10 @@ bool PumpEvents()
         else if (e.type == SDL_WINDOWEVENT && !s.options.headless)
             HandleWindowEvent(e.window);
         if (!s.options.headless)
+        {
             s.input.Feed(e, sx, sy, s.drawableW, s.drawableH);
+            Graphics::RequestRedraw();
+        }
     }
 #ifdef __EMSCRIPTEN__
     platform::web::FeedSensors();
@@ -364,6 +379,15 @@ bool PumpEvents()
 bool QuitRequested() { return S().quit; }
 void RequestQuit() { S().quit = true; }
 
+namespace
+{
+int PacedRate()
+{
+    const State& s = S();
+    return s.targetFps < 0 ? s.refreshRate : s.targetFps;
+}
+} // namespace
+
 void Present()
 {
     State& s = S();
@@ -372,7 +396,7 @@ void Present()
     SDL_GL_SwapWindow(s.window);
 #ifndef __EMSCRIPTEN__ // the browser shows the frame when the frame callback returns, and paces the callbacks
     // Vertical sync does not hold everywhere (no compositor, a hidden window); cap anyway.
-    int fps = s.targetFps > 0 ? s.targetFps : s.refreshRate;
+    int fps = PacedRate();
     if (fps > 0)
     {
         auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -386,6 +410,28 @@ void Present()
         s.lastPresent = (!first && now - due < frame) ? std::max(due, now - frame / 4) : now;
     }
 #endif
+}
+
+void IdleFrame()
+{
+    State& s = S();
+    if (!s.window || s.options.headless)
+        return;
+    int fps = PacedRate();
+    if (fps <= 0)
+        fps = s.refreshRate > 0 ? s.refreshRate : 60; // uncapped still need not spin on a still screen
+    auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto due = (s.lastPresent == Clock::time_point{} ? Clock::now() : s.lastPresent) + frame;
+    auto now = Clock::now();
+    if (due > now)
+    {
+        int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count());
+        // Waits without taking the event: the next frame's input step handles it.
+        if (ms > 0)
+            SDL_WaitEventTimeout(nullptr, ms);
+        now = Clock::now();
+    }
+    s.lastPresent = std::max(due, now - frame / 4);
 }
 
 double Now() { return std::chrono::duration<double>(Clock::now() - S().start).count(); }
@@ -462,7 +508,14 @@ void SetFullscreen(bool fullscreen)
 }
 
 bool IsFullscreen() { return S().fullscreen; }
-void SetTargetFrameRate(int fps) { S().targetFps = std::max(0, fps); }
+void SetTargetFrameRate(int fps)
+{
+    State& s = S();
+    int next = std::max(-1, fps);
+    if (s.window && !s.options.headless && (next == 0) != (s.targetFps == 0))
+        ApplySwapInterval(s.options.vsync && next != 0);
+    s.targetFps = next;
+}
 int TargetFrameRate() { return S().targetFps; }
 int DisplayRefreshRate() { return S().refreshRate; }
 

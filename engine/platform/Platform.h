@@ -31,7 +31,8 @@ struct PlatformOptions
     int width = 1280; // window size in logical pixels (headless: the frame size)
     int height = 720;
     bool fullscreen = false; // desktop-sized borderless fullscreen
-    bool vsync = true;
+    bool vsync = true;       // where the driver gives it; off when fps is 0
+    int fps = -1;            // frame rate cap: -1 the display's refresh rate, 0 uncapped, N frames a second
     bool highDpi = true;
     std::string title = "Skyward";
     bool createRenderer = true;
@@ -58,6 +59,9 @@ void RequestQuit();
 // Shows the frame in the window, then waits as needed so frames come no faster than the
 // target rate (the renderer calls this; headless: nothing).
 void Present();
+// For a frame the renderer did not draw (nothing on screen changed): sleeps until the next
+// frame is due, waking at once when input arrives (headless: nothing).
+void IdleFrame();
 
 // Seconds from an arbitrary start, monotonic.
 double Now();
@@ -77,7 +81,8 @@ int RunFrames(std::function<int()> frame);
 
 void SetFullscreen(bool fullscreen);
 bool IsFullscreen();
-// Frames per second to cap at; 0 means the display's refresh rate.
+// Frames per second to cap at: -1 the display's refresh rate (the default), 0 no cap (and no
+// vertical sync: benchmarks), N at most N a second.
 void SetTargetFrameRate(int fps);
 int TargetFrameRate();
 int DisplayRefreshRate();

@@ -1,6 +1,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -15,7 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/BrokenStore.h"
-#include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/detail/PrefsDatabase.h"
 
 namespace sky
 {
@@ -28,9 +30,15 @@ namespace
 {
 constexpr const char* kFileName = "prefs.db";
 
+constexpr const char* kLockName = "prefs.lock";
+
 struct Store
 {
     prefs::PrefsDatabase db;
+    int lockFd = -1;
+    // Open transactions (nested ones join the outermost) and whether a write inside failed.
+    int transactionDepth = 0;
+    bool transactionFailed = false;
 };
 Store& S()
 {
@@ -154,9 +162,51 @@ bool CanWrite(const char* operation, const std::string& key)
 
 void Write(const char* operation, const std::string& key, const Value& value)
 {
-    if (CanWrite(operation, key) && !S().db.Set(key, value))
+    if (!CanWrite(operation, key))
+    {
+        S().transactionFailed = S().transactionDepth > 0;
+        return;
+    }
+    if (!S().db.Set(key, value))
+    {
+        S().transactionFailed = S().transactionDepth > 0;
         Debug::LogError(std::string("prefs: ") + operation + " " + Quoted(key) + " failed (" + S().db.LastError() +
                         ")");
+    }
+}
+
+void ReleaseLock()
+{
+    if (S().lockFd >= 0)
+        close(S().lockFd); // closing drops the lock
+    S().lockFd = -1;
+}
+
+// Empty when this process now holds the data folder's lock; else why not. A folder where no
+// lock file can be made cannot hold a store either, and the open that follows says so.
+std::string TakeLock(const std::string& directory)
+{
+    const std::string path = (fs::path(directory) / kLockName).string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {};
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        char pid[32] = {};
+        const ssize_t n = pread(fd, pid, sizeof pid - 1, 0);
+        close(fd);
+        std::string holder(pid, n > 0 ? static_cast<size_t>(n) : 0);
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' '))
+            holder.pop_back();
+        const std::string who = holder.empty() ? std::string() : " (process " + holder + ")";
+        return "the saved game in " + directory + " is in use by another copy of the game" + who +
+               "; close that one first";
+    }
+    const std::string mine = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) == 0 && pwrite(fd, mine.data(), mine.size(), 0) < 0)
+        Debug::LogWarning("prefs: cannot note this process in " + path);
+    S().lockFd = fd;
+    return {};
 }
 
 std::optional<Value> Read(const std::string& key)
@@ -192,7 +242,21 @@ const char* PrefTypeName(PrefType type)
     }
 }
 
-PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory)
+PlayerPrefs::OpenResult PlayerPrefs::OpenInMemory()
+{
+    Close();
+    OpenResult result;
+    const OpenOutcome memory = S().db.OpenInMemory();
+    result.inMemory = memory.status == OpenStatus::Ok;
+    if (!result.inMemory)
+    {
+        result.problem = "the in-memory store failed (" + memory.reason + ")";
+        Debug::LogError("prefs: " + result.problem);
+    }
+    return result;
+}
+
+PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory, bool lookOnly)
 {
     Close();
     Store& s = S();
@@ -222,8 +286,26 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory)
         return runInMemory("cannot create the data folder " + directory + " (" + ec.message() + ")");
 
     const std::string file = (fs::path(directory) / kFileName).string();
+    // A second copy writing the same store would overwrite the first one's progress with its own.
+    if (std::string busy = lookOnly ? std::string() : TakeLock(directory); !busy.empty())
+    {
+        result.refused = true;
+        result.problem = busy;
+        Debug::LogError("prefs: " + busy);
+        return result;
+    }
     OpenOutcome outcome = s.db.OpenFile(file);
+    if (outcome.status == OpenStatus::Refused)
+    {
+        ReleaseLock();
+        result.refused = true;
+        result.problem = file + " " + outcome.reason;
+        Debug::LogError("prefs: " + result.problem + "; it was left as it is");
+        return result;
+    }
     std::string movedNote;
+    if (outcome.status == OpenStatus::Broken && lookOnly)
+        return runInMemory(file + " " + outcome.reason + "; it was left as it is");
     if (outcome.status == OpenStatus::Broken)
     {
         const std::string problem = file + " " + outcome.reason;
@@ -257,7 +339,70 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory)
     return result;
 }
 
-void PlayerPrefs::Close() { S().db.Close(); }
+void PlayerPrefs::Close()
+{
+    // An open transaction is rolled back with the connection: its writes were never committed.
+    S().db.Close();
+    S().transactionDepth = 0;
+    S().transactionFailed = false;
+    ReleaseLock();
+}
+
+PlayerPrefs::Transaction::Transaction()
+{
+    Store& s = S();
+    m_Outer = s.transactionDepth++ == 0;
+    if (!m_Outer)
+        return;
+    s.transactionFailed = false;
+    if (!s.db.IsOpen())
+        s.transactionFailed = true;
+    else if (!s.db.Begin())
+    {
+        s.transactionFailed = true;
+        Debug::LogError("prefs: cannot start a transaction (" + s.db.LastError() + ")");
+    }
+}
+
+PlayerPrefs::Transaction::~Transaction()
+{
+    if (!m_Done)
+    {
+        // Left without Commit: nothing of it may stay.
+        if (!m_Outer)
+            S().transactionFailed = true;
+        else
+            S().db.Rollback();
+    }
+    if (S().transactionDepth > 0)
+        --S().transactionDepth;
+}
+
+Status PlayerPrefs::Transaction::Commit()
+{
+    Store& s = S();
+    if (m_Done)
+        return {};
+    m_Done = true;
+    if (!m_Outer)
+        return {};
+    if (!s.db.IsOpen())
+        return Fail("prefs: no store is open; the writes were dropped");
+    if (s.transactionFailed)
+    {
+        s.db.Rollback();
+        Debug::LogError("prefs: a write of a transaction failed; none of its writes were kept");
+        return Fail("prefs: a write of a transaction failed; none of its writes were kept");
+    }
+    if (!s.db.Commit())
+    {
+        const std::string why = "prefs: committing failed (" + s.db.LastError() + "); none of its writes were kept";
+        s.db.Rollback();
+        Debug::LogError(why);
+        return Fail(why);
+    }
+    return {};
+}
 
 bool PlayerPrefs::IsOpen() { return S().db.IsOpen(); }
 

@@ -12,12 +12,22 @@
 // same folder and a fresh one started; if no file can be written at all the session runs on an
 // in-memory store. Either way the game starts, and the log says what happened.
 //
+// Three things are refused instead, with nothing opened and nothing moved (OpenResult::refused),
+// because only the player can put them right: a store saved by a newer version of the game, a
+// store this user may not read or write, and a data folder another copy of the game is using
+// (each open store holds a lock on its folder's "prefs.lock" until it is closed).
+//
+// Several writes that belong together (a mission's completion and its reward) go in one
+// Transaction: a killed process then keeps all of them or none.
+//
 // Transient data: the vectors and strings returned are copies; keep them as long as you like.
 // Main thread only (the game has one thread; there are no locks here).
 
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 namespace sky
 {
@@ -42,8 +52,27 @@ public:
         // A broken store was found and moved aside to movedTo.
         bool movedAside = false;
         std::string movedTo;
+        // Nothing was opened and nothing moved: `problem` says what the player must do.
+        bool refused = false;
         // What went wrong, for the caller's own message; empty when the store opened cleanly.
         std::string problem;
+    };
+
+    // Writes made while it lives are committed together by Commit(): all of them, or none when
+    // a write fails, Commit is never reached or the process dies first. A Transaction opened
+    // inside another joins it; the outermost one commits.
+    class Transaction
+    {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        Status Commit();
+
+    private:
+        bool m_Outer = false;
+        bool m_Done = false;
     };
 
     struct Entry
@@ -53,7 +82,12 @@ public:
         std::variant<int, float, std::string> value;
     };
 
-    static OpenResult Open(const std::string& directory);
+    // lookOnly: for tools that only read the saved game (--prefs-dump). No lock is taken, so it
+    // works beside a running game, and a broken store is reported but not moved.
+    static OpenResult Open(const std::string& directory, bool lookOnly = false);
+    // A store that lives only in this process: for runs that must not touch the player's saved
+    // game (listing the missions).
+    static OpenResult OpenInMemory();
     static void Close();
     static bool IsOpen();
 

@@ -1,10 +1,14 @@
-#include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/detail/PrefsDatabase.h"
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -103,6 +107,19 @@ PrefsDatabase::~PrefsDatabase() { Close(); }
 OpenOutcome PrefsDatabase::OpenFile(const std::string& path)
 {
     Close();
+    // Root reads anything, so this only stops a player whose own file has lost its rights;
+    // moving that file aside would hide their progress behind a fresh store.
+    for (const char* suffix : {"", "-wal", "-shm"})
+    {
+        const std::string file = path + suffix;
+        std::error_code ec;
+        if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::regular)
+            continue;
+        if (access(file.c_str(), R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM))
+            return {OpenStatus::Refused, std::string(suffix[0] ? "'s companion " + file + " " : "") +
+                                             "cannot be read and written by this user (" + std::strerror(errno) +
+                                             "): give it back read and write access (chmod u+rw " + file + ")"};
+    }
     const int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
@@ -250,6 +267,10 @@ OpenOutcome PrefsDatabase::CheckExisting(bool& fresh)
         fresh = true;
         return {};
     }
+    if (version > kSchemaVersion && !empty)
+        return {OpenStatus::Refused, "was saved by a newer version of the game (store version " +
+                                         std::to_string(version) + ", this game reads version " +
+                                         std::to_string(kSchemaVersion) + "): play on with that version"};
     if (version != kSchemaVersion)
         return {OpenStatus::Broken, "has an unexpected schema (version " + std::to_string(version) + ", expected " +
                                         std::to_string(kSchemaVersion) + ")"};
@@ -321,6 +342,16 @@ bool PrefsDatabase::Delete(const std::string& key)
     if (!BindKey(m_delete, key))
         return false;
     return sqlite3_step(m_delete) == SQLITE_DONE || Fail("delete");
+}
+
+bool PrefsDatabase::Begin() { return Exec("BEGIN IMMEDIATE"); }
+
+bool PrefsDatabase::Commit() { return Exec("COMMIT"); }
+
+void PrefsDatabase::Rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool PrefsDatabase::DeleteAll()

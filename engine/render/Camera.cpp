@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
+#include "engine/render/detail/RenderRegistry.h"
 
 namespace sky
 {

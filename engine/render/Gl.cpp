@@ -1,4 +1,4 @@
-#include "engine/render/Gl.h"
+#include "engine/render/detail/Gl.h"
 
 #include <vector>
 

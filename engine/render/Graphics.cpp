@@ -13,7 +13,17 @@ std::vector<DrawList2D>& Queue()
     return q;
 }
 uint64_t g_QueueFrame = 0;
+bool g_RedrawRequested = false;
 } // namespace
+
+void RequestRedraw() { g_RedrawRequested = true; }
+
+bool TakeRedrawRequest()
+{
+    bool r = g_RedrawRequested;
+    g_RedrawRequested = false;
+    return r;
+}
 
 void SubmitOverlay(DrawList2D list)
 {

@@ -37,6 +37,15 @@ std::string RenderFrameToPng(const std::string& path);
 // its first frame. A copy: keep it as long as needed.
 std::shared_ptr<Texture> ReadFrame();
 
+// Asks for the next frame to be drawn even if it looks unchanged. The renderer already sees
+// every change to what it draws (cameras, placements, materials, meshes, particles, trails,
+// the interface's draw list and its textures; input arriving raises this too), so a screen
+// needs this only for a change the renderer does not compare, such as new pixels in a
+// texture that a 3-D material uses.
+void RequestRedraw();
+// True once after RequestRedraw (the renderer asks this each frame).
+bool TakeRedrawRequest();
+
 // Draw calls and triangles of the last finished frame (diagnostics, benchmarks, tests).
 struct FrameStats
 {

@@ -37,8 +37,8 @@ void MeshFilter::Visit(FieldVisitor& v)
     SKY_FIELD(v, radius);
     SKY_FIELD(v, height);
     SKY_FIELD(v, tubeRadius);
-    SKY_FIELD(v, segments);
-    SKY_FIELD(v, rings);
+    SKY_FIELD_RANGE(v, segments, 1, 1024);
+    SKY_FIELD_RANGE(v, rings, 1, 1024);
     SKY_FIELD(v, color);
     SKY_FIELD(v, faceted);
     SKY_FIELD(v, terrainColors);

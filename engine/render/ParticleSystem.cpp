@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/detail/RenderRegistry.h"
 
 namespace sky
 {
@@ -45,9 +45,9 @@ void ParticleSystem::Visit(FieldVisitor& v)
     SKY_FIELD(v, randomness);
     SKY_FIELD(v, endColor);
     SKY_FIELD(v, endSize);
-    SKY_FIELD(v, emissionRate);
-    SKY_FIELD(v, burstCount);
-    SKY_FIELD(v, maxParticles);
+    SKY_FIELD_RANGE(v, emissionRate, 0, 100000);
+    SKY_FIELD_RANGE(v, burstCount, 0, 100000);
+    SKY_FIELD_RANGE(v, maxParticles, 0, 100000);
     SKY_FIELD(v, shape);
     SKY_FIELD(v, angle);
     SKY_FIELD(v, radius);

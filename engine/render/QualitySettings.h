@@ -52,5 +52,13 @@ const QualityLevel& Level(int index);
 void SetLevels(std::vector<QualityLevel> levels);
 // Moves whenever the current level or its values change.
 uint32_t Version();
+
+// The level suited to the GPU named `glRenderer` (GL_RENDERER) among `levelCount` levels:
+// the cheapest for a software rasteriser (llvmpipe, softpipe, SwiftShader) or a GPU known to
+// be weak, the middle one for a modest GPU, otherwise the highest.
+int Recommend(const std::string& glRenderer, int levelCount);
+// What the running renderer recommended when it started (the highest level before that).
+int RecommendedLevel();
+void SetRecommendedLevel(int level);
 } // namespace QualitySettings
 } // namespace sky

@@ -7,7 +7,11 @@
 //
 // Each Draw renders every enabled camera (by depth) over the active mesh renderers, then
 // the particles, trails and light halos, then the overlays submitted this frame; then it
-// presents the frame (desktop) or keeps it (headless) for ReadFrame and screenshots. GPU
+// presents the frame (desktop) or keeps it (headless) for ReadFrame and screenshots.
+// A frame that would look exactly like the last one drawn (a menu, the pause panel, a
+// result screen once its counters stop) is not drawn again on a presenting surface: the
+// surface idles instead. What the renderer compares is listed in RedrawCheck.cpp; anything
+// it cannot see asks with Graphics::RequestRedraw. GPU
 // copies of meshes and textures are made when first drawn and follow their Version; they
 // are freed some frames after the last shared_ptr to their source is gone.
 
@@ -33,6 +37,9 @@ public:
     virtual void Present() = 0;
     // False for headless surfaces: the frame stays in the renderer's own target.
     virtual bool Presents() const = 0;
+    // Called instead of Present for a frame that would look like the one shown: the window
+    // waits until the next frame is due (or input arrives) instead of drawing it again.
+    virtual void Idle() {}
 };
 
 class RenderSystem final : public System
@@ -57,10 +64,20 @@ public:
     // Writes the next finished frame as a PNG (errors are logged).
     void RequestScreenshot(const std::string& path);
 
+    // Whether Draw leaves out frames that would look like the last one. By default it does
+    // on a surface that presents (the window) and draws every frame headless.
+    void SetSkipUnchangedFrames(bool skip);
+    bool SkipsUnchangedFrames() const;
+    // Frames Draw has drawn, and left out as unchanged, since the renderer started.
+    uint64_t FramesDrawn() const;
+    uint64_t FramesSkipped() const;
+
     // Blocks until the GPU has carried out every frame issued so far (benchmarks, timing).
     void WaitForGpu();
 
     Graphics::FrameStats Stats() const;
+    // GL_RENDERER of the context ("llvmpipe (LLVM 15.0.6, 256 bits)", "Mali-G52", ...).
+    const std::string& RendererName() const;
     // The live renderer, or null.
     static RenderSystem* Current();
 

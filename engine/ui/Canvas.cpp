@@ -5,7 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiInternal.h"
+#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/FontCache.h"
+#include "engine/ui/detail/FontCache.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION

@@ -2,7 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiInternal.h"
+#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {

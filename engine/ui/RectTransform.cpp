@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/UiInternal.h"
+#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {

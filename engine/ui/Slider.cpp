@@ -5,7 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiInternal.h"
+#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {

@@ -8,9 +8,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/FontCache.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiInternal.h"
+#include "engine/ui/detail/FontCache.h"
+#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {

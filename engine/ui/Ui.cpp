@@ -21,8 +21,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiInternal.h"
 #include "engine/ui/UiMethods.h"
+#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {

@@ -51,8 +51,10 @@ TEST(App, FlagsAndExitStatus)
         int status;
         const char* outContains;
     } cases[] = {
-        {"--version", 0, "skyward "}, {"--help", 0, "--prefs-dump"}, {"--bogus", 2, ""},         {"--frames", 2, ""},
-        {"--frames -3", 2, ""},       {"--size 12", 2, ""},          {"--trace t.jsonl", 2, ""},
+        {"--version", 0, "skyward "}, {"--help", 0, "--prefs-dump"}, {"--bogus", 2, ""},
+        {"--frames", 2, ""},          {"--frames -3", 2, ""},        {"--size 12", 2, ""},
+        {"--trace t.jsonl", 2, ""},   {"--quality Ultra", 2, ""},    {"--fps -1", 2, ""},
+        {"--fps 30fps", 2, ""},
     };
     for (const Case& c : cases)
     {
@@ -71,6 +73,14 @@ TEST(App, OptionsParse)
     EXPECT_EQ(r.options.width, 800);
     EXPECT_EQ(r.options.dataDir, "/x");
     EXPECT_NE(sky::ParseOptions({"--size", "800x"}).error, "");
+    auto paced = sky::ParseOptions({"--fps", "0", "--quality", "low"});
+    ASSERT_EQ(paced.error, "");
+    EXPECT_EQ(paced.options.fps, 0);
+    EXPECT_EQ(paced.options.quality, "low");
+    EXPECT_EQ(sky::ParseOptions({}).options.fps, -1);
+    EXPECT_EQ(sky::ParseOptions({"--quality", "Ultra"}).error, "--quality needs Low, Medium or High, not 'Ultra'");
+    EXPECT_EQ(sky::ParseOptions({"--fps", "-1"}).error,
+              "--fps needs a whole number of frames a second from 0 (uncapped) to 1000, not '-1'");
 }
 
 TEST(App, HeadlessRunAndPrefsDumpOnAFreshAndABrokenStore)

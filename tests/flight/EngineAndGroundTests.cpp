@@ -104,7 +104,7 @@ protected:
         FlightTest::SetUp();
         MakeGround(0);
         ac = MakeAircraft({0, 1000, 0});
-        ac->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        rb = ac->GetComponent<Rigidbody>();
         GameController* gc = GameObject::Create("GameController")->AddComponent<GameController>();
         gc->aeroplaneController = ac;
         rig = GameObject::Create("Rig");
@@ -114,12 +114,14 @@ protected:
         sensor->layerMask = Layers::GetMask({"Ground"});
         sensor->WarningAltitude_Upper = 25;
     }
-    void At(float height)
+    void At(float height, const Vector3& velocity = {})
     {
         rig->transform()->SetPosition({0, height, 0});
+        rb->SetVelocity(velocity);
         Steps(1);
     }
     AeroplaneController* ac = nullptr;
+    Rigidbody* rb = nullptr;
     GameObject* rig = nullptr;
     GroundDistance* sensor = nullptr;
 };
@@ -134,20 +136,70 @@ TEST_F(GroundProximity, ShowsTheHeightAndWarnsOnlyAfterTakeOff)
     At(-0.5f); // ray distance 1.5 is within YOffset: shown as it is
     EXPECT_NEAR(sensor->DistanceToGround, 1.5f, 1e-3f);
 
-    At(18);
+    const Vector3 dive = Quaternion::Euler(34, 0, 0) * Vector3(0, 0, 123);
+    At(40, dive);
     EXPECT_FALSE(sensor->warningOn) << "before take-off the warning never changes";
     ac->m_HasTakenFlight = true;
-    At(18);
-    EXPECT_TRUE(sensor->warningOn) << "ray distance 20 <= 25 with the wheels up";
-    At(30);
-    EXPECT_FALSE(sensor->warningOn);
+    At(40, dive);
+    EXPECT_TRUE(sensor->warningOn);
     ac->WheelsGrounded = true;
-    At(18);
+    At(40, dive);
     EXPECT_FALSE(sensor->warningOn) << "grounded wheels keep the warning off";
-    EXPECT_FALSE(ac->WheelsGrounded) << "and the aircraft's flag is cleared";
+    EXPECT_TRUE(ac->WheelsGrounded) << "and the sensor leaves the aircraft's flag alone";
+    ac->WheelsGrounded = false;
     StaticVariables::DropAnimActive = true;
-    At(18);
+    At(40, dive);
     EXPECT_FALSE(sensor->warningOn) << "no warning during a drop animation";
+}
+
+// Ground coming at the aircraft warns; ground it flies over or lands on does not.
+TEST_F(GroundProximity, WarnsOfGroundAheadNotOfGroundBelow)
+{
+    At(100); // started
+    ac->m_HasTakenFlight = true;
+    struct Row
+    {
+        const char* what;
+        float height; // of the sensor above the ground
+        float pitch;  // of the flight path, degrees down
+        float speed;  // metres per second
+        bool warns;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"a climb after take-off",           15, -8,  60, false},
+        {"a low pass",                        8,  0,  80, false},
+        {"a normal approach",                20,  3,  45, false},
+        {"the flare over the runway",         3,  1,  40, false},
+        {"a 34 degree dive at 400 from 70",  70, 34, 123, true},
+        {"the same dive 4.4 s up",          300, 34, 123, false},
+        {"the same dive 3.6 s up",          250, 34, 123, true},
+        {"a steep descent",                  40, 10,  80, true},
+        {"a slow steep sink",                10, 40,   8, false},
+    };
+    // clang-format on
+    for (const Row& r : rows)
+    {
+        At(r.height - 2, Quaternion::Euler(r.pitch, 0, 0) * Vector3(0, 0, r.speed));
+        EXPECT_EQ(sensor->warningOn, r.warns)
+            << r.what << ": " << sensor->timeToImpact << " s away, closing at " << sensor->closureSpeed << " m/s";
+    }
+}
+
+TEST_F(GroundProximity, WarnsOfAHillsideAheadInLevelFlight)
+{
+    At(100); // started
+    ac->m_HasTakenFlight = true;
+    GameObject* hill = GameObject::Create("Hill");
+    hill->SetLayer(Layer("Ground"));
+    hill->transform()->SetPosition({0, 50, 400});
+    hill->AddComponent<BoxCollider>()->SetSize({400, 100, 20});
+    At(60, {0, 0, 120});
+    EXPECT_TRUE(sensor->warningOn) << "a wall 3.3 s ahead";
+    At(60, {0, 0, 60});
+    EXPECT_FALSE(sensor->warningOn) << "6.5 s ahead at half the speed: not yet";
+    At(60, {120, 0, 0});
+    EXPECT_FALSE(sensor->warningOn) << "flying along it";
 }
 
 TEST_F(FlightTest, TouchingAnAirportWhileFlyingGivesAHapticPulse)

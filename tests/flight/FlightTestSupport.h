@@ -59,7 +59,7 @@ public:
         Log::SetStderr(false);
         RegisterAllTypes();
         Content::SetRoot(SKYWARD_CONTENT_DIR);
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
         World::Clear();
         Physics::Init();
         ResetProcessState();

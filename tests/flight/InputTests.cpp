@@ -84,30 +84,39 @@ TEST_F(Input2, TwoAxisInputSendsTheAngleErrorAndTheThrottleTarget)
     }
 }
 
-TEST_F(Input2, TheBrakeButtonHoldsBrakeMovesBothSlidersToIdleAndOpensTheAirBrakes)
+TEST_F(Input2, TheBrakeButtonHoldsBrakePullsBothSlidersBackToIdleAndOpensTheAirBrakes)
 {
     GameObject* controls = GameObject::Create("Controls");
     ControlsController* cc = controls->AddComponent<ControlsController>();
     Scrollbar* joyThrottle = GameObject::Create("JoyThrottle")->AddComponent<Scrollbar>();
     Scrollbar* tiltThrottle = GameObject::Create("TiltThrottle")->AddComponent<Scrollbar>();
-    joyThrottle->SetValue(0.9f);
-    tiltThrottle->SetValue(0.6f);
     cc->m_JoyStickControls.m_Throttle = joyThrottle;
     cc->m_TiltControls.m_Throttle = tiltThrottle;
     AeroplaneController* ac = MakeAircraft();
     ac->gameObject()->AddComponent<AeroplaneUserControl2Axis>();
     Steps(1);
+    EXPECT_FLOAT_EQ(joyThrottle->value(), 0) << "a new flight starts with the throttle closed";
 
-    BrakeButton::Press();
-    EXPECT_TRUE(CrossPlatformInputManager::GetButton("Brake"));
-    EXPECT_FLOAT_EQ(joyThrottle->value(), 0.2f);
-    EXPECT_FLOAT_EQ(tiltThrottle->value(), 0.2f);
-    Steps(1);
-    EXPECT_TRUE(ac->AirBrakes);
-    BrakeButton::Release();
-    Steps(1);
-    EXPECT_FALSE(CrossPlatformInputManager::GetButton("Brake"));
-    EXPECT_FALSE(ac->AirBrakes);
+    // Back to idle from above it; a throttle closed below idle stays where it is.
+    struct Row
+    {
+        float before, after;
+    };
+    for (Row r : {Row{0.9f, 0.2f}, Row{0.6f, 0.2f}, Row{0.2f, 0.2f}, Row{0.1f, 0.1f}, Row{0, 0}})
+    {
+        joyThrottle->SetValue(r.before);
+        tiltThrottle->SetValue(r.before);
+        BrakeButton::Press();
+        EXPECT_TRUE(CrossPlatformInputManager::GetButton("Brake"));
+        EXPECT_FLOAT_EQ(joyThrottle->value(), r.after) << r.before;
+        EXPECT_FLOAT_EQ(tiltThrottle->value(), r.after) << r.before;
+        Steps(1);
+        EXPECT_TRUE(ac->AirBrakes);
+        BrakeButton::Release();
+        Steps(1);
+        EXPECT_FALSE(CrossPlatformInputManager::GetButton("Brake"));
+        EXPECT_FALSE(ac->AirBrakes);
+    }
 }
 
 TEST_F(Input2, TheThrottleSliderIdlesBelowATenthAndMapsToMinusOneToOne)

@@ -259,7 +259,10 @@ TEST_F(FlightTest, AWheelOnGroundGroundsTheAircraftAndForcesNormalGameSpeed)
     GameSpeedScaler* scaler = GameObject::Create("Speed")->AddComponent<GameSpeedScaler>();
     Steps(1);
     for (WheelCollider* w : ac->GetComponentsInChildren<WheelCollider>())
-        EXPECT_FLOAT_EQ(w->motorTorque, 0.18f) << "wheels beneath a child roll freely";
+    {
+        EXPECT_FLOAT_EQ(w->motorTorque, 0) << "wheels beneath a child roll freely: nothing drives them";
+        EXPECT_FLOAT_EQ(w->brakeTorque, 0);
+    }
     Time::SetTimeScale(3);
     Steps(10);
     EXPECT_TRUE(ac->WheelsGrounded);

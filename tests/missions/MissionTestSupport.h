@@ -36,7 +36,7 @@ public:
         Log::SetStderr(false);
         RegisterGameTypes();
         Content::SetRoot(SKYWARD_CONTENT_DIR);
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
         m_Dir =
             std::filesystem::temp_directory_path() / ("skyward-missions-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());

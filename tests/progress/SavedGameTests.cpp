@@ -8,8 +8,11 @@
 
 #include "engine/core/Core.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/QualitySettings.h"
 #include "flight/ControlsController.h"
+#include "progress/GraphicsQuality.h"
 #include "progress/PersistenGameData.h"
+#include "support/LogCapture.h"
 
 namespace sky::test
 {
@@ -188,5 +191,129 @@ TEST_F(SavedGame, TheControlSchemeFollowsTheSavedSettingAndAToggleIsSaved)
     EXPECT_EQ(controls->ControlType(), Enums::ControlType::JoyStick);
     EXPECT_EQ(PlayerPrefs::GetString("ControlSettings"), "JoyStick");
     EXPECT_EQ(PersistenGameData::Existing()->m_PlayerSettingsData.ControlSetting, "JoyStick");
+}
+
+// Saved lengths are believed only as far as their entries are there: a hand-edited length of
+// millions neither stalls the start nor grows the store when the lists are saved back.
+TEST_F(SavedGame, SavedListLengthsAreCheckedAgainstTheEntriesThere)
+{
+    struct Case
+    {
+        const char* lengthKey;
+        int length;
+    } cases[] = {{"MissionDataLength", 1000000},
+                 {"MissionDataLength", 2147483647},
+                 {"MissionDataLength", -5},
+                 {"UnlockedVehiclesLength", 2147483647},
+                 {"UserTutorialDataLength", 1000000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.lengthKey) + " = " + std::to_string(c.length));
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString("MissionDataName0", "A");
+        PlayerPrefs::SetString("UnlockedVehicles0", "ZI80");
+        PlayerPrefs::SetString("UserTutorialData0", "Lesson");
+        PlayerPrefs::SetInt("MissionDataLength", 1);
+        PlayerPrefs::SetInt("UnlockedVehiclesLength", 1);
+        PlayerPrefs::SetInt("UserTutorialDataLength", 1);
+        PlayerPrefs::SetInt(c.lengthKey, c.length);
+        LogCapture log;
+        PersistenGameData* p = NewKeeper();
+        const bool missions = std::string(c.lengthKey) == "MissionDataLength";
+        EXPECT_EQ(p->m_PlayerMissionsData.MissionsData.size(), missions && c.length < 0 ? 0u : 1u);
+        EXPECT_EQ(p->m_UnlockedPlanes.Planes, std::vector<std::string>{"ZI80"});
+        EXPECT_EQ(p->m_PlayerTutorialData.CompletedTutorials, std::vector<std::string>{"Lesson"});
+        EXPECT_TRUE(log.Contains(std::string(c.lengthKey) + " is " + std::to_string(c.length), LogLevel::Warning))
+            << log.Text();
+        p->AddNewCompletedMission(MissionPlayerData("B"));
+        EXPECT_LE(PlayerPrefs::All().size(), 12u) << "saved back as it really is";
+        EXPECT_EQ(PlayerPrefs::GetInt("MissionDataLength"), missions && c.length < 0 ? 1 : 2);
+        World::Clear();
+    }
+}
+
+// Saved numbers near the limit of an int take a reward without wrapping round.
+TEST_F(SavedGame, ABalanceAtTheLimitTakesARewardWithoutWrapping)
+{
+    PlayerPrefs::SetInt("PlayerCash", 2147483647);
+    LogCapture log;
+    PersistenGameData* p = NewKeeper();
+    p->AddPlayerCash(100);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 2147483647);
+    EXPECT_TRUE(log.Contains("PlayerCash 2147483647 + 100", LogLevel::Warning)) << log.Text();
+    PlayerPrefs::SetInt("PlayerCash", -2147483647 - 1);
+    p->AddPlayerCash(-5);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), -2147483647 - 1);
+    p->m_PlayerCash = 10;
+    p->AttemptPurchase(-2147483647 - 1, "Free");
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 2147483647);
+    EXPECT_EQ(ClampedSum(2147483647, 1, "StartAdsAfterLevel"), 2147483647);
+    EXPECT_EQ(ClampedSum(41, 1, "StartAdsAfterLevel"), 42);
+}
+
+// A mission's reward is saved with its completion; the result screen then shows it rather than
+// paying it again, and a win nobody credited is paid at the result screen as before.
+TEST_F(SavedGame, TheRewardCreditedWithTheCompletionIsShownNotPaidTwice)
+{
+    PersistenGameData* p = NewKeeper();
+    std::string shown;
+    int key = 0;
+    PersistenGameData::OnPlayerCashUpdated.Add(&key, [&](std::string s) { shown = s; });
+    {
+        PlayerPrefs::Transaction save;
+        p->AddNewCompletedMission(MissionPlayerData("A"));
+        p->CreditMissionReward(150);
+        EXPECT_TRUE(save.Commit());
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 150);
+    EXPECT_EQ(shown, "") << "the balance shows at the result screen";
+    p->RewardPlayerForTheMission(150);
+    EXPECT_EQ(shown, "150");
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 150);
+    p->RewardPlayerForTheMission(150);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 300) << "a second win, not credited, is paid";
+    PersistenGameData::OnPlayerCashUpdated.Remove(&key);
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+// The graphics quality: the renderer's recommendation until the player picks one, which is
+// kept across runs; a saved value that is no level falls back to the recommendation.
+TEST_F(SavedGame, GraphicsQualityIsRecommendedThenChosenAndKept)
+{
+    QualitySettings::SetRecommendedLevel(0);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 0);
+    EXPECT_TRUE(GraphicsQuality::IsAutomatic());
+    EXPECT_EQ(PlayerPrefs::GetInt(GraphicsQuality::kLevelKey, -1), 0);
+
+    // Another GPU, still automatic: its recommendation wins.
+    QualitySettings::SetRecommendedLevel(2);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 2);
+
+    GraphicsQuality::Set(1);
+    EXPECT_EQ(QualitySettings::Current().name, "Medium");
+    EXPECT_FALSE(GraphicsQuality::IsAutomatic());
+    Reopen();
+    QualitySettings::SetQualityLevel(2);
+    QualitySettings::SetRecommendedLevel(0);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 1) << "the player's choice outlives the recommendation";
+    EXPECT_EQ(GraphicsQuality::LevelNames(), (std::vector<std::string>{"Low", "Medium", "High"}));
+
+    GraphicsQuality::Set(99);
+    EXPECT_EQ(GraphicsQuality::Level(), 2) << "clamped to the levels there are";
+    PlayerPrefs::SetInt(GraphicsQuality::kLevelKey, 7);
+    GraphicsQuality::Apply();
+    EXPECT_EQ(GraphicsQuality::Level(), 0) << "a saved value that is no level";
+    EXPECT_TRUE(GraphicsQuality::IsAutomatic());
+
+    GraphicsQuality::Set(2);
+    GraphicsQuality::SetAutomatic();
+    EXPECT_EQ(GraphicsQuality::Level(), 0);
+    EXPECT_TRUE(GraphicsQuality::IsAutomatic());
+    QualitySettings::SetQualityLevel(QualitySettings::LevelCount() - 1);
 }
 } // namespace sky::test

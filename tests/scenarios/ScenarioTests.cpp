@@ -5,45 +5,16 @@
 #include <fstream>
 #include <string>
 
-#include "app/Scenario.h"
 #include "cameras/AutoCam.h"
 #include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "flight/ControlsController.h"
-#include "flight/FlightTestSupport.h"
 #include "flight/GroundDistance.h"
 #include "hud/GamePlayUIController.h"
+#include "scenarios/ScenarioTestSupport.h"
 
 namespace sky::test
 {
-namespace
-{
-class Scenarios : public FlightTest
-{
-public:
-    void SetUp() override
-    {
-        FlightTest::SetUp();
-        UI::Init();
-    }
-    void TearDown() override
-    {
-        World::Clear();
-        UI::Shutdown();
-        FlightTest::TearDown();
-    }
-    static ScenarioOutcome Run(const std::string& file, const std::string& trace = "")
-    {
-        Scenario s;
-        std::string err = LoadScenarioFile(std::string(SKYWARD_SCENARIO_DIR) + "/" + file, s);
-        EXPECT_EQ(err, "");
-        ScenarioResult r = RunScenario(s, trace);
-        EXPECT_EQ(r.error, "");
-        return r.outcome;
-    }
-};
-} // namespace
-
 TEST_F(Scenarios, TheAirfieldWiresTheAircraftToTheCameraRigAndTheHud)
 {
     ASSERT_EQ(SceneManager::LoadSceneNow("airfield"), "");
@@ -94,6 +65,7 @@ TEST_F(Scenarios, ADescentOntoTheRunwayWithTheBrakeEndsAtRest)
     EXPECT_FALSE(o.planeCrashed);
     EXPECT_LT(o.velocity.Magnitude(), 0.5f) << "at rest";
     EXPECT_LT(o.altitude, 4) << "on its wheels";
+    EXPECT_TRUE(o.wheelsGrounded) << "standing on the runway after the landing";
     EXPECT_LT(std::fabs(o.position.x), 18) << "on the runway";
 }
 

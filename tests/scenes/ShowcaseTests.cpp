@@ -52,7 +52,7 @@ protected:
         if (Reason().rfind("no headless GL ES 3.0 context", 0) == 0)
             GTEST_SKIP() << Reason();
         ASSERT_EQ(Reason(), "");
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
         ASSERT_EQ(SceneManager::LoadSceneNow("showcase"), "");
         for (int i = 0; i < 3; ++i)
             World::Tick(1.0f / 60.0f);

@@ -39,6 +39,8 @@ public:
     Ref<Mover> buddy;
     std::vector<Waypoint> route;
     std::vector<std::string> names;
+    int count = 0;
+    PrefabRef spawn;
     int awakeSawSpeedTimes10 = -1;
     void Awake() override { awakeSawSpeedTimes10 = static_cast<int>(speed * 10); }
     void Visit(FieldVisitor& v) override
@@ -50,6 +52,8 @@ public:
         SKY_FIELD(v, buddy);
         SKY_FIELD(v, route);
         SKY_FIELD(v, names);
+        SKY_FIELD_RANGE(v, count, 0, 100);
+        SKY_FIELD(v, spawn);
     }
 };
 } // namespace sky
@@ -69,7 +73,7 @@ protected:
         fs::create_directories(dir / "resources" / "StaticPlanes");
         ComponentTypes::Register<Mover>();
         Content::SetRoot(dir.string());
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
     }
     void TearDown() override
     {
@@ -150,12 +154,46 @@ TEST_F(ContentTest, BadFilesFailWithOneClearMessageAndLeaveNothing)
         {"badnested", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "route": [{"at": [1, 2]}]}]}]})",
          "route[0].at: expected a list of 3 numbers"},
         {"missingtemplate", R"({"objects": [{"template": "nowhere"}]})", "nowhere.json: cannot open"},
+        {"hugenumber", "{\"objects\": [\n{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}",
+         "scenes/hugenumber.json:2:28: malformed JSON: number out of range: 1e400"},
+        {"floatoverflow", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": 1e39}]}]})",
+         "(Mover).speed: number out of range"},
+        {"outofrange", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "count": 1000000}]}]})",
+         "(Mover).count: 1000000 is out of range (0 to 100)"},
+        {"templatenotatext", R"({"objects": [{"template": "namednumber"}]})",
+         "namednumber.json: object.name: expected text, got a number"},
+        {"absolutetemplate", R"({"objects": [{"template": "/etc/passwd"}]})", "not a path inside the content folder"},
+        {"climbingtemplate", R"({"objects": [{"template": "../../etc/passwd"}]})",
+         "not a path inside the content folder"},
+        {"nultemplate", "{\"objects\": [{\"template\": \"wing\\u0000/../../etc/passwd\"}]}",
+         "cannot hold control characters"},
+        {"devicetemplate", R"({"objects": [{"template": "zero"}]})", "zero.json: cannot open the file"},
+        {"climbingfield", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "spawn": "../secret"}]}]})",
+         "(Mover).spawn: '../secret' is not a path inside the content folder"},
+        {"deep", nullptr, "objects nest deeper than 64 levels"},
+        {"fanout", R"({"objects": [{"template": "fan6"}]})", "builds more than 50000 objects"},
     };
+    Write("namednumber.json", R"({"object": {"name": 5}})");
+    // A device behind a content name reads forever: it is no content file.
+    fs::create_symlink("/dev/zero", dir / "zero.json");
+    // Ten of the one before, seven deep: ten million objects unless something stops it.
+    Write("fan0.json", R"({"object": {"name": "Leaf"}})");
+    for (int i = 1; i <= 6; ++i)
+    {
+        std::string kids;
+        for (int k = 0; k < 10; ++k)
+            kids += std::string(k ? ", " : "") + "{\"template\": \"fan" + std::to_string(i - 1) + "\"}";
+        Write("fan" + std::to_string(i) + ".json", "{\"object\": {\"name\": \"F\", \"children\": [" + kids + "]}}");
+    }
+    std::string deep = "{\"name\": \"A\"}";
+    for (int i = 0; i < 10000; ++i)
+        deep = "{\"name\": \"A\", \"children\": [" + deep + "]}";
     int lines = 0;
     int sink = Log::AddSink([&](LogLevel l, std::string_view) { lines += l == LogLevel::Error; });
     for (const Case& c : cases)
     {
-        Write(std::string("scenes/") + c.name + ".json", c.text);
+        Write(std::string("scenes/") + c.name + ".json",
+              c.text ? std::string(c.text) : "{\"objects\": [" + deep + "]}");
         size_t before = World::AllObjects().size();
         lines = 0;
         std::string err = LoadError(c.name);
@@ -238,4 +276,47 @@ TEST_F(ContentTest, ResourcesAndAsyncLoadWithActivationHeldBack)
     SceneManager::ReloadActiveScene();
     Frames(1);
     EXPECT_NE(GameObject::Find("O29"), nullptr);
+}
+
+// An error in a template's own fields names the template's file; one in the including file's
+// overrides names that file.
+TEST_F(ContentTest, AnErrorNamesTheFileItIsIn)
+{
+    Write("rig.json", R"({"object": {"name": "Rig", "components": [{"type": "Mover", "sped": 1}]}})");
+    Write("scenes/withrig.json", R"({"objects": [{"template": "rig"}]})");
+    std::string err = LoadError("withrig");
+    EXPECT_EQ(err.rfind("rig.json: object \"Rig\".components[0] (Mover): unknown field 'sped'", 0), 0u) << err;
+
+    Write("goodrig.json", R"({"object": {"name": "Rig", "components": [{"type": "Mover"}]}})");
+    Write("scenes/overridden.json",
+          R"({"objects": [{"template": "goodrig", "overrides": [{"path": ".", "type": "Mover", "sped": 2}]}]})");
+    err = LoadError("overridden");
+    EXPECT_EQ(err.rfind("scenes/overridden.json: objects[0] \"Rig\".overrides[0] (Mover): unknown field 'sped'", 0), 0u)
+        << err;
+}
+
+// Everything a scene can build later is checked with it: a template named only by a field
+// (a marker, a rig) fails the check with the place that names it, or with its own error.
+TEST_F(ContentTest, TheReachableCheckFollowsTemplateFields)
+{
+    Write("marker.json", R"({"object": {"name": "Marker", "components": [{"type": "Mover", "spawn": "inner"}]}})");
+    Write("inner.json", R"({"object": {"name": "Inner", "components": [{"type": "Mover", "speed": "fast"}]}})");
+    Write("scenes/start.json", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "spawn": "marker"}]}]})");
+    size_t before = World::AllObjects().size();
+    EXPECT_TRUE(Content::Validate("scenes/start.json")) << "the scene alone builds";
+    EXPECT_EQ(Content::ValidateReachable({"start"}, {}).Error(),
+              "inner.json: object \"Inner\".components[0] (Mover).speed: expected a number, got a string");
+    EXPECT_EQ(World::AllObjects().size(), before) << "nothing stays built";
+
+    Write("scenes/typo.json", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "spawn": "markr"}]}]})");
+    std::string err = Content::ValidateReachable({"typo"}, {}).Error();
+    EXPECT_EQ(err.rfind("scenes/typo.json: objects[0] \"A\".components[0] (Mover).spawn: markr.json: cannot open", 0),
+              0u)
+        << err;
+
+    Write("good.json", R"({"object": {"name": "Good", "components": [{"type": "Mover"}]}})");
+    Write("scenes/fine.json", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "spawn": "good"}]}]})");
+    EXPECT_TRUE(Content::ValidateReachable({"fine"}, {}));
+    EXPECT_EQ(Content::ValidateReachable({"fine"}, {"marker"}).Error().rfind("inner.json: ", 0), 0u)
+        << "templates the caller names are followed too";
 }

@@ -44,7 +44,8 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacementWhenAsked)
     Vector3 local = c->localPosition();
     c->SetParent(a, false);
     ExpectNear(c->localPosition(), local);
-    // A cycle is refused.
+    // A cycle is a mistake; where asserts do not stop the program it is refused.
+    Assert::ScopedNonFatal nonFatal;
     a->SetParent(c);
     EXPECT_EQ(a->parent(), nullptr);
 }

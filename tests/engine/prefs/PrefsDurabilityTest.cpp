@@ -99,5 +99,58 @@ TEST_F(PrefsDurabilityTest, AKilledWriterKeepsEveryWriteThatReturned)
             ADD_FAILURE() << problem << " (of " << reported + 1 << " reported writes)";
     EXPECT_EQ(missing, 0);
 }
+// Writes that belong together: kept all by a commit, none without one, none when one of them
+// failed, and none when the process is killed before the commit.
+TEST_F(PrefsDurabilityTest, ATransactionKeepsAllOfItsWritesOrNone)
+{
+    ASSERT_FALSE(PlayerPrefs::Open(m_dir.Str()).inMemory);
+    {
+        PlayerPrefs::Transaction save;
+        PlayerPrefs::SetInt("A", 1);
+        {
+            PlayerPrefs::Transaction inner; // joins the outer one
+            PlayerPrefs::SetString("B", "two");
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("A"), 1) << "a transaction reads its own writes";
+        EXPECT_TRUE(save.Commit());
+    }
+    {
+        PlayerPrefs::Transaction abandoned;
+        PlayerPrefs::SetInt("C", 3);
+        PlayerPrefs::SetInt("A", 100);
+    }
+    {
+        PlayerPrefs::Transaction save;
+        PlayerPrefs::SetInt("D", 4);
+        {
+            PlayerPrefs::Transaction innerLeftWithoutCommit;
+        }
+        EXPECT_FALSE(save.Commit()) << "an inner part that gave up undoes the whole";
+    }
+    PlayerPrefs::Close();
+    ASSERT_FALSE(PlayerPrefs::Open(m_dir.Str()).inMemory);
+    EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("B"), "two");
+    EXPECT_FALSE(PlayerPrefs::HasKey("C"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("D"));
+    PlayerPrefs::Close();
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    TempDir killed;
+    const int pid = StartChild({"transaction", killed.Str(), std::to_string(fds[1])});
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const PlayerPrefs::OpenResult opened = PlayerPrefs::Open(killed.Str());
+    ASSERT_FALSE(opened.inMemory || opened.movedAside || opened.refused) << opened.problem;
+    EXPECT_EQ(PlayerPrefs::GetInt("Before"), 1);
+    EXPECT_EQ(PlayerPrefs::All().size(), 1u) << "nothing of the unfinished transaction";
+}
 } // namespace
 } // namespace sky::test

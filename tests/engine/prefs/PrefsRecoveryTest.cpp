@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 #include <random>
 #include <regex>
@@ -99,10 +104,10 @@ TEST_F(PrefsRecoveryTest, ABrokenStoreIsMovedAsideAndAFreshOneStarted)
          [](const fs::path&, const fs::path& file) {
              RunSql(file, "CREATE TABLE prefs (key TEXT, value TEXT); PRAGMA user_version = 1;");
          }},
-        {"a newer schema version",
+        {"a schema version from before the first",
          [](const fs::path& dir, const fs::path& file) {
              MakeFullStore(dir);
-             RunSql(file, "PRAGMA user_version = 2;");
+             RunSql(file, "PRAGMA user_version = -1;");
          }},
     };
     const std::regex asideName(R"(prefs\.db\.broken-\d{8}-\d{6}(-\d+)?)");
@@ -149,16 +154,17 @@ TEST_F(PrefsRecoveryTest, AHealthyStoreIsKept)
 
 TEST_F(PrefsRecoveryTest, ItsLogMovesAsideUntouchedWithTheBrokenStore)
 {
-    // A store of a newer layout whose last writes still sit in its log, as a killed process
+    // A store of a foreign layout whose last writes still sit in its log, as a killed process
     // leaves it: the log must travel with it, not be folded in or left beside the fresh store.
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db,
                                "PRAGMA journal_mode = WAL;"
-                               "CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
-                               "INSERT INTO prefs VALUES ('PlayerCash', 'int', 900);"
-                               "PRAGMA user_version = 2;",
+                               "CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL,"
+                               " note TEXT);"
+                               "INSERT INTO prefs VALUES ('PlayerCash', 'int', 900, '');"
+                               "PRAGMA user_version = 1;",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -220,6 +226,91 @@ TEST_F(PrefsRecoveryTest, WithoutAWritableFolderTheGameRunsInMemory)
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 30);
     EXPECT_EQ(PlayerPrefs::All().size(), 2u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.All();
+}
+// What only the player can put right is refused: nothing is opened, nothing moved or changed,
+// and the message says what to do.
+TEST_F(PrefsRecoveryTest, ANewerOrUnreadableStoreIsRefusedAndLeftAsItIs)
+{
+    auto expectRefusedUntouched = [&](const PlayerPrefs::OpenResult& opened, const std::string& before,
+                                      const char* says) {
+        EXPECT_TRUE(opened.refused);
+        EXPECT_FALSE(opened.movedAside || opened.inMemory);
+        EXPECT_FALSE(PlayerPrefs::IsOpen());
+        EXPECT_NE(opened.problem.find(says), std::string::npos) << opened.problem;
+        EXPECT_TRUE(Snapshot(File()) == before) << "the store was changed";
+        for (const fs::directory_entry& e : fs::directory_iterator(m_dir.Path()))
+            EXPECT_EQ(e.path().filename().string().find("broken"), std::string::npos) << e.path();
+    };
+
+    // A newer version of the game wrote this store, its log included.
+    MakeFullStore(m_dir.Path());
+    RunSql(File(), "PRAGMA user_version = 2;");
+    std::string before = Snapshot(File());
+    LogCapture log;
+    expectRefusedUntouched(PlayerPrefs::Open(m_dir.Str()), before, "newer version of the game");
+    EXPECT_EQ(log.Find(LogLevel::Error, {File().string(), "newer version"}).size(), 1u) << log.All();
+    PlayerPrefs::SetInt("PlayerCash", 1); // dropped, with a warning, not written anywhere
+    EXPECT_TRUE(Snapshot(File()) == before);
+
+    // A good store this user may not read or write. Root reads anything, so as root the open
+    // runs in a child that has given up root.
+    RunSql(File(), "PRAGMA user_version = 1;");
+    before = Snapshot(File());
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (geteuid() == 0)
+        {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(10);
+        }
+        else if (chmod(File().c_str(), 0) != 0)
+            _exit(11);
+        const PlayerPrefs::OpenResult opened = PlayerPrefs::Open(m_dir.Str());
+        const bool ok = opened.refused && !opened.movedAside && !opened.inMemory &&
+                        opened.problem.find("chmod u+rw " + File().string()) != std::string::npos;
+        _exit(ok ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    chmod(File().c_str(), 0644);
+    EXPECT_TRUE(Snapshot(File()) == before);
+    const PlayerPrefs::OpenResult again = PlayerPrefs::Open(m_dir.Str());
+    EXPECT_FALSE(again.refused || again.movedAside || again.inMemory) << again.problem;
+    EXPECT_EQ(PlayerPrefs::All().size(), 500u) << "everything saved is still there";
+}
+
+// Two copies of the game on one data folder: the second is refused while the first lives, and
+// a copy that was killed leaves no lock behind.
+TEST_F(PrefsRecoveryTest, ASecondCopyOnTheSameFolderIsRefused)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const int pid = StartChild({"hold", m_dir.Str(), std::to_string(fds[1])});
+    close(fds[1]);
+    ASSERT_GT(pid, 0);
+    char ready = 0;
+    ASSERT_EQ(read(fds[0], &ready, 1), 1) << "the first copy did not open its store";
+    close(fds[0]);
+
+    LogCapture log;
+    const PlayerPrefs::OpenResult second = PlayerPrefs::Open(m_dir.Str());
+    EXPECT_TRUE(second.refused);
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_NE(second.problem.find("in use by another copy of the game (process " + std::to_string(pid) + ")"),
+              std::string::npos)
+        << second.problem;
+    EXPECT_EQ(log.Find(LogLevel::Error, {"in use by another copy"}).size(), 1u) << log.All();
+
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const PlayerPrefs::OpenResult after = PlayerPrefs::Open(m_dir.Str());
+    EXPECT_FALSE(after.refused || after.movedAside || after.inMemory) << after.problem;
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 77) << "what the first copy saved";
 }
 } // namespace
 } // namespace sky::test

@@ -176,6 +176,29 @@ int ChildMain(const std::vector<std::string>& args)
         }
         return 0;
     }
+    if (args[0] == "hold" && args.size() == 3)
+    {
+        // Plays a first copy of the game: saves, says so, and keeps the store until killed.
+        PlayerPrefs::SetInt("PlayerCash", 77);
+        const int fd = std::atoi(args[2].c_str());
+        if (write(fd, "1", 1) != 1)
+            return 4;
+        for (;;)
+            pause();
+    }
+    if (args[0] == "transaction" && args.size() == 3)
+    {
+        // Saves one value, then half a transaction, says so and waits to be killed.
+        PlayerPrefs::SetInt("Before", 1);
+        PlayerPrefs::Transaction save;
+        for (int i = 0; i < 100; ++i)
+            PlayerPrefs::SetInt("Inside" + std::to_string(i), i);
+        const int fd = std::atoi(args[2].c_str());
+        if (write(fd, "1", 1) != 1)
+            return 4;
+        for (;;)
+            pause();
+    }
     if (args[0] == "burst" && args.size() == 4)
     {
         const int fd = std::atoi(args[2].c_str());

@@ -32,7 +32,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         Content::SetRoot(dir.string());
-        ASSERT_EQ(Content::Install(), "");
+        ASSERT_TRUE(Content::Install().IsOk());
     }
     void TearDown() override
     {

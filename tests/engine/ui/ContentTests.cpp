@@ -77,10 +77,9 @@ protected:
     GameObject* Load(const char* json)
     {
         std::ofstream(dir / "hud.json") << json;
-        std::string error;
-        auto prefab = Prefab::Load("hud", &error);
-        EXPECT_EQ(error, "");
-        return prefab ? Instantiate(*prefab) : nullptr;
+        auto prefab = Prefab::Load("hud");
+        EXPECT_TRUE(prefab) << prefab.Error();
+        return prefab ? Instantiate(**prefab) : nullptr;
     }
 };
 
@@ -127,9 +126,9 @@ TEST_F(ContentHudTest, BadUiFieldsNameThePlace)
 {
     std::ofstream(dir / "bad.json") << R"({"object": {"name": "HUD", "components": [{"type": "Canvas"}],
         "children": [{"name": "Gauge", "components": [{"type": "Image", "fillMethod": "Spiral"}]}]}})";
-    std::string error;
-    auto prefab = Prefab::Load("bad", &error);
-    ASSERT_NE(prefab, nullptr) << error;
+    auto loaded = Prefab::Load("bad");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<Prefab> prefab = *loaded;
     std::vector<std::string> errors;
     int sink = Log::AddSink([&](LogLevel l, std::string_view m) {
         if (l == LogLevel::Error)

@@ -21,7 +21,10 @@ enum class OpenStatus
     // The file is there but is not a store we can trust: it should be moved aside.
     Broken,
     // Nothing says the file is bad (missing folder, read-only, disk full, locked): leave it alone.
-    Failed
+    Failed,
+    // A store that may be good but must not be used or moved: one saved by a newer version of
+    // the game, or one this user may not read or write. The player has to act.
+    Refused
 };
 
 struct OpenOutcome
@@ -51,6 +54,10 @@ public:
     bool Set(const std::string& key, const Value& value);
     bool Delete(const std::string& key);
     bool DeleteAll();
+    // One transaction around several writes: Begin, the writes, then Commit or Rollback.
+    bool Begin();
+    bool Commit();
+    void Rollback();
     // Absent keys and rows that cannot be read as one of our types leave `out` empty.
     bool Get(const std::string& key, std::optional<Value>& out);
     bool All(std::vector<std::pair<std::string, Value>>& out);

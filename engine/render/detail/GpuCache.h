@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "engine/math/MeshData.h"
-#include "engine/render/Gl.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/Gl.h"
 
 namespace sky::render
 {

@@ -22,11 +22,18 @@ struct RefContext
     const std::vector<GameObject*>* roots = nullptr; // root objects of the file ("A/B" paths)
     // Copying: ids of the original tree mapped to the copies; other ids are kept as they are.
     const std::unordered_map<uint64_t, ObjectId>* copyMap = nullptr;
+    // When set, every template path a field names (its default included) is added here with
+    // the place that names it.
+    std::vector<std::pair<std::string, std::string>>* templates = nullptr;
 };
 
 inline uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 
 std::string Describe(const json& j); // "a string", "a number", ...
+
+// Empty when `path` is a relative path that stays inside the content folder ("aircraft/ZI80"),
+// else what is wrong with it: no absolute paths, no "." or ".." parts, no control bytes.
+std::string CheckContentPath(const std::string& path);
 
 class JsonReader final : public FieldVisitor
 {
@@ -57,6 +64,8 @@ public:
     bool BeginList(const char* name, size_t& count) override;
     void EndList() override;
     bool Writes() const override { return true; }
+    void NextRange(double min, double max) override;
+    void TemplateField(const char* name, std::string& path) override;
 
 private:
     struct Frame
@@ -71,9 +80,13 @@ private:
     const json* Take(const char* name, std::string& place);
     void Fail(const std::string& place, const std::string& what);
     bool Floats(const json& j, const std::string& place, float* out, size_t n, const char* expected);
+    // The range declared for the field being read (cleared by every Take), checked against v.
+    bool InRange(const std::string& place, double v);
     void CheckFrame(const Frame& f);
 
     std::vector<Frame> m_Stack;
+    bool m_HasRange = false, m_TakenHasRange = false;
+    double m_RangeMin = 0, m_RangeMax = 0;
     RefContext m_Ctx;
     std::string m_Error;
     std::vector<std::string> m_Ignored;

@@ -1,5 +1,6 @@
 #pragma once
-// The catalogue entry of an aircraft, on each aircraft template. Only the id the aircraft
+// The catalogue entry of an aircraft, on each aircraft template (shared by the aircraft, the
+// saved game and the garage screens, so it sits low). Only the id the aircraft
 // reads at start is here so far; the plane catalogue work adds the prices and statistics.
 
 #include <string>

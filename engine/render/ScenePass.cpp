@@ -1,0 +1,340 @@
+// The scene pass of one camera: its uniform block, the culled and sorted opaque surfaces,
+// the sky where nothing covers it, then the transparent surfaces far to near.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Textures.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/render/detail/RenderSystemImpl.h"
+
+namespace sky
+{
+using namespace render;
+
+namespace
+{
+void Put4(float* d, float a, float b, float c, float e)
+{
+    d[0] = a;
+    d[1] = b;
+    d[2] = c;
+    d[3] = e;
+}
+void PutColor(float* d, Color c, float w) { Put4(d, c.r, c.g, c.b, w); }
+void PutMatrix(float* d, const Matrix4x4& m) { std::memcpy(d, m.Data(), sizeof(float) * 16); }
+
+float MaxScale(const Matrix4x4& m)
+{
+    float sx = Vector3(m.m[0][0], m.m[0][1], m.m[0][2]).Magnitude();
+    float sy = Vector3(m.m[1][0], m.m[1][1], m.m[1][2]).Magnitude();
+    float sz = Vector3(m.m[2][0], m.m[2][1], m.m[2][2]).Magnitude();
+    return std::max(sx, std::max(sy, sz));
+}
+} // namespace
+
+void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matrix4x4& viewProj)
+{
+    std::memset(&f, 0, sizeof f);
+    PutMatrix(f.viewProj, viewProj);
+    PutMatrix(f.invViewProj, viewProj.Inverse());
+    Vector3 cp = cam.transform()->position();
+    Put4(f.cameraPos, cp.x, cp.y, cp.z, std::fmod(Time::time(), 3600.0f));
+
+    const RenderSettingsValues& rs = RenderSettings::Current();
+    if (Light* sun = RenderSettings::sun(); sun && sun->isActiveAndEnabled())
+    {
+        Vector3 d = -sun->transform()->forward();
+        Put4(f.sunDir, d.x, d.y, d.z, 1);
+        PutColor(f.sunColor, sun->color * sun->intensity, 1);
+    }
+    else
+        Put4(f.sunDir, 0, 1, 0, 0);
+    PutColor(f.ambient, rs.ambientLight, 1);
+    const Material& sky = rs.skybox;
+    if (sky.shader == ShaderKind::sky)
+    {
+        PutColor(f.skyTop, sky.skyTop, 1);
+        PutColor(f.skyHorizon, sky.skyHorizon, sky.horizonBlend);
+        PutColor(f.skyBottom, sky.skyBottom, sky.stars);
+        PutColor(f.skySun, sky.sunColor, sky.sunSize * Mathf::Deg2Rad);
+    }
+    else
+    {
+        PutColor(f.skyTop, sky.color, 1);
+        PutColor(f.skyHorizon, sky.color, 0.5f);
+        PutColor(f.skyBottom, sky.color, 0);
+        PutColor(f.skySun, Color::Black(), 0.01f);
+    }
+    PutColor(f.fogColor, RenderSettings::EffectiveFogColor(), 1);
+    float mode = 0;
+    if (rs.fog)
+        mode = rs.fogMode == FogMode::linear ? 1.0f : (rs.fogMode == FogMode::exponential ? 2.0f : 3.0f);
+    Put4(f.fogParams, mode, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+
+    // The nearest point lights that can reach the view.
+    int budget = std::min(kMaxPointLights, QualitySettings::Current().maxPointLights);
+    std::vector<std::pair<float, Light*>> points;
+    for (Light* l : render::Registry<Light>::Get().Items())
+        if (l->type == LightType::point && l->intensity > 0 && l->range > 0)
+            points.push_back({Vector3::Distance(l->transform()->position(), cp) - l->range, l});
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    int n = 0;
+    for (auto& [d, l] : points)
+    {
+        if (n >= budget)
+            break;
+        Vector3 p = l->transform()->position();
+        Put4(f.pointPos[n], p.x, p.y, p.z, l->range);
+        PutColor(f.pointColor[n], l->color * l->intensity, 1);
+        ++n;
+    }
+    f.counts[0] = static_cast<float>(n);
+}
+
+void RenderSystem::Impl::BindMaterial(const Material& m, const Program*& current)
+{
+    const Program* p = m.shader == ShaderKind::water ? &water : &mesh;
+    if (p != current)
+    {
+        glUseProgram(p->id);
+        current = p;
+    }
+    glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
+    bool lit = m.shader == ShaderKind::lit || m.shader == ShaderKind::water;
+    glUniform4f(p->flags, lit ? 1.0f : 0.0f, m.fog ? 1.0f : 0.0f, (m.transparent && m.additive) ? 1.0f : 0.0f, 0);
+    if (p == &mesh)
+    {
+        glUniform4f(p->emission, m.emission.r, m.emission.g, m.emission.b, 0);
+        glUniform4f(p->texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        std::shared_ptr<Texture> tex = m.mainTexture;
+        if (!tex && !m.texture.empty())
+            tex = Textures::Get(m.texture);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cache.Texture(tex));
+    }
+    else
+    {
+        glUniform4f(p->shallow, m.shallowColor.r, m.shallowColor.g, m.shallowColor.b, m.shallowColor.a);
+        glUniform4f(p->wave, m.waveHeight, m.waveLength, m.waveSpeed, 0);
+    }
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    if (m.transparent)
+    {
+        glEnable(GL_BLEND);
+        if (m.additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    else
+    {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void RenderSystem::Impl::DrawItems(std::vector<DrawItem>& items, bool instanced)
+{
+    const Program* current = nullptr;
+    size_t i = 0;
+    while (i < items.size())
+    {
+        size_t j = i + 1;
+        if (instanced)
+            while (j < items.size() && items[j].mesh == items[i].mesh &&
+                   items[j].materialHash == items[i].materialHash && *items[j].material == *items[i].material)
+                ++j;
+        DrawItem& first = items[i];
+        BindMaterial(*first.material, current);
+        glBindVertexArray(first.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer);
+        for (GLuint a = 0; a < 4; ++a)
+            glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 64,
+                                  reinterpret_cast<void*>(static_cast<size_t>(first.instanceOffset) * 64 + a * 16));
+        GLsizei count = static_cast<GLsizei>(j - i);
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        Draw(first.mesh->indexCount, count);
+        i = j;
+    }
+}
+
+void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
+{
+    Rect pr = cam.pixelRect();
+    // pixelRect follows Screen; the target may differ by rounding only.
+    float sx = static_cast<float>(W) / static_cast<float>(Screen::width());
+    float sy = static_cast<float>(H) / static_cast<float>(Screen::height());
+    GLint vx = static_cast<GLint>(std::lround(pr.x * sx));
+    GLint vw = static_cast<GLint>(std::lround(pr.width * sx));
+    GLint vh = static_cast<GLint>(std::lround(pr.height * sy));
+    GLint vy = static_cast<GLint>(std::lround(pr.y * sy));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (cam.clearFlags)
+    {
+    case CameraClearFlags::sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::color:
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::nothing: break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    Matrix4x4 view = cam.worldToCameraMatrix();
+    Matrix4x4 viewProj = cam.projectionMatrix() * view;
+    FrustumPlanes frustum = FrustumPlanes::From(viewProj);
+    FrameBlock block;
+    FillFrame(block, cam, viewProj);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+
+    Vector3 camPos = cam.transform()->position();
+    Vector3 camFwd = cam.transform()->forward();
+    LayerMask mask = cam.cullingMask();
+    opaque.clear();
+    transparent.clear();
+
+    auto classify = [&](DrawItem&& item) {
+        if (item.material->transparent)
+            transparent.push_back(std::move(item));
+        else
+            opaque.push_back(std::move(item));
+    };
+
+    for (auto& b : batches)
+    {
+        if (!b->gpu.vao || !mask.Contains(b->layer) || !frustum.Sees(b->center, b->radius))
+            continue;
+        DrawItem it;
+        it.mesh = &b->gpu;
+        it.material = &b->material;
+        it.materialHash = HashMaterial(b->material);
+        it.batch = b.get();
+        it.distance = Vector3::Dot(b->center - camPos, camFwd);
+        classify(std::move(it));
+        for (auto& m : b->members)
+            if (MeshRenderer* r = m.Get())
+                r->MarkVisible(frames);
+    }
+
+    for (MeshRenderer* r : render::Registry<MeshRenderer>::Get().Items())
+    {
+        if (!mask.Contains(r->gameObject()->layer()))
+            continue;
+        if (r->isStatic() && !r->batchExcluded && members.count(r->GetInstanceID()))
+            continue;
+        MeshFilter* f = r->meshFilter();
+        if (!f)
+            continue;
+        GpuMesh* gm = cache.Mesh(f->GetMeshData());
+        if (!gm)
+            continue;
+        const Matrix4x4& model = r->transform()->localToWorldMatrix();
+        Vector3 c = model.MultiplyPoint3x4(gm->center);
+        float radius = gm->radius * MaxScale(model);
+        if (r->sharedMaterial().shader == ShaderKind::water)
+            radius += r->sharedMaterial().waveHeight * 2.0f;
+        if (!frustum.Sees(c, radius))
+            continue;
+        r->MarkVisible(frames);
+        DrawItem it;
+        it.mesh = gm;
+        it.model = model;
+        it.renderer = r;
+        it.distance = Vector3::Dot(c - camPos, camFwd);
+        it.material = &r->sharedMaterial();
+        it.materialHash = HashMaterial(*it.material);
+        classify(DrawItem(it));
+        for (const Material& extra : r->sharedMaterials())
+        {
+            it.material = &extra;
+            it.materialHash = HashMaterial(extra);
+            classify(DrawItem(it));
+        }
+    }
+
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        bool wa = a.material->shader == ShaderKind::water, wb = b.material->shader == ShaderKind::water;
+        if (wa != wb)
+            return wb; // water last among opaque surfaces: it covers the least
+        if (a.materialHash != b.materialHash)
+            return a.materialHash < b.materialHash;
+        if (a.mesh != b.mesh)
+            return a.mesh < b.mesh;
+        return a.distance < b.distance;
+    });
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
+        return a.distance > b.distance;
+    });
+
+    instances.clear();
+    static const Matrix4x4 identity;
+    auto place = [&](std::vector<DrawItem>& list) {
+        for (DrawItem& it : list)
+        {
+            it.instanceOffset = static_cast<int>(instances.size() / 16);
+            const float* d = it.batch ? identity.Data() : it.model.Data();
+            instances.insert(instances.end(), d, d + 16);
+        }
+    };
+    place(opaque);
+    place(transparent);
+    if (!instances.empty())
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawItems(opaque, true);
+
+    if (cam.clearFlags == CameraClearFlags::sky)
+    {
+        // After the opaque surfaces, so the sky is shaded only where nothing covers it.
+        glUseProgram(sky.id);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        Draw(3);
+        glDepthFunc(GL_LESS);
+    }
+
+    DrawItems(transparent, false);
+    DrawEffects(cam);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+} // namespace sky

@@ -1,0 +1,227 @@
+// Frames that would look like the last one are left out, and what makes a frame change.
+// Also the quality each kind of GPU is given, and headless drawing that holds its memory.
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "tests/engine/render/DemoScene.h"
+
+using namespace sky;
+using namespace sky::test;
+
+namespace
+{
+class FrameSkipTest : public RenderTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        if (IsSkipped())
+            return;
+        r = Platform::Renderer();
+        r->SetSkipUnchangedFrames(true);
+        RenderSettings::SetFog(false);
+        cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+        box = MakeShape(MeshShape::box, {0, 0, 0}, Material::Unlit(Color::White()));
+        Tick(); // the first frame is always drawn
+    }
+    void TearDown() override
+    {
+        if (r)
+            r->SetSkipUnchangedFrames(false);
+        QualitySettings::SetQualityLevel(QualitySettings::LevelCount() - 1);
+        RenderTest::TearDown();
+    }
+    // Runs one frame; true when it was drawn.
+    bool Tick()
+    {
+        uint64_t before = r->FramesDrawn();
+        World::Tick(1.0f / 60.0f);
+        return r->FramesDrawn() > before;
+    }
+    RenderSystem* r = nullptr;
+    Camera* cam = nullptr;
+    GameObject* box = nullptr;
+};
+} // namespace
+
+TEST_F(FrameSkipTest, AStillSceneIsDrawnOnceAndKeepsItsPicture)
+{
+    uint64_t skipped = r->FramesSkipped();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(Tick()) << "frame " << i;
+    EXPECT_EQ(r->FramesSkipped(), skipped + 5);
+    // The last frame drawn is still the frame the renderer hands out.
+    auto frame = Graphics::ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_COLOR_NEAR(frame->GetPixel(kWidth / 2, kHeight / 2), Color::White(), 0.02f);
+}
+
+TEST_F(FrameSkipTest, EachKindOfChangeDrawsTheNextFrame)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    DrawList2D panel;
+    panel.AddQuad({10, 10, 50, 20}, Color::Red());
+    auto tex = Texture::Create(2, 2, Color::Green());
+    Case cases[] = {
+        {"a moved object",
+         [&] {
+             box->transform()->Translate({0.1f, 0, 0});
+         }},
+        {"a turned camera",
+         [&] {
+             cam->transform()->SetEulerAngles({0, 3, 0});
+         }},
+        {"a camera's background", [&] { cam->backgroundColor = Color::Blue(); }},
+        {"a changed material", [&] { box->GetComponent<MeshRenderer>()->material().color = Color::Red(); }},
+        {"a hidden object", [&] { box->GetComponent<MeshRenderer>()->SetEnabled(false); }},
+        {"a shown object", [&] { box->GetComponent<MeshRenderer>()->SetEnabled(true); }},
+        {"the fog", [&] { RenderSettings::SetFog(true); }},
+        {"an explicit request", [&] { Graphics::RequestRedraw(); }},
+        {"the quality level", [&] { QualitySettings::SetQualityLevel(0); }},
+    };
+    for (Case& c : cases)
+    {
+        c.change();
+        EXPECT_TRUE(Tick()) << c.what;
+        EXPECT_FALSE(Tick()) << "the frame after " << c.what;
+    }
+    // The interface: a list that appears, stays the same, changes, changes its texture.
+    auto submit = [&] {
+        Graphics::SubmitOverlay(panel);
+        return Tick();
+    };
+    EXPECT_TRUE(submit()) << "a panel that appears";
+    EXPECT_FALSE(submit()) << "the same panel again";
+    panel.vertices[0].color = Color::Yellow();
+    EXPECT_TRUE(submit()) << "a panel that changes colour";
+    panel.commands[0].texture = tex;
+    EXPECT_TRUE(submit()) << "a panel with a texture";
+    EXPECT_FALSE(submit()) << "the same textured panel";
+    tex->SetPixel(0, 0, Color::Blue());
+    EXPECT_TRUE(submit()) << "new pixels in the panel's texture";
+    EXPECT_TRUE(Tick()) << "the panel gone";
+}
+
+TEST_F(FrameSkipTest, SettingTheSamePlacementAgainIsNoChange)
+{
+    Vector3 p = box->transform()->position();
+    box->transform()->SetPosition(p);
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    EXPECT_FALSE(Tick());
+}
+
+TEST_F(FrameSkipTest, WaterAndLiveParticlesKeepDrawing)
+{
+    GameObject* sea = GameObject::Create("Sea");
+    auto* f = sea->AddComponent<MeshFilter>();
+    f->shape = MeshShape::water;
+    f->size = {40, 0, 40};
+    f->Rebuild();
+    Material water;
+    water.shader = ShaderKind::water;
+    auto* sr = sea->AddComponent<MeshRenderer>(water);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Tick()) << "water, frame " << i;
+    sr->SetEnabled(false);
+    Tick();
+    EXPECT_FALSE(Tick());
+
+    auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    ps->emissionRate = 0;
+    ps->startLifetime = 10;
+    ps->startSpeed = 1;
+    ps->Emit(5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Tick()) << "moving particles, frame " << i;
+    ps->Clear();
+    Tick();
+    EXPECT_FALSE(Tick());
+}
+
+TEST_F(FrameSkipTest, HeadlessDrawsEveryFrameUnlessAsked)
+{
+    r->SetSkipUnchangedFrames(false);
+    EXPECT_FALSE(r->SkipsUnchangedFrames()); // the headless surface does not present
+    EXPECT_TRUE(Tick());
+    EXPECT_TRUE(Tick());
+}
+
+TEST(QualityRecommendation, EachKindOfRendererGetsItsLevel)
+{
+    struct Case
+    {
+        const char* renderer;
+        int level;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        {"softpipe", 0},
+        {"Google SwiftShader", 0},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", 0},
+        {"Mali-400 MP", 0},
+        {"Adreno (TM) 306", 0},
+        {"PowerVR SGX 544MP", 0},
+        {"Mali-G52 MC2", 1},
+        {"Adreno (TM) 506", 1},
+        {"Mesa Intel(R) HD Graphics 520 (SKL GT2)", 1},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 1},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", 2},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 2},
+        {"Mali-G78 MP14", 2},
+        {"Adreno (TM) 740", 2},
+        {"Apple M1", 2},
+        {"", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QualitySettings::Recommend(c.renderer, 3), c.level) << c.renderer;
+    // With fewer levels defined, the middle one is the highest there is.
+    EXPECT_EQ(QualitySettings::Recommend("Mali-G52 MC2", 1), 0);
+    EXPECT_EQ(QualitySettings::Recommend("llvmpipe", 1), 0);
+}
+
+namespace
+{
+long ResidentKb()
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+} // namespace
+
+// Headless frames without anti-aliasing are handed to the GPU and waited for: a software
+// rasteriser once queued every frame's commands (about 1.5 MB a frame at 1280x720).
+TEST_F(RenderTest, TwoThousandFramesWithoutAntiAliasingKeepMemoryFlat)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory back; resident size says nothing here";
+#endif
+    QualitySettings::SetQualityLevel(0);
+    ASSERT_EQ(QualitySettings::Current().antiAliasing, 0);
+    DemoScene scene = BuildDemoScene();
+    for (int i = 0; i < 100; ++i)
+        World::Tick(1.0f / 60.0f);
+    long start = ResidentKb();
+    for (int i = 0; i < 1900; ++i)
+    {
+        scene.aircraft->transform()->Translate({0, 0, 0.2f});
+        World::Tick(1.0f / 60.0f);
+    }
+    long end = ResidentKb();
+    ASSERT_GT(start, 0);
+    // Queued frames grew by over a megabyte each; a flat run moves by a few at most.
+    EXPECT_LT(end - start, 24 * 1024) << "resident " << start / 1024 << " MB after 100 frames, " << end / 1024
+                                      << " MB after 2,000";
+    QualitySettings::SetQualityLevel(QualitySettings::LevelCount() - 1);
+}
