@@ -45,9 +45,11 @@ skyward_web_import(PkgConfig::EGL)
 skyward_web_import(PkgConfig::OPENAL)
 set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_OPTIONS "-lopenal")
 
-# skyward_web_app(target): links the game as the page's module (skyward.js + skyward.wasm).
+# skyward_web_app(target): links the game as the page's module (skyward.js + skyward.wasm),
+# with the answers the page may ask of it (app/WebInspect.cpp).
 function(skyward_web_app target)
   set(_web "${CMAKE_SOURCE_DIR}/engine/platform/web")
+  target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/app/WebInspect.cpp")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js

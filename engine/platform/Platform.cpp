@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 #ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/detail/WebPlatform.h"
 #else
 #include <dlfcn.h>
 #include <link.h>

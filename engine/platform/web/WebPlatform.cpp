@@ -1,22 +1,18 @@
-#include "engine/platform/web/WebPlatform.h"
+#include "engine/platform/detail/WebPlatform.h"
 
 #include <emscripten.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/platform/DeviceTilt.h"
-#include "engine/platform/EglHeadless.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/detail/EglHeadless.h"
 
 // platform.js
 extern "C"
@@ -38,11 +34,6 @@ struct Loop
     std::function<int()> frame;
     std::string shownScene;
     bool tiltChecked = false;
-    // The last frames' times, in milliseconds.
-    static constexpr size_t kTimes = 240;
-    std::array<float, kTimes> work{}, interval{};
-    size_t timed = 0, intervals = 0;
-    double lastStart = 0;
 };
 Loop& L()
 {
@@ -54,23 +45,13 @@ void Step()
 {
     Loop& loop = L();
     // No frame ran while the tab was hidden: that time is not game time.
-    const double start = emscripten_get_now();
     if (skyward_web_take_hidden())
-    {
         Platform::ResumeClock();
-        loop.lastStart = 0;
-    }
     int status = -1;
     if (Platform::QuitRequested())
         status = 0;
     else if (!Platform::ShouldPause())
-    {
         status = loop.frame();
-        loop.work[loop.timed++ % Loop::kTimes] = static_cast<float>(emscripten_get_now() - start);
-        if (loop.lastStart > 0)
-            loop.interval[loop.intervals++ % Loop::kTimes] = static_cast<float>(start - loop.lastStart);
-        loop.lastStart = start;
-    }
     if (status >= 0)
     {
         emscripten_cancel_main_loop();
@@ -200,27 +181,6 @@ void RunFrames(std::function<int()> frame)
     // so what the frame needs must be owned by `frame`.
     emscripten_set_main_loop(Step, 0, 1);
     __builtin_unreachable();
-}
-
-std::string FrameTimesJson()
-{
-    const Loop& loop = L();
-    auto summary = [](const std::array<float, Loop::kTimes>& times, size_t count) {
-        std::vector<float> t(times.begin(), times.begin() + std::min(count, Loop::kTimes));
-        if (t.empty())
-            return std::string("{\"n\":0}");
-        std::sort(t.begin(), t.end());
-        double sum = 0;
-        for (float v : t)
-            sum += v;
-        char text[128];
-        std::snprintf(text, sizeof text, "{\"n\":%zu,\"mean\":%.2f,\"median\":%.2f,\"p95\":%.2f}", t.size(),
-                      sum / static_cast<double>(t.size()), t[t.size() / 2], t[t.size() * 95 / 100]);
-        return std::string(text);
-    };
-    return "\"frameTimes\":{\"frames\":" + std::to_string(loop.timed) +
-           ",\"workMs\":" + summary(loop.work, loop.timed) +
-           ",\"intervalMs\":" + summary(loop.interval, loop.intervals) + "}";
 }
 
 void FeedSensors()

@@ -165,6 +165,62 @@ Module.skyward = (function () {
     }
   });
 
+  // --- Frame times: how long each frame took (workMs) and the time from one frame's start
+  // to the next one's (intervalMs, what the player sees), over the last few seconds.
+  var TIMES = 240;
+  var work = [];
+  var intervals = [];
+  var frameStart = 0;
+  var lastStart = 0;
+  Module.preMainLoop = function () {
+    frameStart = performance.now();
+    if (lastStart > 0 && !self.hiddenSinceFrame) intervals.push(frameStart - lastStart);
+    lastStart = frameStart;
+    if (intervals.length > TIMES) intervals.shift();
+  };
+  Module.postMainLoop = function () {
+    work.push(performance.now() - frameStart);
+    if (work.length > TIMES) work.shift();
+  };
+  function summary(times) {
+    var t = times.slice().sort(function (a, b) {
+      return a - b;
+    });
+    if (!t.length) return { n: 0 };
+    var sum = t.reduce(function (a, b) {
+      return a + b;
+    }, 0);
+    return { n: t.length, mean: sum / t.length, median: t[t.length >> 1], p95: t[Math.floor(t.length * 0.95)] };
+  }
+  self.frameTimes = function () {
+    return { workMs: summary(work), intervalMs: summary(intervals) };
+  };
+  self.resetFrameTimes = function () {
+    work = [];
+    intervals = [];
+    lastStart = 0;
+  };
+
+  // --- The GPU's name. A page's WebGL names itself "WebKit WebGL" or the like; the renderer
+  // chooses its quality by the GPU's name, which the browser gives through an extension.
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    var gl = getContext.call(this, type, attributes);
+    if (gl && type === 'webgl2' && this === Module.canvas && !gl.skywardNamed) {
+      gl.skywardNamed = true;
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      var getParameter = gl.getParameter;
+      if (info) {
+        gl.getParameter = function (name) {
+          if (name === gl.RENDERER) return getParameter.call(gl, info.UNMASKED_RENDERER_WEBGL) || getParameter.call(gl, name);
+          if (name === gl.VENDOR) return getParameter.call(gl, info.UNMASKED_VENDOR_WEBGL) || getParameter.call(gl, name);
+          return getParameter.call(gl, name);
+        };
+      }
+    }
+    return gl;
+  };
+
   // --- What the page shows.
   self.sceneShown = function (name) {
     var entry = { name: name, time: performance.now() };

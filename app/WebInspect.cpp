@@ -1,5 +1,5 @@
-// What the page (and the browser test driving it) may ask the running game: where a named
-// UI element would take a tap, the saved game, the current scene and the frame times. Every
+// The browser build only: what the page (and the browser test driving it) may ask the running
+// game: where a named UI element would take a tap, the saved game and the current scene. Every
 // answer is one JSON text, valid until the next call.
 
 #include <emscripten.h>
@@ -11,7 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/web/WebPlatform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
@@ -78,7 +77,6 @@ extern "C"
                       Platform::ShouldPause() ? "true" : "false", Screen::width(), Screen::height(),
                       Input::accelerometerPresent() ? "true" : "false",
                       Input::tiltEmulation().enabled ? "true" : "false");
-        return Answer("{\"scene\":" + Quoted(scene ? scene->name() : "") + "," + numbers + "," +
-                      sky::platform::web::FrameTimesJson() + "}");
+        return Answer("{\"scene\":" + Quoted(scene ? scene->name() : "") + "," + numbers + "}");
     }
 }

@@ -5,7 +5,6 @@
 // persistent storage (see pre.js and platform.js beside this file).
 
 #include <functional>
-#include <string>
 
 namespace sky::Platform
 {
@@ -20,7 +19,4 @@ namespace sky::platform::web
 [[noreturn]] void RunFrames(std::function<int()> frame);
 // Feeds the latest tilt reading into engine/input (the platform's input pump calls this).
 void FeedSensors();
-// "frameTimes":{...}: milliseconds per frame over the last few seconds, both the time the frame
-// took here (workMs) and the time between the browser's frame calls (intervalMs).
-std::string FrameTimesJson();
 } // namespace sky::platform::web
