@@ -24,7 +24,7 @@ EGLDisplay OpenDisplay()
 }
 } // namespace
 
-std::string EglHeadless::Create()
+std::string EglHeadless::Create(bool desktopGl)
 {
     Destroy();
     EGLDisplay d = OpenDisplay();
@@ -34,6 +34,8 @@ std::string EglHeadless::Create()
     if (!eglInitialize(d, &major, &minor))
         return "eglInitialize failed";
     m_Display = d;
+    if (desktopGl)
+        return CreateDesktop();
     if (!eglBindAPI(EGL_OPENGL_ES_API))
         return "EGL cannot bind OpenGL ES";
     // clang-format off
@@ -61,6 +63,29 @@ std::string EglHeadless::Create()
     }
     m_Surface = surface;
     if (!eglMakeCurrent(d, surface, surface, ctx))
+        return "eglMakeCurrent failed";
+    return {};
+}
+
+std::string EglHeadless::CreateDesktop()
+{
+    EGLDisplay d = static_cast<EGLDisplay>(m_Display);
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return "EGL cannot bind desktop OpenGL";
+    const EGLint attribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(d, attribs, &config, 1, &count) || count == 0)
+        return "no EGL configuration for desktop OpenGL";
+    // 4.3 runs the game's "#version 300 es" shaders (ES 3 compatibility).
+    const EGLint ctxAttribs[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           4,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    EGLContext ctx = eglCreateContext(d, config, EGL_NO_CONTEXT, ctxAttribs);
+    if (ctx == EGL_NO_CONTEXT)
+        return "eglCreateContext (desktop OpenGL 4.3 core) failed";
+    m_Context = ctx;
+    if (!eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx))
         return "eglMakeCurrent failed";
     return {};
 }

@@ -199,6 +199,17 @@ std::string InitHeadless(const PlatformOptions& o)
     const char* force = std::getenv("SKYWARD_HEADLESS_GL");
     std::string forced = force ? force : "";
     std::string sdlError;
+    if (o.pipelineStatistics)
+    {
+        if (std::string err = s.egl.Create(true); !err.empty())
+        {
+            s.egl.Destroy();
+            return "no headless desktop OpenGL context for pipeline statistics: " + err;
+        }
+        SDL_Init(SDL_INIT_EVENTS);
+        s.backend = "egl-surfaceless";
+        return {};
+    }
     if (forced != "egl")
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

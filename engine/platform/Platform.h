@@ -37,6 +37,9 @@ struct PlatformOptions
     std::string title = "Skyward";
     bool createRenderer = true;
     float headlessFrameTime = 1.0f / 60.0f; // what NextFrameDelta returns when headless
+    // Headless only: a desktop OpenGL context (EGL surfaceless) in place of GL ES, so that the
+    // renderer can count fragments and primitives per frame (benchmarks; Graphics::FrameStats).
+    bool pipelineStatistics = false;
 };
 
 namespace Platform

@@ -1,5 +1,7 @@
 #include "engine/render/DrawList2D.h"
 
+#include <algorithm>
+
 namespace sky
 {
 DrawCommand2D& DrawList2D::CommandFor(const std::shared_ptr<Texture>& tex, const Rect& clip, bool alphaOnly)
@@ -23,6 +25,8 @@ DrawCommand2D& DrawList2D::CommandFor(const std::shared_ptr<Texture>& tex, const
 void DrawList2D::AddQuad(const Rect& r, Color c, const std::shared_ptr<Texture>& tex, Vector2 uv0, Vector2 uv1,
                          Rect clip, bool alphaOnly)
 {
+    if (c.a < kFaintestAlpha)
+        return;
     DrawCommand2D& cmd = CommandFor(tex, clip, alphaOnly);
     uint32_t base = static_cast<uint32_t>(vertices.size());
     vertices.push_back({{r.x, r.y}, uv0, c});
@@ -37,7 +41,8 @@ void DrawList2D::AddQuad(const Rect& r, Color c, const std::shared_ptr<Texture>&
 void DrawList2D::AddFan(const std::vector<Vertex2D>& points, const std::shared_ptr<Texture>& tex, Rect clip,
                         bool alphaOnly)
 {
-    if (points.size() < 3)
+    if (points.size() < 3 ||
+        std::all_of(points.begin(), points.end(), [](const Vertex2D& v) { return v.color.a < kFaintestAlpha; }))
         return;
     DrawCommand2D& cmd = CommandFor(tex, clip, alphaOnly);
     uint32_t base = static_cast<uint32_t>(vertices.size());

@@ -52,6 +52,10 @@ public:
     std::vector<uint32_t> indices;
     std::vector<DrawCommand2D> commands;
 
+    // Shapes fainter than kFaintestAlpha add nothing: they change no pixel by more than a
+    // few steps of 8 bits, and an invisible touch surface as large as the screen would cost
+    // a screenful of shading.
+    static constexpr float kFaintestAlpha = 1.0f / 64.0f;
     // Axis-aligned quad; uv from (u0, v0) at the top-left to (u1, v1) at the bottom-right.
     void AddQuad(const Rect& r, Color c, const std::shared_ptr<Texture>& tex = nullptr, Vector2 uv0 = {0, 0},
                  Vector2 uv1 = {1, 1}, Rect clip = {}, bool alphaOnly = false);

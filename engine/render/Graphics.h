@@ -47,11 +47,17 @@ void RequestRedraw();
 bool TakeRedrawRequest();
 
 // Draw calls and triangles of the last finished frame (diagnostics, benchmarks, tests).
+// The GPU's own counts (fragments shaded, primitives submitted and left after clipping) are
+// there only on a context that can count them (PlatformOptions::pipelineStatistics); -1
+// elsewhere.
 struct FrameStats
 {
     int drawCalls = 0;
     int triangles = 0;
     int overlayCommands = 0;
+    long long fragments = -1;
+    long long primitivesSubmitted = -1;
+    long long primitivesClipped = -1;
 };
 FrameStats LastFrameStats();
 } // namespace sky::Graphics

@@ -21,6 +21,10 @@ namespace
 {
 RenderSystem* g_Current = nullptr;
 
+// Desktop GL's pipeline statistics (GL_ARB_pipeline_statistics_query); GL ES has none.
+constexpr GLenum kStatTargets[3] = {0x82F4 /* fragment shader invocations */, 0x82EF /* primitives submitted */,
+                                    0x82F7 /* clipping output primitives */};
+
 bool MakeProgram(Program& p, const char* vs, const char* fs, const char* name, std::string* error)
 {
     p.id = render::LinkProgram(vs, fs, name, error);
@@ -68,6 +72,17 @@ bool RenderSystem::Impl::Init(std::string* error)
                          renderer.find("softpipe") != std::string::npos ||
                          renderer.find("SwiftShader") != std::string::npos;
     rendererName = renderer;
+    std::string versionText = reinterpret_cast<const char*>(version);
+    if (versionText.rfind("OpenGL ES", 0) != 0)
+    {
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n; ++i)
+            if (const GLubyte* e = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+                e && std::strcmp(reinterpret_cast<const char*>(e), "GL_ARB_pipeline_statistics_query") == 0)
+                glGenQueries(3, statQueries);
+        glGetError();
+    }
     QualitySettings::SetRecommendedLevel(QualitySettings::Recommend(renderer, QualitySettings::LevelCount()));
     namespace s = render::shaders;
     if (!MakeProgram(mesh, s::kMeshVS, s::kMeshFS, "mesh", error) ||
@@ -137,6 +152,8 @@ void RenderSystem::Impl::Shutdown()
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao, effectVao, overlayVao};
     glDeleteVertexArrays(3, vaos);
+    if (statQueries[0])
+        glDeleteQueries(3, statQueries);
 }
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -167,8 +184,11 @@ void RenderSystem::Impl::Render(bool outsideFrame)
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    BeginCounting();
     for (Camera* cam : Camera::allCameras())
         DrawCamera(*cam, W, H);
+    // The multisample resolve is the renderer's own copy, not a picture's shading.
+    EndCounting();
 
     if (scene.fbo)
     {
@@ -184,7 +204,9 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         lastOverlays = Graphics::PendingOverlays();
         Graphics::ClearOverlays();
     }
+    BeginCounting();
     DrawOverlays(lastOverlays, W, H);
+    EndCounting();
     hasFrame = true;
     stats = building;
 
@@ -214,6 +236,28 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         glFlush();
     }
     CheckErrors();
+}
+
+void RenderSystem::Impl::BeginCounting()
+{
+    if (statQueries[0])
+        for (int i = 0; i < 3; ++i)
+            glBeginQuery(kStatTargets[i], statQueries[i]);
+}
+
+void RenderSystem::Impl::EndCounting()
+{
+    if (!statQueries[0])
+        return;
+    // Counting is for benchmarks: waiting for the counts here is fine.
+    long long* into[3] = {&building.fragments, &building.primitivesSubmitted, &building.primitivesClipped};
+    for (int i = 0; i < 3; ++i)
+    {
+        GLuint n = 0;
+        glEndQuery(kStatTargets[i]);
+        glGetQueryObjectuiv(statQueries[i], GL_QUERY_RESULT, &n);
+        *into[i] = std::max(0LL, *into[i]) + static_cast<long long>(n);
+    }
 }
 
 std::shared_ptr<Texture> RenderSystem::Impl::Read()

@@ -172,6 +172,8 @@ struct RenderSystem::Impl
     render::Target scene, final;
     bool hasFrame = false;
     GLsync frameFence = nullptr; // the last headless frame's, waited for after the next
+    // Pipeline statistics queries (desktop GL contexts only): fragments, primitives in, out.
+    GLuint statQueries[3] = {0, 0, 0};
 
     Graphics::FrameStats stats, building;
     std::vector<std::string> screenshotRequests;
@@ -215,6 +217,9 @@ struct RenderSystem::Impl
     void DrawOverlays(const std::vector<DrawList2D>& lists, int w, int h);
     std::shared_ptr<Texture> Read();
     void CheckErrors();
+    // Pipeline statistics around a part of the frame, added to `building` (counting contexts).
+    void BeginCounting();
+    void EndCounting();
     void Draw(GLsizei count, GLsizei instances = 1)
     {
         ++building.drawCalls;

@@ -143,3 +143,41 @@ TEST(SystemInfoTest, ReportsTheMachine)
     EXPECT_GE(SystemInfo::processorCount(), 1);
 }
 } // namespace
+
+// The counting context (benchmarks): the same frame, with the GPU's own counts of it.
+TEST_F(PlatformTest, ACountingContextCountsFragmentsAndPrimitives)
+{
+    PlatformOptions o = Headless(96, 64);
+    o.pipelineStatistics = true;
+    std::string err = Platform::Init(o);
+    if (err.rfind("no headless desktop OpenGL context", 0) == 0)
+        GTEST_SKIP() << err;
+    ASSERT_EQ(err, "");
+    World::AddSystem(Platform::Renderer());
+    GameObject* go = GameObject::Create("Cam");
+    go->transform()->SetPosition({0, 0, -3});
+    auto* cam = go->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::color;
+    cam->backgroundColor = Color::Black();
+    GameObject* box = GameObject::Create("Box");
+    auto* f = box->AddComponent<MeshFilter>();
+    f->shape = MeshShape::box;
+    f->Rebuild();
+    box->AddComponent<MeshRenderer>(Material::Unlit(Color::Red()));
+    World::Tick(1.0f / 60.0f);
+    Graphics::FrameStats s = Graphics::LastFrameStats();
+    EXPECT_EQ(s.primitivesSubmitted, 12) << "a box's triangles";
+    EXPECT_GT(s.primitivesClipped, 0);
+    EXPECT_GT(s.fragments, 200);
+    EXPECT_LT(s.fragments, 96 * 64);
+    auto frame = Graphics::ReadFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GT(frame->GetPixel(48, 32).r, 0.9f);
+
+    // A context that cannot count says so.
+    Platform::Shutdown();
+    ASSERT_EQ(Platform::Init(Headless()), "");
+    World::AddSystem(Platform::Renderer());
+    World::Tick(1.0f / 60.0f);
+    EXPECT_EQ(Graphics::LastFrameStats().fragments, -1);
+}

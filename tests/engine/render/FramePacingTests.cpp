@@ -225,3 +225,63 @@ TEST_F(RenderTest, TwoThousandFramesWithoutAntiAliasingKeepMemoryFlat)
                                       << " MB after 2,000";
     QualitySettings::SetQualityLevel(QualitySettings::LevelCount() - 1);
 }
+
+// A static mesh larger than a few hundred metres (the terrain) is cut into parts that are
+// culled one by one: looking at one corner submits a fraction of it, and it looks the same.
+TEST_F(RenderTest, ALargeStaticMeshIsCutIntoPartsThatCullOnTheirOwn)
+{
+    RenderSettings::SetFog(false);
+    GameObject* ground = GameObject::Create("Ground");
+    auto* f = ground->AddComponent<MeshFilter>();
+    f->shape = MeshShape::plane;
+    f->size = {4000, 0, 4000};
+    f->segments = 80;
+    f->Rebuild();
+    auto* r = ground->AddComponent<MeshRenderer>(Material::Unlit(Color::Green()));
+    const int all = 80 * 80 * 2;
+    // From far above, the whole of it.
+    Camera* cam = MakeCamera({0, 4000, 0}, {90, 0, 0});
+    cam->farClipPlane = 10000;
+    auto whole = Frame();
+    EXPECT_GE(Graphics::LastFrameStats().triangles, all);
+    r->SetStatic(true);
+    Frame();
+    EXPECT_GE(Graphics::LastFrameStats().triangles, all) << "every part seen from above";
+    EXPECT_GT(Graphics::LastFrameStats().drawCalls, 4) << "cut into parts";
+    // Low over one corner, looking out of the plane: most parts are behind or beside the view.
+    cam->transform()->SetPosition({-1900, 30, -1900});
+    cam->transform()->SetEulerAngles({10, 225, 0});
+    cam->farClipPlane = 600;
+    auto corner = Frame();
+    EXPECT_LT(Graphics::LastFrameStats().triangles, all / 4);
+    EXPECT_COLOR_NEAR(corner->GetPixel(kWidth / 2, kHeight - 5), Color::Green(), 0.02f);
+    // Drawn as one piece again, the corner looks the same.
+    r->SetStatic(false);
+    auto unbatched = Frame();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += corner->GetPixel(x, y) == unbatched->GetPixel(x, y) ? 0 : 1;
+    EXPECT_LT(differing, kWidth * kHeight / 200);
+}
+
+TEST(DrawList2DTest, ShapesTooFaintToSeeAddNothing)
+{
+    struct Case
+    {
+        float alpha;
+        bool drawn;
+    } cases[] = {{0.0f, false}, {0.01f, false}, {3.0f / 255.0f, false}, {0.02f, true}, {0.5f, true}, {1.0f, true}};
+    for (const Case& c : cases)
+    {
+        DrawList2D list;
+        list.AddQuad({0, 0, 1280, 720}, Color(0, 0, 0, c.alpha));
+        std::vector<Vertex2D> fan(4, Vertex2D{{0, 0}, {0, 0}, Color(1, 1, 1, c.alpha)});
+        fan[1].position = {10, 0};
+        fan[2].position = {10, 10};
+        fan[3].position = {0, 10};
+        list.AddFan(fan);
+        EXPECT_EQ(list.Empty(), !c.drawn) << c.alpha;
+        EXPECT_EQ(list.indices.size(), c.drawn ? 12u : 0u) << c.alpha;
+    }
+}
