@@ -9,11 +9,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
+#include "flight/AeroplaneController.h"
 
 namespace
 {
@@ -71,12 +73,22 @@ extern "C"
         const Scene* scene = SceneManager::GetActiveScene();
         char numbers[256];
         std::snprintf(numbers, sizeof numbers,
-                      "\"frame\":%llu,\"timeScale\":%g,\"paused\":%s,\"width\":%d,\"height\":%d,\"tilt\":%s,"
+                      "\"frame\":%llu,\"time\":%.3f,\"touches\":%d,\"timeScale\":%g,\"paused\":%s,\"width\":%d,"
+                      "\"height\":%d,\"tilt\":%s,"
                       "\"tiltEmulated\":%s",
-                      static_cast<unsigned long long>(Time::frameCount()), Time::timeScale(),
-                      Platform::ShouldPause() ? "true" : "false", Screen::width(), Screen::height(),
+                      static_cast<unsigned long long>(Time::frameCount()), Time::time(), Input::touchCount(),
+                      Time::timeScale(), Platform::ShouldPause() ? "true" : "false", Screen::width(), Screen::height(),
                       Input::accelerometerPresent() ? "true" : "false",
                       Input::tiltEmulation().enabled ? "true" : "false");
-        return Answer("{\"scene\":" + Quoted(scene ? scene->name() : "") + "," + numbers + "}");
+        std::string aircraft = "null";
+        if (const AeroplaneController* ac = FindObjectOfType<AeroplaneController>())
+        {
+            char a[160];
+            std::snprintf(a, sizeof a, "{\"speed\":%.1f,\"altitude\":%.1f,\"flying\":%s,\"crashed\":%s}", ac->speed,
+                          ac->Altitude, ac->m_HasTakenFlight ? "true" : "false", ac->PlaneCrashed ? "true" : "false");
+            aircraft = a;
+        }
+        return Answer("{\"scene\":" + Quoted(scene ? scene->name() : "") + "," + numbers + ",\"aircraft\":" + aircraft +
+                      "}");
     }
 }

@@ -17,7 +17,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Debian's own folder of node modules.
 export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$web/configure.log" 2>&1 ||
+emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYWARD_WERROR=ON >"$web/configure.log" 2>&1 ||
   { cat "$web/configure.log" >&2; exit 1; }
 cmake --build "$game" --target skyward -j "$jobs"
 

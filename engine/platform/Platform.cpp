@@ -30,6 +30,12 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 // Pumps the window system's events into engine/input at the start of every frame.
 class InputSystem final : public System
 {
@@ -101,12 +107,10 @@ void UpdateDrawable()
     s.drawableW = std::max(1, w);
     s.drawableH = std::max(1, h);
     float dpi = 96.0f * static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, lw));
-#ifndef __EMSCRIPTEN__
     // (In the browser the display's figure already counts the device pixel ratio.)
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    if (!kInBrowser && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         dpi = ddpi * static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, lw));
-#endif
     Screen::SetSize(s.drawableW, s.drawableH, dpi);
     InputFeed::WindowSize(s.drawableW, s.drawableH);
     SDL_DisplayMode mode;
@@ -405,7 +409,9 @@ void Present()
     if (!s.window || s.options.headless)
         return;
     SDL_GL_SwapWindow(s.window);
-#ifndef __EMSCRIPTEN__ // the browser shows the frame when the frame callback returns, and paces the callbacks
+    // The browser shows the frame when the frame call returns, and paces the calls itself.
+    if (kInBrowser)
+        return;
     // Vertical sync does not hold everywhere (no compositor, a hidden window); cap anyway.
     int fps = PacedRate();
     if (fps > 0)
@@ -420,13 +426,12 @@ void Present()
         // Keep the cadence, but after a stall count from now instead of rushing to catch up.
         s.lastPresent = (!first && now - due < frame) ? std::max(due, now - frame / 4) : now;
     }
-#endif
 }
 
 void IdleFrame()
 {
     State& s = S();
-    if (!s.window || s.options.headless)
+    if (!s.window || s.options.headless || kInBrowser)
         return;
     int fps = PacedRate();
     if (fps <= 0)
@@ -465,12 +470,10 @@ bool IsVisible() { return S().visible; }
 bool ShouldPause()
 {
     const State& s = S();
-#ifdef __EMSCRIPTEN__
     // A page keeps running beside other windows; only a hidden tab stops the game.
-    return s.initialized && !s.visible;
-#else
+    if (kInBrowser)
+        return s.initialized && !s.visible;
     return s.initialized && !s.options.headless && (!s.focused || !s.visible);
-#endif
 }
 
 void WaitWhilePaused()

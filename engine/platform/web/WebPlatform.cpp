@@ -12,7 +12,6 @@
 #include "engine/input/InputFeed.h"
 #include "engine/platform/DeviceTilt.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/detail/EglHeadless.h"
 
 // platform.js
 extern "C"
@@ -22,6 +21,7 @@ extern "C"
     int skyward_web_coarse_pointer();
     void skyward_web_persist();
     void skyward_web_scene_shown(const char* name);
+    void skyward_web_loop_started();
     void skyward_web_stopped(int status);
 }
 
@@ -177,6 +177,7 @@ const bool g_installed = (InstallWatchedFileSystem(), true);
 void RunFrames(std::function<int()> frame)
 {
     L().frame = std::move(frame);
+    skyward_web_loop_started();
     // The browser calls Step at its display rate. Returning to it unwinds this call's stack,
     // so what the frame needs must be owned by `frame`.
     emscripten_set_main_loop(Step, 0, 1);
@@ -202,9 +203,3 @@ void FeedSensors()
         InputFeed::Acceleration(DeviceTilt::GravityFromOrientation(angles[0], angles[1], angles[2]));
 }
 } // namespace sky::platform::web
-
-namespace sky::platform
-{
-std::string EglHeadless::Create() { return "a page has no GL context without its canvas"; }
-void EglHeadless::Destroy() {}
-} // namespace sky::platform

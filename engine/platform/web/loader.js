@@ -7,6 +7,7 @@
     return document.getElementById(id);
   };
   var started = false;
+  var lastError = ''; // the game's last line on its error output
 
   function problem(text) {
     el('loading').hidden = true;
@@ -128,6 +129,18 @@
     });
   }
 
+  // The page's address may name a scene or a mission to start in, as the desktop's options do
+  // (index.html?mission=FirstFlight); the game checks them as it checks its options.
+  function argumentsFromAddress() {
+    var args = [];
+    var query = new URLSearchParams(location.search);
+    ['scene', 'mission'].forEach(function (name) {
+      var value = query.get(name);
+      if (value !== null) args.push('--' + name, value);
+    });
+    return args;
+  }
+
   var compressed = typeof DecompressionStream === 'function';
   fetch('skyward-files.json', { cache: 'no-cache' })
     .then(function (response) {
@@ -155,6 +168,7 @@
         progress(0.97);
         window.Module = {
           canvas: el('canvas'),
+          arguments: argumentsFromAddress(),
           wasmBinary: buffers[0],
           getPreloadedPackage: function () {
             return buffers[1];
@@ -166,11 +180,13 @@
             console.log(text);
           },
           printErr: function (text) {
+            lastError = text;
             console.warn(text);
           },
           onAbort: function (what) {
             problem('Skyward stopped with an error (' + what + '). Reloading the page starts it again.');
           },
+
         };
         return loadScript(files.dataLoader + v).then(function () {
           return loadScript(files.module + v);
@@ -190,6 +206,8 @@
     showTurn();
   });
   window.addEventListener('skyward-stopped', function (e) {
-    if (e.detail.status !== 0) problem('Skyward stopped with an error. Reloading the page starts it again.');
+    if (e.detail.status === 0) return;
+    if (!started) problem('Skyward could not start: ' + (lastError || 'status ' + e.detail.status));
+    else problem('Skyward stopped with an error' + (lastError ? ': ' + lastError : '') + '. Reloading the page starts it again.');
   });
 })();

@@ -33,7 +33,19 @@ mergeInto(LibraryManager.library, {
     Module.skyward.sceneShown(UTF8ToString(name));
   },
 
+  skyward_web_loop_started: function () {
+    Module.skyward.loopStarted = true;
+  },
+
   skyward_web_stopped: function (status) {
     Module.skyward.stopped(status);
+  },
+
+  // A page draws into its canvas only: the headless path's offscreen surface (which the page
+  // never takes) is not to be had.
+  eglCreatePbufferSurface__deps: ['$EGL'],
+  eglCreatePbufferSurface: function () {
+    EGL.setErrorCode(0x3009 /* EGL_BAD_MATCH */);
+    return 0;
   },
 });

@@ -15,6 +15,7 @@ Module.skyward = (function () {
     scenes: [],
     saves: 0,
     saveErrors: 0,
+    loopStarted: false,
     stoppedWith: null,
   };
 
@@ -60,6 +61,18 @@ Module.skyward = (function () {
   self.saved = function () {
     return !scheduled && !syncing && !again;
   };
+  self.savedFiles = function () {
+    return FS.readdir(SAVE_DIR).filter(function (name) {
+      return name !== '.' && name !== '..';
+    });
+  };
+
+  // The game ended without starting its frame loop (a bad option, content that does not load).
+  Module.postRun = Module.postRun || [];
+  if (typeof Module.postRun === 'function') Module.postRun = [Module.postRun];
+  Module.postRun.push(function () {
+    if (!self.loopStarted && EXITSTATUS) self.stopped(EXITSTATUS);
+  });
 
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
