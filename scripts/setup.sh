@@ -22,8 +22,8 @@ if [ "${1:-}" = "--dev" ]; then
 fi
 if [ "${1:-}" = "--web" ]; then
   # dpkg-dev unpacks source packages, tcl generates SQLite's single-file source, fonttools
-  # trims the fonts to the characters the game shows.
-  PACKAGES+=(emscripten nodejs chromium dpkg-dev tcl ninja-build python3-fonttools)
+  # trims the fonts to the characters the game shows, zopfli compresses the download.
+  PACKAGES+=(emscripten nodejs chromium dpkg-dev tcl ninja-build python3-fonttools zopfli)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 fi
 

@@ -37,16 +37,22 @@ mkdir -p "$site"
 cp "$root/engine/platform/web/index.html" "$root/engine/platform/web/loader.js" \
   "$root/engine/platform/web/manifest.webmanifest" "$site/"
 cp "$game/app/skyward.js" "$game/app/skyward.wasm" "$stage/skyward-data.js" "$stage/skyward.data" "$site/"
-for f in skyward.wasm skyward.data; do
-  gzip -9 -n -k "$site/$f"
+# zopfli writes gzip that is a few percent smaller than gzip's own best.
+for f in skyward.js skyward.wasm skyward.data; do
+  if command -v zopfli >/dev/null 2>&1; then
+    zopfli "$site/$f"
+  else
+    gzip -9 -n -k "$site/$f"
+  fi
 done
 size() { stat -c %s "$1"; }
 stamp="$(cat "$site/skyward.js" "$site/skyward.wasm" "$site/skyward-data.js" "$site/skyward.data" | sha256sum | cut -c1-16)"
 cat >"$site/skyward-files.json" <<JSON
 {
   "stamp": "$stamp",
-  "module": "skyward.js",
   "dataLoader": "skyward-data.js",
+  "module": {"file": "skyward.js", "bytes": $(size "$site/skyward.js"),
+             "compressed": "skyward.js.gz", "compressedBytes": $(size "$site/skyward.js.gz")},
   "wasm": {"file": "skyward.wasm", "bytes": $(size "$site/skyward.wasm"),
            "compressed": "skyward.wasm.gz", "compressedBytes": $(size "$site/skyward.wasm.gz")},
   "data": {"file": "skyward.data", "bytes": $(size "$site/skyward.data"),

@@ -145,6 +145,21 @@ test('a reload keeps the saved game', async () => {
   await page.close();
 });
 
+test('a second tab of the same browser does not play from the same saved game', async () => {
+  const page = await web.openGame(browser, server.url);
+  const second = await page.browserContext().newPage();
+  await second.setViewport(web.desktop);
+  await second.goto(server.url);
+  await second.waitForFunction(() => !document.getElementById('problem').hidden);
+  const text = await second.evaluate(() => document.getElementById('problem-text').textContent);
+  assert.match(text, /already open in another tab/);
+  await page.bringToFront();
+  const s = await web.waitFor(page, 'the first tab playing on', (st) => st.frame > 5);
+  assert.equal(s.scene, 'airfield');
+  await second.close();
+  await page.close();
+});
+
 test('a broken stored game is moved aside and a fresh one started', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

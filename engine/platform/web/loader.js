@@ -141,19 +141,41 @@
     return args;
   }
 
+  // One page at a time plays from this browser's saved game: two would each keep their own
+  // copy and overwrite the other's progress, as two running copies would on the desktop.
+  function ownSavedGame() {
+    if (!navigator.locks || typeof navigator.locks.request !== 'function') return Promise.resolve(true);
+    return new Promise(function (resolve) {
+      navigator.locks
+        .request('skyward-saved-game', { ifAvailable: true }, function (lock) {
+          resolve(!!lock);
+          if (lock) return new Promise(function () {}); // held while the page lives
+        })
+        .catch(function () {
+          resolve(true);
+        });
+    });
+  }
+
   var compressed = typeof DecompressionStream === 'function';
-  fetch('skyward-files.json', { cache: 'no-cache' })
+  ownSavedGame()
+    .then(function (owned) {
+      if (!owned) throw new Error('taken');
+      return fetch('skyward-files.json', { cache: 'no-cache' });
+    })
     .then(function (response) {
       if (!response.ok) throw new Error('skyward-files.json: ' + response.status + ' ' + response.statusText);
       return response.json();
     })
     .then(function (files) {
       var v = '?v=' + encodeURIComponent(files.stamp);
-      var parts = ['wasm', 'data'].map(function (key) {
+      var parts = ['module', 'wasm', 'data'].map(function (key) {
         var f = files[key];
         return compressed ? { name: f.compressed, bytes: f.compressedBytes } : { name: f.file, bytes: f.bytes };
       });
-      var total = parts[0].bytes + parts[1].bytes;
+      var total = parts.reduce(function (sum, p) {
+        return sum + p.bytes;
+      }, 0);
       var received = 0;
       var onBytes = function (n) {
         received += n;
@@ -169,9 +191,9 @@
         window.Module = {
           canvas: el('canvas'),
           arguments: argumentsFromAddress(),
-          wasmBinary: buffers[0],
+          wasmBinary: buffers[1],
           getPreloadedPackage: function () {
-            return buffers[1];
+            return buffers[2];
           },
           locateFile: function (path) {
             return path + v;
@@ -189,12 +211,15 @@
 
         };
         return loadScript(files.dataLoader + v).then(function () {
-          return loadScript(files.module + v);
+          return loadScript(URL.createObjectURL(new Blob([buffers[0]], { type: 'text/javascript' })));
         });
       });
     })
     .catch(function (error) {
-      problem('Skyward could not be loaded: ' + error.message + '. Check the connection and reload the page.');
+      if (error.message === 'taken')
+        problem('Skyward is already open in another tab or window of this browser. Play on there, or close ' +
+                'it and reload this page.');
+      else problem('Skyward could not be loaded: ' + error.message + '. Check the connection and reload the page.');
     });
 
   window.addEventListener('skyward-scene', function () {
