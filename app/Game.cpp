@@ -8,7 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/content/Content.h"
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -24,6 +29,25 @@ namespace sky
 {
 namespace
 {
+// --sound-to-wav: one clip as the synthesiser makes it, for listening to a recipe.
+int SoundToWav(const std::string& name, const std::string& path)
+{
+    std::shared_ptr<AudioClip> clip = AudioClips::Get(name);
+    if (!clip)
+        return 1; // the library has logged why
+    const ClipData& d = clip->Data();
+    WavWriter w;
+    if (!w.Open(path, d.frequency, d.channels) || !w.Write(d.samples.data(), d.samples.size() / d.channels) ||
+        !w.Close())
+    {
+        Debug::LogError("cannot write " + path);
+        return 1;
+    }
+    std::printf("{\"clip\": \"%s\", \"seconds\": %.3f, \"channels\": %d, \"frequency\": %d, "
+                "\"synthesisSeconds\": %.4f}\n",
+                name.c_str(), clip->length(), d.channels, d.frequency, clip->SynthesisSeconds());
+    return 0;
+}
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -38,8 +62,8 @@ constexpr const char* kDefaultScene = "airfield";
 // --list-missions: the catalogue of the gameplay scene as one JSON array.
 int ListMissions(const std::string& scene)
 {
-    if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
-        return 1;
+    if (!SceneManager::LoadSceneNow(scene))
+        return 1; // the loader has logged the message
     std::string error;
     std::vector<CatalogueEntry> list = ListMissionCatalogue(error);
     if (!error.empty())
@@ -62,7 +86,8 @@ int ListMissions(const std::string& scene)
 }
 
 // The scene a run starts in: what the flags name, else the gameplay scene for missions and
-// the airfield for a plain windowed start. Empty: no scene (a bare headless run).
+// the airfield for a plain start, windowed or a screenshot of it. Empty: no scene (a bare
+// headless run).
 std::string StartScene(const Options& o, const Scenario& scenario, bool headless)
 {
     if (!o.scenario.empty())
@@ -71,7 +96,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return o.scene;
     if (!o.mission.empty() || o.listMissions)
         return kMissionScene;
-    if (!headless)
+    if (!headless || !o.screenshot.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -103,6 +128,8 @@ struct Session
     ~Session()
     {
         World::Clear();
+        Audio::Shutdown();
+        AudioClips::WaitForPrefetch();
         UI::Shutdown();
         Physics::Shutdown();
         Platform::Shutdown();
@@ -113,6 +140,7 @@ struct Session
 
 int RunGame(const Options& o)
 {
+    Log::SetVerbose(o.verbose);
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
@@ -137,24 +165,27 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         if (std::string err = LoadScenarioFile(o.scenario, scenario); !err.empty())
         {
-            std::fprintf(stderr, "%s\n", err.c_str());
+            std::fprintf(stderr, "%s\n", Log::Printable(err).c_str());
             PlayerPrefs::Close();
             return 2;
         }
+    // Before the platform starts: its own handlers stay out of the way of ours, and would only
+    // note a quit that a scripted run never reads.
+    if (!o.scenario.empty())
+        CatchStopSignals();
 
     // Shared with the frame loop, which in the browser outlives this call.
     auto session = std::make_shared<Session>();
     RegisterGameTypes();
     if (!o.contentDir.empty())
-    {
-        Content::SetRoot(o.contentDir);
-        Textures::SetContentRoot(o.contentDir);
-    }
+        ContentRoot::Set(o.contentDir);
     if (Status installed = Content::Install(); !installed)
     {
         Debug::LogError(installed.Error());
         return 1;
     }
+    if (!o.soundName.empty())
+        return SoundToWav(o.soundName, o.soundWav);
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
@@ -175,8 +206,9 @@ int RunGame(const Options& o)
     bool drawless = !o.scenario.empty() && scenario.screenshots.empty();
     if (drawless)
         ;
-    else if (std::string err = Platform::Init(po); !err.empty())
+    else if (Status started = Platform::Init(po); !started)
     {
+        const std::string& err = started.Error();
         if (!headless || !o.screenshot.empty())
         {
             Debug::LogError("cannot open the game's window: " + err);
@@ -195,6 +227,26 @@ int RunGame(const Options& o)
     }
     Physics::Init();
     UI::Init();
+    // The game hears from the camera that draws the world, unless something else listens.
+    AudioListener::SetFallback([]() -> Transform* {
+        Camera* c = Camera::main();
+        return c ? c->transform() : nullptr;
+    });
+    // Sound: the sound card in a window; headless, nothing unless the mix goes to a file.
+    AudioOptions ao;
+    if (!o.audioOut.empty())
+    {
+        ao.output = AudioOptions::Output::Loopback;
+        ao.wavPath = o.audioOut;
+    }
+    else if (!headless)
+        ao.output = AudioOptions::Output::Device;
+    // A mix that was asked for and cannot be written fails the run (the reason is logged).
+    if (std::string warn = Audio::Init(ao); !warn.empty() && !o.audioOut.empty())
+        return 1;
+    // The clips are made on a worker from now on, so that start-up does not wait for them.
+    if (Audio::IsMixing())
+        AudioClips::PrefetchAll();
     // A scripted run draws only the frames it takes screenshots of (in the run itself).
     if (RenderSystem* r = Platform::Renderer(); r && o.scenario.empty())
         World::AddSystem(r);
@@ -210,7 +262,9 @@ int RunGame(const Options& o)
         std::printf("%s\n", OutcomeJson(run.outcome).c_str());
         if (o.prefsDump)
             std::printf("%s\n", PlayerPrefs::DumpJson().c_str());
-        return 0;
+        std::fflush(stdout);
+        // The store closes with the session; the status says the run was cut short.
+        return StopRequested() ? 128 + StopRequested() : 0;
     }
 
     if (o.listMissions)
@@ -219,7 +273,7 @@ int RunGame(const Options& o)
     const std::string& scene = startScene;
     if (!scene.empty())
     {
-        if (std::string err = SceneManager::LoadSceneNow(scene); !err.empty())
+        if (!SceneManager::LoadSceneNow(scene))
             return 1; // the loader has logged the message
     }
     if (!o.mission.empty())
@@ -237,20 +291,22 @@ int RunGame(const Options& o)
         // A couple of frames so that starts have run and the layout has settled.
         for (int i = 0; i < 3; ++i)
             World::Tick(Platform::NextFrameDelta());
-        if (std::string err = Graphics::RenderFrameToPng(o.screenshot); !err.empty())
+        if (Status shot = Graphics::RenderFrameToPng(o.screenshot); !shot)
         {
-            Debug::LogError("cannot write the screenshot: " + err);
+            Debug::LogError("cannot write the screenshot: " + shot.Error());
             return 1;
         }
         return 0;
     }
 
-    return Platform::RunFrames([session, headless, frames = o.frames, frame = 0]() mutable {
-        if (frames >= 0 && frame >= frames)
-            return 0;
-        World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
-        ++frame;
-        return SceneManager::LastError().empty() ? -1 : 1;
-    });
+    return Platform::RunFrames(
+        [session, headless, frames = o.frames, frame = 0]() mutable {
+            if (frames >= 0 && frame >= frames)
+                return 0;
+            World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+            ++frame;
+            return SceneManager::LastError().empty() ? -1 : 1;
+        },
+        [](bool paused) { Audio::SetDevicePaused(paused); });
 }
 } // namespace sky

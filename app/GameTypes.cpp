@@ -1,9 +1,11 @@
 #include "app/GameTypes.h"
 
 #include "ads/AdsTypes.h"
+#include "audio/AudioHelpers.h"
 #include "autopilot/AutopilotTypes.h"
 #include "boosters/BoostersTypes.h"
 #include "cameras/CamerasTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/ComponentTypes.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -27,6 +29,8 @@ void RegisterGameTypes()
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterUiTypes();
+    RegisterAudioTypes();
+    RegisterAudioGameTypes();
     RegisterFlightTypes();
     RegisterCamerasTypes();
     RegisterHudTypes();

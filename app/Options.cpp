@@ -10,7 +10,7 @@ const char* Usage()
            "\n"
            "  --help                 show this help and exit\n"
            "  --version              print the version and exit\n"
-           "  --headless             run without a window, sound device or GPU display, at a fixed frame time\n"
+           "  --headless             run without a window, sound or GPU display, at a fixed frame time\n"
            "  --frames N             stop after N frames\n"
            "  --fullscreen           start in fullscreen\n"
            "  --windowed             start in a window (the default)\n"
@@ -21,15 +21,21 @@ const char* Usage()
            "  --prefs-dump           print every saved key with its type and value as JSON and exit\n"
            "                         (after a --scenario run: what the run saved)\n"
            "  --scene NAME           start in the scene content/scenes/NAME.json\n"
-           "  --screenshot OUT.png   render one frame offscreen (of --scene) to OUT.png and exit\n"
+           "  --screenshot OUT.png   render one frame offscreen (of --scene, else of the start scene)\n"
+           "                         to OUT.png and exit\n"
            "  --scenario FILE.json   run a scripted flight headless and print its outcome as JSON\n"
            "  --trace FILE.jsonl     with --scenario: write the aircraft state every physics step\n"
            "  --mission NAME         fly the mission NAME from its spawn point\n"
            "  --list-missions        print the mission catalogue as JSON and exit\n"
            "  --log FILE             also append the log to FILE\n"
+           "  --verbose              also log what only a developer chasing a fault wants\n"
+           "                         (triggers entered, haptic pulses, camera switches)\n"
            "  --quality LEVEL        draw at Low, Medium or High for this run (the saved choice stays)\n"
            "  --fps N                show at most N frames a second; 0: as many as it can draw\n"
-           "                         (default: the display's rate, with vertical sync where there is one)\n";
+           "                         (default: the display's rate, with vertical sync where there is one)\n"
+           "  --audio-out OUT.wav    mix the game's sound into OUT.wav (48 kHz, 16-bit stereo) instead\n"
+           "                         of the sound card, on the game's clock\n"
+           "  --sound-to-wav NAME OUT.wav  synthesise the clip content/sounds/NAME.json into OUT.wav and exit\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args)
@@ -162,6 +168,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             if (!need(i, a, o.logFile))
                 return r;
         }
+        else if (a == "--sound-to-wav")
+        {
+            if (!need(i, a, o.soundName) || !need(i, a, o.soundWav))
+                return r;
+        }
+        else if (a == "--audio-out")
+        {
+            if (!need(i, a, o.audioOut))
+                return r;
+        }
+        else if (a == "--verbose")
+            o.verbose = true;
         else
         {
             r.error = "unknown option '" + a + "'";

@@ -27,8 +27,12 @@ struct Options
     std::string mission;
     bool listMissions = false;
     std::string logFile;
-    std::string quality; // a quality level's name for this run, not saved; empty: the saved one
-    int fps = -1;        // frame rate cap: -1 the display's rate, 0 uncapped
+    std::string audioOut;
+    // --sound-to-wav NAME OUT.wav
+    std::string soundName, soundWav;
+    bool verbose = false; // also log a developer's chatter
+    std::string quality;  // a quality level's name for this run, not saved; empty: the saved one
+    int fps = -1;         // frame rate cap: -1 the display's rate, 0 uncapped
 };
 
 struct ParseResult

@@ -1,7 +1,11 @@
 #include "app/Scenario.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <sstream>
 
 #include "autopilot/Autopilot.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -38,11 +43,12 @@ namespace sky
 namespace
 {
 using json = nlohmann::json;
+// Trace lines: keys in the order written, numbers as the floats they are.
+using TraceJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMaxDuration = 3600.0f;
-// Game seconds a mission run goes on after the result screen opened.
-constexpr float kAfterResult = 0.5f;
 
 constexpr uint32_t kScenarioSeed = 20240611u;
 
@@ -68,6 +74,11 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
     int kinds = j.contains("axis") + j.contains("button") + j.contains("press") + j.contains("key");
     if (kinds != 1)
         return Where(source, place) + "expected exactly one of \"axis\", \"button\", \"key\" or \"press\"";
+    // A key of another kind of input would be accepted and never used.
+    if (j.contains("down") && !j.contains("button") && !j.contains("key"))
+        return Where(source, place + ".down") + "\"down\" belongs to a button or key input, not to this one";
+    if (j.contains("value") && !j.contains("axis"))
+        return Where(source, place + ".value") + "\"value\" belongs to an axis input, not to this one";
     if (j.contains("axis"))
     {
         if (!j["axis"].is_string() || j["axis"].get<std::string>().empty())
@@ -122,19 +133,26 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
 {
     out = Scenario{};
     out.source = source;
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded())
-        return source + ": not valid JSON";
+    json j;
+    try
+    {
+        j = json::parse(text);
+    }
+    catch (const json::exception& e)
+    {
+        return source + ":" + Content::JsonErrorPlace(text, e, "not valid JSON");
+    }
     if (!j.is_object())
         return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"scene",    "mission", "autopilot",   "aircraft",
-                                      "duration", "inputs",  "screenshots", "description"};
+        static const char* known[] = {"scene",  "mission",     "autopilot",   "aircraft",   "duration",
+                                      "inputs", "screenshots", "description", "afterResult"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return source + ": unknown key \"" + it.key() +
-                   "\" (expected scene or mission, autopilot, aircraft, duration, inputs, screenshots, description)";
+                   "\" (expected scene or mission, autopilot, aircraft, duration, inputs, screenshots, description, "
+                   "afterResult)";
     }
     if (j.contains("mission"))
     {
@@ -175,6 +193,13 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
     out.duration = j["duration"].get<float>();
     if (!(out.duration > 0 && out.duration <= kMaxDuration))
         return source + ": duration: expected more than 0 and at most 3600 seconds";
+    if (j.contains("afterResult"))
+    {
+        if (!j["afterResult"].is_number() || !(j["afterResult"].get<float>() >= 0) ||
+            !(j["afterResult"].get<float>() <= 60))
+            return source + ": afterResult: expected seconds from 0 to 60";
+        out.afterResult = j["afterResult"].get<float>();
+    }
     if (j.contains("inputs"))
     {
         if (!j["inputs"].is_array())
@@ -197,11 +222,15 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         {
             const json& s = j["screenshots"][i];
             std::string place = "screenshots[" + std::to_string(i) + "]";
+            if (s.is_object())
+                for (auto it = s.begin(); it != s.end(); ++it)
+                    if (it.key() != "t" && it.key() != "file")
+                        return Where(source, place) + "unknown key \"" + it.key() + "\" (expected t and file)";
             if (!s.is_object() || !s.contains("t") || !s["t"].is_number() || !s.contains("file") ||
                 !s["file"].is_string() || s["file"].get<std::string>().empty())
                 return Where(source, place) + "expected {\"t\": seconds, \"file\": \"name.png\"}";
             ScenarioShot shot{s["t"].get<float>(), s["file"].get<std::string>()};
-            if (!(shot.t >= 0))
+            if (!(shot.t >= 0) || !std::isfinite(shot.t))
                 return Where(source, place + ".t") + "expected a time of 0 or more seconds";
             out.screenshots.push_back(shot);
         }
@@ -247,9 +276,9 @@ public:
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
             // The frame just run, drawn now with the interface it submitted: a scripted run
             // draws only the frames it keeps.
-            if (std::string err = Graphics::RenderFrameToPng(shot.file); !err.empty())
+            if (Status drawn = Graphics::RenderFrameToPng(shot.file); !drawn)
             {
-                Debug::LogWarning("scenario screenshot " + shot.file + ": " + err);
+                Debug::LogWarning("scenario screenshot " + shot.file + ": " + drawn.Error());
                 m_Outcome.failedScreenshots.push_back(shot.file);
             }
         }
@@ -308,23 +337,53 @@ public:
             m_Outcome.stateHash = (m_Outcome.stateHash ^ bits) * 1099511628211ull;
         }
 
+        if (m_NonFinite.empty())
+            m_NonFinite = NonFiniteField(*ac, rb, p, v, e, time);
+
         if (!m_Trace)
             return;
-        std::fprintf(m_Trace,
-                     "{\"t\":%.4f,\"position\":[%.6g,%.6g,%.6g],\"velocity\":[%.6g,%.6g,%.6g],"
-                     "\"euler\":[%.6g,%.6g,%.6g],\"RollInput\":%.6g,\"PitchInput\":%.6g,\"YawInput\":%.6g,"
-                     "\"ThrottleInput\":%.6g,\"Throttle\":%.6g,\"EnginePower\":%.6g,\"m_MaxEnginePower\":%.6g,"
-                     "\"ForwardSpeed\":%.6g,\"RollAngle\":%.6g,\"PitchAngle\":%.6g,\"speed\":%.6g,\"Altitude\":%.6g,"
-                     "\"m_HasTakenFlight\":%s,\"WheelsGrounded\":%s,\"PlaneCrashed\":%s,\"WaterCrashing\":%s,"
-                     "\"AirBrakes\":%s,\"drag\":%.6g,\"angularDrag\":%.6g,\"aeroFactor\":%.6g,\"PullUp\":%s%s}\n",
-                     time, p.x, p.y, p.z, v.x, v.y, v.z, e.x, e.y, e.z, ac->RollInput, ac->PitchInput, ac->YawInput,
-                     ac->ThrottleInput, ac->Throttle, ac->EnginePower, ac->m_MaxEnginePower, ac->ForwardSpeed,
-                     ac->RollAngle, ac->PitchAngle, ac->speed, ac->Altitude, ac->m_HasTakenFlight ? "true" : "false",
-                     ac->WheelsGrounded ? "true" : "false", ac->PlaneCrashed ? "true" : "false",
-                     ac->WaterCrashing ? "true" : "false", ac->AirBrakes ? "true" : "false", rb ? rb->drag() : 0.0f,
-                     rb ? rb->angularDrag() : 0.0f, ac->AeroFactor(), pullUp ? "true" : "false",
-                     AutopilotPhase().c_str());
+        // Written by the JSON library, so that every line is JSON whatever the numbers hold (a
+        // value that is not a number shows as null); floats print as the shortest text that
+        // reads back as the same float.
+        TraceJson line = {{"t", time},
+                          {"position", {p.x, p.y, p.z}},
+                          {"velocity", {v.x, v.y, v.z}},
+                          {"euler", {e.x, e.y, e.z}},
+                          {"RollInput", ac->RollInput},
+                          {"PitchInput", ac->PitchInput},
+                          {"YawInput", ac->YawInput},
+                          {"ThrottleInput", ac->ThrottleInput},
+                          {"Throttle", ac->Throttle},
+                          {"EnginePower", ac->EnginePower},
+                          {"m_MaxEnginePower", ac->m_MaxEnginePower},
+                          {"ForwardSpeed", ac->ForwardSpeed},
+                          {"RollAngle", ac->RollAngle},
+                          {"PitchAngle", ac->PitchAngle},
+                          {"speed", ac->speed},
+                          {"Altitude", ac->Altitude},
+                          {"m_HasTakenFlight", ac->m_HasTakenFlight},
+                          {"WheelsGrounded", ac->WheelsGrounded},
+                          {"PlaneCrashed", ac->PlaneCrashed},
+                          {"WaterCrashing", ac->WaterCrashing},
+                          {"AirBrakes", ac->AirBrakes},
+                          {"drag", rb ? rb->drag() : 0.0f},
+                          {"angularDrag", rb ? rb->angularDrag() : 0.0f},
+                          {"aeroFactor", ac->AeroFactor()},
+                          {"PullUp", pullUp}};
+        if (Quest* q = Quest::Existing())
+            if (Mission* m = q->m_Mission.Get())
+                line["CurrentAmount"] = m->CurrentAmount;
+        if (Autopilot* a = m_Autopilot.Get())
+            line["autopilotPhase"] = a->Phase();
+        // One write per line: a run stopped between steps never leaves half a line.
+        const std::string text = line.dump(-1, ' ', false, TraceJson::error_handler_t::replace) + "\n";
+        if (std::fwrite(text.data(), 1, text.size(), m_Trace) != text.size() && m_TraceError.empty())
+            m_TraceError = std::strerror(errno);
     }
+
+    // Empty while the aircraft's state is made of numbers; else what was not, and when.
+    const std::string& NonFinite() const { return m_NonFinite; }
+    const std::string& TraceError() const { return m_TraceError; }
 
     void SetAutopilot(Autopilot* a) { m_Autopilot = a; }
 
@@ -347,16 +406,23 @@ private:
         return m_Dashboard.Get();
     }
 
-    // The trace's last fields: the running mission's count and what the autopilot is doing.
-    std::string AutopilotPhase() const
+    static std::string NonFiniteField(const AeroplaneController& ac, const Rigidbody* rb, const Vector3& p,
+                                      const Vector3& v, const Vector3& e, float time)
     {
-        std::string out;
-        if (Quest* q = Quest::Existing())
-            if (Mission* m = q->m_Mission.Get())
-                out += ",\"CurrentAmount\":" + std::to_string(m->CurrentAmount);
-        if (Autopilot* a = m_Autopilot.Get())
-            out += ",\"autopilotPhase\":\"" + a->Phase() + "\"";
-        return out;
+        auto finite = [](const Vector3& w) { return std::isfinite(w.x) && std::isfinite(w.y) && std::isfinite(w.z); };
+        const std::pair<const char*, bool> fields[] = {{"position", finite(p)},
+                                                       {"velocity", finite(v)},
+                                                       {"euler", finite(e)},
+                                                       {"angularVelocity", !rb || finite(rb->angularVelocity())},
+                                                       {"Throttle", std::isfinite(ac.Throttle)},
+                                                       {"EnginePower", std::isfinite(ac.EnginePower)},
+                                                       {"ForwardSpeed", std::isfinite(ac.ForwardSpeed)},
+                                                       {"Altitude", std::isfinite(ac.Altitude)}};
+        for (const auto& [name, ok] : fields)
+            if (!ok)
+                return std::string("the aircraft's ") + name + " is not a number at t=" + std::to_string(time) +
+                       " (a content value out of all proportion?)";
+        return {};
     }
 
     void Apply(const ScenarioInput& in)
@@ -396,15 +462,38 @@ private:
     Ref<DashboardController> m_Dashboard;
     float m_LastHeading = 0;
     bool m_HaveHeading = false;
+    std::string m_NonFinite;
+    std::string m_TraceError;
 };
 
-std::string Vec(const Vector3& v)
+// Four decimals are plenty for a position or an angle in an outcome line; a value that is not
+// a number stays one (the JSON library writes it as null).
+json Vec(const Vector3& v)
 {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "[%.4f,%.4f,%.4f]", v.x, v.y, v.z);
-    return buf;
+    auto round = [](float f) { return std::isfinite(f) ? std::round(static_cast<double>(f) * 1e4) / 1e4 : f; };
+    return json::array({round(v.x), round(v.y), round(v.z)});
 }
 } // namespace
+
+namespace
+{
+volatile std::sig_atomic_t g_StopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_StopSignal = signal; }
+} // namespace
+
+void CatchStopSignals()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopRequested() { return g_StopSignal; }
 
 ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePath)
 {
@@ -423,7 +512,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     // Angle rings and anything else drawn at random repeat from run to run.
     Random::InitState(kScenarioSeed);
     AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
-    std::string err = SceneManager::LoadSceneNow(scenario.scene);
+    std::string err = SceneManager::LoadSceneNow(scenario.scene).Error();
     // A mission creates its aircraft after the set-up, so the choice has to stay until then.
     struct ClearOverride
     {
@@ -484,7 +573,16 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     float resultShownAt = -1;
     for (int frame = 0; frame < maxFrames && Time::time() - start < scenario.duration - 1e-4f; ++frame)
     {
+        // Checked between frames: the frame that was running when the signal came finishes,
+        // with its trace lines whole.
+        if (StopRequested())
+        {
+            mo.stopped = "signal";
+            break;
+        }
         World::Tick(kFrameTime);
+        if (!system.NonFinite().empty())
+            break;
         system.TakeDueScreenshots();
         if (ownInputFrames)
             InputFeed::BeginFrame();
@@ -494,7 +592,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         if (resultShownAt < 0 && hud && hud->MissionEnded())
             resultShownAt = Time::unscaledTime();
         // Failure freezes game time, so the wait after the result screen is in real time.
-        if (resultShownAt >= 0 && Time::unscaledTime() - resultShownAt >= kAfterResult)
+        if (resultShownAt >= 0 && Time::unscaledTime() - resultShownAt >= scenario.afterResult)
             break;
     }
     system.ListMissedScreenshots(Time::time() - start);
@@ -508,12 +606,30 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     if (Autopilot* a = autopilot.Get())
         mo.autopilotPhase = a->Phase();
     World::RemoveSystem(&system);
+    std::string traceError = system.TraceError();
     if (trace)
-        std::fclose(trace);
+    {
+        if (std::fflush(trace) != 0 && traceError.empty())
+            traceError = std::strerror(errno);
+        if (std::fclose(trace) != 0 && traceError.empty())
+            traceError = std::strerror(errno);
+    }
+    if (!system.NonFinite().empty())
+    {
+        result.error = scenario.source + ": " + system.NonFinite();
+        return result;
+    }
+    if (!traceError.empty())
+    {
+        result.error = tracePath + ": cannot write the trace file (" + traceError + ")";
+        return result;
+    }
 
     ScenarioOutcome& o = result.outcome;
     o.time = Time::time() - start;
     AeroplaneController* ac = system.Aircraft();
+    if (!ac && !o.stopped.empty())
+        return result; // stopped before the aircraft was there: nothing more to tell
     if (!ac)
     {
         result.error = scenario.source + ": the scene \"" + scenario.scene + "\" has no aircraft (aircraft/" +
@@ -550,9 +666,9 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     j["pullUpTime"] = o.pullUpTime;
     j["pullUpSeconds"] = o.pullUpSeconds;
     j["headingChange"] = o.headingChange;
-    j["position"] = json::parse(Vec(o.position));
-    j["velocity"] = json::parse(Vec(o.velocity));
-    j["euler"] = json::parse(Vec(o.euler));
+    j["position"] = Vec(o.position);
+    j["velocity"] = Vec(o.velocity);
+    j["euler"] = Vec(o.euler);
     j["failedPresses"] = o.failedPresses;
     j["failedScreenshots"] = o.failedScreenshots;
     char hash[32];
@@ -569,6 +685,9 @@ std::string OutcomeJson(const ScenarioOutcome& o)
         if (!o.autopilotPhase.empty())
             j["autopilotPhase"] = o.autopilotPhase;
     }
-    return j.dump();
+    if (!o.stopped.empty())
+        j["stopped"] = o.stopped;
+    // Names from a scenario file may hold any bytes: the line stays valid JSON all the same.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 } // namespace sky

@@ -61,6 +61,8 @@ struct Scenario
     float duration = 0;
     std::vector<ScenarioInput> inputs; // sorted by t (stable)
     std::vector<ScenarioShot> screenshots;
+    // Mission runs: real seconds the run goes on after the result screen opened (its jingle).
+    float afterResult = 0.5f;
 };
 
 // Empty string, or a message naming the file, the place in it and what was expected.
@@ -102,6 +104,8 @@ struct ScenarioOutcome
     int requiredAmount = 0;
     int playerCash = 0;
     std::string autopilotPhase;
+    // "signal" when SIGINT or SIGTERM stopped the run before its end.
+    std::string stopped;
 };
 
 struct ScenarioResult
@@ -110,7 +114,14 @@ struct ScenarioResult
     ScenarioOutcome outcome;
 };
 
-// tracePath empty: no trace.
+// From now on SIGINT and SIGTERM only ask the run to stop: it ends after the frame in progress,
+// with its outcome marked "stopped": "signal" (instead of the process dying mid-line).
+void CatchStopSignals();
+// The signal that asked the run to stop, or 0.
+int StopRequested();
+
+// tracePath empty: no trace. A run ends in an error when the aircraft's state stops being
+// numbers (NaN or infinity) or the trace cannot be written.
 ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePath);
 std::string OutcomeJson(const ScenarioOutcome& o);
 } // namespace sky

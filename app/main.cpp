@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv)
 {
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     sky::ParseResult parsed = sky::ParseOptions(args);
     if (!parsed.error.empty())
     {
-        std::fprintf(stderr, "skyward: %s\n\n%s", parsed.error.c_str(), sky::Usage());
+        std::fprintf(stderr, "skyward: %s\n\n%s", sky::Log::Printable(parsed.error).c_str(), sky::Usage());
         return 2;
     }
     if (parsed.options.help)

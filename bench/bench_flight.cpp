@@ -1,8 +1,11 @@
 // Cost of one physics step of the player's aircraft in steady flight: the pilot input (which
 // calls Move) and the wheel watch, with a count of heap allocations per step (expected 0).
 // The ZI80 template is instantiated high above an empty world, so no wheel touches anything.
+// And whole flights: the scenario files the tests fly (tests/scenarios/takeoff.json, turn.json,
+// landing.json), each played through the scenario runner in the airfield scene.
 
 #include "app/GameTypes.h"
+#include "app/Scenario.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -21,28 +24,12 @@
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/FlightTypes.h"
+#include "flight/Haptics.h"
 #include "hud/HudTypes.h"
 #include "menus/MenusTypes.h"
 #include "missions/MissionsTypes.h"
-
-namespace
-{
-std::atomic<long long> g_Allocations{0};
-}
-
-void* operator new(std::size_t n)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The replacement pair is malloc/free underneath; GCC cannot see that the two belong together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "progress/StaticVariables.h"
+#include "support/AllocationCounter.h"
 
 using namespace sky;
 
@@ -99,14 +86,14 @@ void BM_AircraftPhysicsStep(benchmark::State& state)
         f.input->FixedUpdate();
         f.ac->FixedUpdate();
     }
-    long long before = g_Allocations.load();
+    long long before = sky::test::Allocations();
     for (auto _ : state)
     {
         f.input->FixedUpdate(); // reads the axes and calls Move
         f.ac->FixedUpdate();    // the wheel watch
         benchmark::DoNotOptimize(f.ac->Altitude);
     }
-    long long allocations = g_Allocations.load() - before;
+    long long allocations = sky::test::Allocations() - before;
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     World::Clear();
@@ -119,11 +106,11 @@ BENCHMARK(BM_AircraftPhysicsStep)->Iterations(113125);
 // to read the counter above against.
 void BM_EmptyLoop(benchmark::State& state)
 {
-    long long before = g_Allocations.load();
+    long long before = sky::test::Allocations();
     int x = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(++x);
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) /
+    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(sky::test::Allocations() - before) /
                                                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EmptyLoop)->Iterations(113125);
@@ -138,7 +125,7 @@ void BM_AircraftFrame(benchmark::State& state)
         state.SkipWithError("the ZI80 template did not load");
         return;
     }
-    long long before = g_Allocations.load();
+    long long before = sky::test::Allocations();
     for (auto _ : state)
     {
         World::Tick(Time::kFixedDeltaTime);
@@ -149,9 +136,51 @@ void BM_AircraftFrame(benchmark::State& state)
             f.ac->GetRigidbody()->SetPosition({0, 1500, 0});
         }
     }
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before) /
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(sky::test::Allocations() - before) /
                                                             static_cast<double>(state.iterations()));
     World::Clear();
 }
 BENCHMARK(BM_AircraftFrame);
+
+// One whole scenario flight per iteration, from the file the scenario tests play; the counters
+// are the physics steps flown and the game seconds per real second.
+void BM_ScenarioFlight(benchmark::State& state, const char* file)
+{
+    Setup(); // the types and content, once
+    World::Clear();
+    Scenario scenario;
+    if (std::string err = LoadScenarioFile(std::string(SKYWARD_SCENARIO_DIR) + "/" + file, scenario); !err.empty())
+    {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    UI::Init();
+    int steps = 0;
+    float gameSeconds = 0;
+    for (auto _ : state)
+    {
+        World::Clear();
+        Physics::Init();
+        CrossPlatformInputManager::Reset();
+        StaticVariables::ResetStatics();
+        Time::SetTimeScale(1);
+        Haptics::ResetCount();
+        ScenarioResult r = RunScenario(scenario, "");
+        if (!r.error.empty())
+        {
+            state.SkipWithError(r.error.c_str());
+            break;
+        }
+        steps = r.outcome.steps;
+        gameSeconds = r.outcome.time;
+    }
+    state.counters["steps"] = steps;
+    state.counters["game_s_per_s"] =
+        benchmark::Counter(gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    World::Clear();
+    UI::Shutdown();
+}
+BENCHMARK_CAPTURE(BM_ScenarioFlight, takeoff, "takeoff.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScenarioFlight, turn, "turn.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScenarioFlight, landing, "landing.json")->Unit(benchmark::kMillisecond);
 } // namespace

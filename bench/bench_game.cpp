@@ -68,7 +68,7 @@ bool Start(benchmark::State& state, bool counting)
     o.width = 1280;
     o.height = 720;
     o.pipelineStatistics = counting;
-    if (std::string err = Platform::Init(o); !err.empty())
+    if (std::string err = Platform::Init(o).Error(); !err.empty())
     {
         state.SkipWithError(err.c_str());
         return false;
@@ -91,7 +91,7 @@ void Stop()
 // run are not drawn).
 bool FlyOut(benchmark::State& state)
 {
-    if (std::string err = SceneManager::LoadSceneNow("airfield"); !err.empty())
+    if (std::string err = SceneManager::LoadSceneNow("airfield").Error(); !err.empty())
     {
         state.SkipWithError(err.c_str());
         return false;
@@ -117,7 +117,7 @@ GameObject* Element(const std::string& name, GameObject* parent, Vector2 pos, Ve
 // The airfield paused, under a panel as large as the screen with a title and three buttons.
 bool PauseScreen(benchmark::State& state)
 {
-    if (std::string err = SceneManager::LoadSceneNow("airfield"); !err.empty())
+    if (std::string err = SceneManager::LoadSceneNow("airfield").Error(); !err.empty())
     {
         state.SkipWithError(err.c_str());
         return false;

@@ -20,7 +20,7 @@ bool StartPlatform(benchmark::State& state, int w, int h)
     o.headless = true;
     o.width = w;
     o.height = h;
-    std::string err = Platform::Init(o);
+    std::string err = Platform::Init(o).Error();
     if (!err.empty())
     {
         state.SkipWithError(err.c_str());

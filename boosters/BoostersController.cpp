@@ -26,15 +26,25 @@ void BoostersController::ResetAllBoosters()
 {
     StopAllCoroutines();
     GameController* gc = GameController::Instance.Get();
+    // Only what is running is undone: ending a booster that never ran would still widen and
+    // restore the view, show the trails and hand back the controls.
     if (AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr)
     {
-        ac->DeActivateSpeedBooster(Speed.Get());
-        ac->DeActivateWingSmokeBooster(WingSmoke.Get());
-        ac->DeActivateShield(Shield.Get());
-        ac->DeActivateBarrelRoll(BarrelRoll.Get());
-        ac->DeActivateKnifeEdge(KnifeEdgeFlight.Get());
-        ac->DeActivatePugachevsCobra(PugachevsCobra.Get());
-        ac->DeActivateLoopTheLoopBooster(LoopTheLoop.Get());
+        using E = AeroplaneController::BoosterEffect;
+        if (ac->BoosterEffectOn(E::Speed))
+            ac->DeActivateSpeedBooster(Speed.Get());
+        if (ac->BoosterEffectOn(E::WingSmoke))
+            ac->DeActivateWingSmokeBooster(WingSmoke.Get());
+        if (ac->BoosterEffectOn(E::Shield))
+            ac->DeActivateShield(Shield.Get());
+        if (ac->BoosterEffectOn(E::BarrelRoll))
+            ac->DeActivateBarrelRoll(BarrelRoll.Get());
+        if (ac->BoosterEffectOn(E::KnifeEdge))
+            ac->DeActivateKnifeEdge(KnifeEdgeFlight.Get());
+        if (ac->BoosterEffectOn(E::PugachevsCobra))
+            ac->DeActivatePugachevsCobra(PugachevsCobra.Get());
+        if (ac->BoosterEffectOn(E::LoopTheLoop))
+            ac->DeActivateLoopTheLoopBooster(LoopTheLoop.Get());
     }
     if (GameSpeedScaler* s = GameSpeedScaler::Existing())
         s->SetToNormal();

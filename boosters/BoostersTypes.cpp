@@ -1,12 +1,12 @@
 #include "boosters/BoostersTypes.h"
 
-#include "boosters/BarrelRoll.h"
 #include "boosters/Booster.h"
 #include "boosters/BoostersController.h"
-#include "boosters/KnifeEdgeFlight.h"
-#include "boosters/LoopTheLoop.h"
-#include "boosters/PugachevsCobra.h"
 #include "engine/core/ComponentTypes.h"
+#include "flight/BarrelRoll.h"
+#include "flight/KnifeEdgeFlight.h"
+#include "flight/LoopTheLoop.h"
+#include "flight/PugachevsCobra.h"
 
 namespace sky
 {
@@ -18,5 +18,6 @@ void RegisterBoostersTypes()
     ComponentTypes::Register<KnifeEdgeFlight>();
     ComponentTypes::Register<PugachevsCobra>();
     ComponentTypes::Register<LoopTheLoop>();
+    InstallBoosterHooks();
 }
 } // namespace sky

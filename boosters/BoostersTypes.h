@@ -4,4 +4,6 @@
 namespace sky
 {
 void RegisterBoostersTypes();
+// The boosters' side of flight/MissionHooks.h; RegisterBoostersTypes installs it.
+void InstallBoosterHooks();
 } // namespace sky

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
+#include "flight/FlightCameras.h"
 
 namespace sky
 {
@@ -22,7 +23,8 @@ enum class UpdateType
 };
 SKY_ENUM_NAMES(UpdateType, "FixedUpdate", "LateUpdate", "ManualUpdate")
 
-class AbstractTargetFollower : public Behaviour
+// An AircraftCamera (flight/FlightCameras.h), so the aircraft and the gameplay root can drive it.
+class AbstractTargetFollower : public AircraftCamera
 {
 public:
     Ref<Transform> m_Target;
@@ -39,7 +41,7 @@ public:
 
     virtual void SetTransforms(GameObject* /*newTarget*/) {}
     virtual void FollowTarget(float deltaTime) = 0;
-    virtual void SetTarget(Transform* newTransform);
+    void SetTarget(Transform* newTransform) override;
     Transform* Target() const { return m_Target.Get(); }
 
 protected:

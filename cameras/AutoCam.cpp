@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cameras/AlternateCam.h"
-#include "cameras/CameraConfig.h"
+#include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -13,9 +13,10 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "flight/AeroplaneController.h"
+#include "flight/CameraConfig.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
-#include "missions/Quest.h"
+#include "flight/MissionHooks.h"
 
 namespace sky
 {
@@ -171,11 +172,11 @@ void AutoCam::PlaceAt(const Vector3& position, const Quaternion& rotation)
 
 void AutoCam::SetTransformsForCrashCam()
 {
-    Quest* quest = Quest::Existing();
-    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
-    if (working && working->IsCompleted)
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* working = missions ? missions->WorkingMission() : nullptr;
+    if (working && missions->IsCompleted(working))
         return;
-    Debug::Log("Set Transforms For Crash Cam");
+    Debug::LogVerbose("Set Transforms For Crash Cam");
     GameController* gc = GameController::Instance.Get();
     if (!gc)
         return;
@@ -188,7 +189,12 @@ void AutoCam::SetTransformsForCrashCam()
             pivot->SetLocalEulerAngles(config->GetCrashRotation());
         }
     }
+    // The crash view has its own angle: a booster's view animation still running would take it.
+    if (FieldOfViewAnimator* fov = gc->CameraFOVInterpolation.Get())
+        fov->Stop();
     if (Camera* cam = gc->aeroplaneMainCamera.Get())
         cam->fieldOfView = gc->crashCamFieldofView;
 }
+void AutoCam::SetPlayerVehicle(AeroplaneController* aircraft) { playerVehicle = aircraft; }
+void AutoCam::SetWindEffect(bool on) { SetActiveIf(WindFX, on); }
 } // namespace sky

@@ -58,7 +58,9 @@ public:
     void OnDrag(Vector2 delta);
     void OnEndDrag();
     void ResetOrbits();
-    void SetTransformsForCrashCam();
+    void SetTransformsForCrashCam() override;
+    void SetPlayerVehicle(AeroplaneController* aircraft) override;
+    void SetWindEffect(bool on) override;
     // Puts the rig where an aircraft about to appear at `position`, facing along `rotation`'s
     // heading, will be followed from, so the first frames do not look out from the world's
     // origin or swing round to the aircraft.

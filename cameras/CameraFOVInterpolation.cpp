@@ -12,17 +12,37 @@ void CameraFOVInterpolation::Visit(FieldVisitor& v)
     SKY_FIELD(v, interpolationTime);
 }
 
-void CameraFOVInterpolation::Start()
+void CameraFOVInterpolation::FindCamera()
 {
     if (!camera)
         camera = GetComponent<sky::Camera>();
+    if (m_RestFOV < 0)
+        if (sky::Camera* cam = camera.Get())
+            m_RestFOV = cam->fieldOfView;
+}
+
+void CameraFOVInterpolation::Start()
+{
+    FindCamera();
     timer = 0;
+}
+
+float CameraFOVInterpolation::RestFieldOfView()
+{
+    FindCamera();
+    return m_RestFOV >= 0 ? m_RestFOV : targetFOV;
+}
+
+float CameraFOVInterpolation::CurrentFieldOfView()
+{
+    FindCamera();
+    sky::Camera* cam = camera.Get();
+    return cam ? cam->fieldOfView : RestFieldOfView();
 }
 
 void CameraFOVInterpolation::InterpolateCameraFOV(float initFOV, float finalFOV, float timeToInterpolate)
 {
-    if (!camera)
-        camera = GetComponent<sky::Camera>();
+    FindCamera();
     initialFOV = initFOV;
     targetFOV = finalFOV;
     interpolationTime = timeToInterpolate;

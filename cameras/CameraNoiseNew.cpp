@@ -1,6 +1,6 @@
 #include "cameras/CameraNoiseNew.h"
 
-#include "cameras/NoiseStep.h"
+#include "flight/NoiseStep.h"
 
 namespace sky
 {

@@ -2,13 +2,13 @@
 
 #include "cameras/AlternateCam.h"
 #include "cameras/AutoCam.h"
-#include "cameras/CameraConfig.h"
 #include "cameras/CameraDragSurface.h"
 #include "cameras/CameraFOVInterpolation.h"
-#include "cameras/CameraNoise.h"
 #include "cameras/CameraNoiseNew.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
+#include "flight/CameraConfig.h"
+#include "flight/CameraNoise.h"
 
 namespace sky
 {

@@ -11,12 +11,5 @@ foreach(_f ${SKYWARD_GAME_FOLDERS})
   set(_below game_${_f})
 endforeach()
 
-# The last calls that still go up, listed in scripts/include-baseline.txt: the aircraft and the
-# gameplay root reach into the cameras, boosters and missions, and the follow camera into the
-# quest. Until they become events and hooks these few folders link upwards, privately (their
-# include path reaches the folder, their users' does not). Remove a line with its includes.
-target_link_libraries(game_flight PRIVATE game_missions)
-target_link_libraries(game_cameras PRIVATE game_missions)
-
 add_library(skyward_game INTERFACE)
 target_link_libraries(skyward_game INTERFACE game_autopilot)

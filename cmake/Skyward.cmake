@@ -78,6 +78,8 @@ add_library(skyward_test_view INTERFACE)
 file(MAKE_DIRECTORY "${SKYWARD_VIEWS}/tests")
 file(CREATE_LINK "${CMAKE_SOURCE_DIR}/tests" "${SKYWARD_VIEWS}/tests/tests" SYMBOLIC)
 target_include_directories(skyward_test_view INTERFACE "${SKYWARD_VIEWS}/tests" "${CMAKE_SOURCE_DIR}/tests")
+target_compile_definitions(skyward_test_view INTERFACE SKYWARD_PINNED_HASHES="${CMAKE_SOURCE_DIR}/tests/pinned-hashes.txt"
+                                                       SKYWARD_SCENARIO_DIR="${CMAKE_SOURCE_DIR}/tests/scenarios")
 
 # skyward_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 function(skyward_test name)

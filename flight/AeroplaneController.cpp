@@ -1,15 +1,11 @@
 #include "flight/AeroplaneController.h"
+
+#include "flight/FlightCameras.h"
+#include "flight/MissionHooks.h"
 #include "progress/Screens.h"
 
 #include <cmath>
 
-#include "boosters/BarrelRoll.h"
-#include "boosters/BoostersController.h"
-#include "boosters/KnifeEdgeFlight.h"
-#include "boosters/LoopTheLoop.h"
-#include "boosters/PugachevsCobra.h"
-#include "cameras/AutoCam.h"
-#include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -19,14 +15,16 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/AeroplaneAiControl.h"
 #include "flight/AeroplaneUserControl2Axis.h"
+#include "flight/BarrelRoll.h"
 #include "flight/ControlsController.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
 #include "flight/Haptics.h"
+#include "flight/KnifeEdgeFlight.h"
 #include "flight/LayerMaskField.h"
+#include "flight/LoopTheLoop.h"
 #include "flight/MeshShatter.h"
-#include "missions/MissionsManager.h"
-#include "missions/Quest.h"
+#include "flight/PugachevsCobra.h"
 #include "progress/PlaneData.h"
 #include "progress/StaticVariables.h"
 
@@ -40,6 +38,8 @@ constexpr float kDisplaySpeedFactor = 3.25f;
 // models need to let a wheel turn at all; ours turns freely without it, and any torque drives
 // the aircraft: 0.18 N m kept the 1 kg ZI80 rolling at a steady 25 with the engine off.)
 constexpr float kFreeRollMotorTorque = 0.0f;
+// The field of view the booster hooks' angles are written for.
+constexpr float kDesignFieldOfView = 65;
 // Metres per second below which the aircraft no longer turns into its velocity.
 constexpr float kWeathervaneMinSpeed = 0.5f;
 
@@ -139,12 +139,12 @@ void AeroplaneController::Start()
     if (GetComponent<AeroplaneUserControl2Axis>())
         SetPlaneModel();
 
-    MissionsManager* mm = MissionsManager::Existing();
-    if (Mission* m = mm ? mm->GetCurrentMission() : nullptr)
+    MissionRules* missions = MissionRules::Existing();
+    if (Behaviour* m = missions ? missions->CurrentMission() : nullptr)
     {
-        if (m->Timing == Enums::Timing::Night)
+        if (missions->TimingOf(m) == Enums::Timing::Night)
             SetActiveIf(m_NightPlaneLight, true);
-        else if (m->Timing == Enums::Timing::Day)
+        else if (missions->TimingOf(m) == Enums::Timing::Day)
             SetActiveIf(m_DayPlaneLight, true);
     }
 
@@ -183,16 +183,16 @@ void AeroplaneController::CalculateAccess()
     GameController* gc = GameController::Instance.Get();
     if (!gc || !gc->m_UseAccessSettings)
         return;
-    Quest* quest = Quest::Existing();
-    Mission* mission = quest ? quest->m_Mission.Get() : nullptr;
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* mission = missions ? missions->WorkingMission() : nullptr;
     if (!mission)
         return;
-    if (gc->noRollAccess || mission->NoRollAccess)
+    if (gc->noRollAccess || missions->NoRollAccess(mission))
     {
         RollInput = 0;
         YawInput = 0;
     }
-    if (gc->noPitchAccess || mission->NoPitchAccess)
+    if (gc->noPitchAccess || missions->NoPitchAccess(mission))
         PitchInput = 0;
 }
 
@@ -399,12 +399,11 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
         StartCoroutine("RepositionPlane", RepositionPlane());
         return;
     }
-    Quest* quest = Quest::Existing();
-    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
-    if (working)
+    MissionRules* missions = MissionRules::Existing();
+    if (Behaviour* working = missions ? missions->WorkingMission() : nullptr)
     {
-        working->TurnOffAllObjectives();
-        if (working->IsCompleted)
+        missions->TurnOffAllObjectives(working);
+        if (missions->IsCompleted(working))
             return;
     }
     Haptics::HeavyImpact();
@@ -427,7 +426,8 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
     else
         Time::SetTimeScale(1);
 
-    BoostersController::Instance()->ResetAllBoosters();
+    if (BoosterHooks* boosters = BoosterHooks::Existing())
+        boosters->ResetAllBoosters();
     if (GameSpeedScaler* scaler = GameSpeedScaler::Existing())
         scaler->SetToNormal();
     if (gc && gc->aeroplaneAutoCam)
@@ -530,27 +530,43 @@ void AeroplaneController::MobilizeLTL()
 
 // Booster hooks -------------------------------------------------------------------------
 
-void AeroplaneController::InterpolateFOV(float from, float to, float seconds)
+// The hooks' angles are those of a rig whose own view is kDesignFieldOfView: they widen and
+// restore relative to the rig's own view, from wherever the view is at the call, so nothing
+// jumps and a rig keeps its own angle once the booster is over.
+void AeroplaneController::InterpolateFOV(float /*from*/, float to, float seconds)
 {
     GameController* gc = GameController::Instance.Get();
-    if (gc && gc->CameraFOVInterpolation)
-        gc->CameraFOVInterpolation->InterpolateCameraFOV(from, to, seconds);
+    FieldOfViewAnimator* fov = gc ? gc->CameraFOVInterpolation.Get() : nullptr;
+    if (!fov)
+        return;
+    float own = fov->RestFieldOfView();
+    fov->InterpolateCameraFOV(fov->CurrentFieldOfView(), own + (to - kDesignFieldOfView), seconds);
 }
 
 void AeroplaneController::RestoreFieldOfView(float from, float to, float seconds)
 {
     if (TutorialInputs::OnGoing())
-        InterpolateFOV(65, 65, 0.2f);
+        InterpolateFOV(kDesignFieldOfView, kDesignFieldOfView, 0.2f);
     else
         InterpolateFOV(from, to, seconds);
 }
 
+bool AeroplaneController::BoosterEffectOn(BoosterEffect e) const { return (m_BoosterEffects >> int(e)) & 1u; }
+
+void AeroplaneController::SetBoosterEffect(BoosterEffect e, bool on)
+{
+    if (on)
+        m_BoosterEffects |= 1u << int(e);
+    else
+        m_BoosterEffects &= ~(1u << int(e));
+}
+
 namespace
 {
-void BoosterSound(Booster* b, bool on)
+void BoosterSound(Behaviour* b, bool on)
 {
-    if (BoostersController* bc = BoostersController::Existing())
-        bc->SetBoosterSound(b, on);
+    if (BoosterHooks* boosters = BoosterHooks::Existing())
+        boosters->SetBoosterSound(b, on);
 }
 void GameSpeed(int factor)
 {
@@ -560,24 +576,27 @@ void GameSpeed(int factor)
 ControlsController* Controls() { return ControlsController::Existing(); }
 } // namespace
 
-void AeroplaneController::ActivateSpeedBooster(Booster* b)
+void AeroplaneController::ActivateSpeedBooster(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::Speed, true);
     BoosterSound(b, true);
     GameSpeed(3);
     InterpolateFOV(65, 75, 2);
     SetSpeedBoosterVFX(true);
 }
 
-void AeroplaneController::DeActivateSpeedBooster(Booster* b)
+void AeroplaneController::DeActivateSpeedBooster(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::Speed, false);
     BoosterSound(b, false);
     GameSpeed(1);
     RestoreFieldOfView(75, 65, 1);
     SetSpeedBoosterVFX(false);
 }
 
-void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
+void AeroplaneController::ActivateWingSmokeBooster(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::WingSmoke, true);
     SetActiveIf(m_PlaneTrails, false);
     BoosterSound(b, true);
     GameSpeed(2);
@@ -587,8 +606,9 @@ void AeroplaneController::ActivateWingSmokeBooster(Booster* b)
         ac->SetWingSmoke(true);
 }
 
-void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
+void AeroplaneController::DeActivateWingSmokeBooster(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::WingSmoke, false);
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
     GameSpeed(1);
@@ -598,8 +618,9 @@ void AeroplaneController::DeActivateWingSmokeBooster(Booster* b)
         ac->SetWingSmoke(false);
 }
 
-void AeroplaneController::ActivateShield(Booster* b)
+void AeroplaneController::ActivateShield(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::Shield, true);
     BoosterSound(b, true);
     GameSpeed(1);
     InterpolateFOV(65, 72, 1);
@@ -609,8 +630,9 @@ void AeroplaneController::ActivateShield(Booster* b)
     StaticVariables::ShieldActive = true;
 }
 
-void AeroplaneController::DeActivateShield(Booster* b)
+void AeroplaneController::DeActivateShield(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::Shield, false);
     BoosterSound(b, false);
     GameSpeed(1);
     RestoreFieldOfView(72, 65, 1);
@@ -622,7 +644,7 @@ void AeroplaneController::DeActivateShield(Booster* b)
 
 // The barrel roll, knife edge and cobra start alike: trails off, the booster's sound, the
 // controls handed to the manoeuvre, triple game speed and a wide view; and end alike.
-void AeroplaneController::BeginFastManoeuvre(Booster* b)
+void AeroplaneController::BeginFastManoeuvre(Behaviour* b)
 {
     SetActiveIf(m_PlaneTrails, false);
     BoosterSound(b, true);
@@ -632,7 +654,7 @@ void AeroplaneController::BeginFastManoeuvre(Booster* b)
     InterpolateFOV(65, 90, 2);
 }
 
-void AeroplaneController::EndFastManoeuvre(Booster* b)
+void AeroplaneController::EndFastManoeuvre(Behaviour* b)
 {
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
@@ -640,16 +662,18 @@ void AeroplaneController::EndFastManoeuvre(Booster* b)
     RestoreFieldOfView(90, 65, 2);
 }
 
-void AeroplaneController::ActivateBarrelRoll(Booster* b)
+void AeroplaneController::ActivateBarrelRoll(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::BarrelRoll, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(true);
     if (m_BarrelRoll)
         m_BarrelRoll->StartBarrelRoll();
 }
 
-void AeroplaneController::DeActivateBarrelRoll(Booster* b)
+void AeroplaneController::DeActivateBarrelRoll(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::BarrelRoll, false);
     EndFastManoeuvre(b);
     SetWingSmoke_BarrelRoll(false);
     Halt_BarrelRoll();
@@ -657,16 +681,18 @@ void AeroplaneController::DeActivateBarrelRoll(Booster* b)
         cc->TurnOnControlsAfterBooster();
 }
 
-void AeroplaneController::ActivateKnifeEdge(Booster* b)
+void AeroplaneController::ActivateKnifeEdge(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::KnifeEdge, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(true);
     if (m_KnifeEdgeFlight)
         m_KnifeEdgeFlight->StartKnifeEdgeFlight();
 }
 
-void AeroplaneController::DeActivateKnifeEdge(Booster* b)
+void AeroplaneController::DeActivateKnifeEdge(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::KnifeEdge, false);
     EndFastManoeuvre(b);
     SetWingSmoke_KnifeEdge(false);
     Halt_KnifeEdge();
@@ -674,16 +700,18 @@ void AeroplaneController::DeActivateKnifeEdge(Booster* b)
         cc->TurnOnControlsAfterBooster();
 }
 
-void AeroplaneController::ActivatePugachevsCobra(Booster* b)
+void AeroplaneController::ActivatePugachevsCobra(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::PugachevsCobra, true);
     BeginFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(true);
     if (m_PugachevsCobra)
         m_PugachevsCobra->StartPugachevsCobra();
 }
 
-void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
+void AeroplaneController::DeActivatePugachevsCobra(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::PugachevsCobra, false);
     EndFastManoeuvre(b);
     SetWingSmoke_PugachevsCobra(false);
     Halt_PugachevsCobra();
@@ -691,8 +719,9 @@ void AeroplaneController::DeActivatePugachevsCobra(Booster* b)
         cc->TurnOnControlsAfterBooster();
 }
 
-void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
+void AeroplaneController::ActivateLoopTheLoopBooster(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::LoopTheLoop, true);
     SetActiveIf(m_PlaneTrails, false);
     LoopTheLoopActive = true;
     BoosterSound(b, true);
@@ -704,8 +733,9 @@ void AeroplaneController::ActivateLoopTheLoopBooster(Booster* b)
         m_LoopTheLoop->StartLoopTheLoop();
 }
 
-void AeroplaneController::DeActivateLoopTheLoopBooster(Booster* b)
+void AeroplaneController::DeActivateLoopTheLoopBooster(Behaviour* b)
 {
+    SetBoosterEffect(BoosterEffect::LoopTheLoop, false);
     SetActiveIf(m_PlaneTrails, true);
     BoosterSound(b, false);
     // The controls come back before the smoke goes, unlike the other manoeuvres.

@@ -7,7 +7,11 @@
 // in this behaviour's own FixedUpdate. A crash immobilises it for good; a mission restart
 // destroys its object. Published state (Altitude, speed, ForwardSpeed, the inputs...) is
 // rewritten every step and is read directly by the HUD, the quests and the camera.
+//
+// Changing how it flies (forces, drag, wheels, the aircraft's content values) changes the
+// pinned run hashes: run scripts/pin-hashes.sh and commit tests/pinned-hashes.txt with it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,6 @@ namespace sky
 {
 class Rigidbody;
 class WheelCollider;
-class Booster;
 class BarrelRoll;
 class KnifeEdgeFlight;
 class PugachevsCobra;
@@ -31,6 +34,19 @@ class AeroplaneController : public Behaviour
 {
 public:
     SKY_COMPONENT(AeroplaneController)
+
+    // What the booster hooks switch on, so that ending everything (a crash, a completion, a
+    // trigger volume) undoes only what is running.
+    enum class BoosterEffect : uint8_t
+    {
+        Speed,
+        WingSmoke,
+        Shield,
+        BarrelRoll,
+        KnifeEdge,
+        PugachevsCobra,
+        LoopTheLoop
+    };
 
     // Tuning (per aircraft template).
     std::string m_PlaneName;
@@ -135,24 +151,26 @@ public:
     void SetLoopTheLoopWingSmoke(bool state) { SetActiveIf(m_WingSmokeLoopTheLoop, state); }
 
     // Booster and manoeuvre hooks (called by the boosters).
-    void ActivateSpeedBooster(Booster* b);
-    void DeActivateSpeedBooster(Booster* b);
-    void ActivateWingSmokeBooster(Booster* b);
-    void DeActivateWingSmokeBooster(Booster* b);
-    void ActivateShield(Booster* b);
-    void DeActivateShield(Booster* b);
-    void ActivateBarrelRoll(Booster* b);
-    void DeActivateBarrelRoll(Booster* b);
-    void ActivateKnifeEdge(Booster* b);
-    void DeActivateKnifeEdge(Booster* b);
-    void ActivatePugachevsCobra(Booster* b);
-    void DeActivatePugachevsCobra(Booster* b);
-    void ActivateLoopTheLoopBooster(Booster* b);
-    void DeActivateLoopTheLoopBooster(Booster* b);
+    void ActivateSpeedBooster(Behaviour* b);
+    void DeActivateSpeedBooster(Behaviour* b);
+    void ActivateWingSmokeBooster(Behaviour* b);
+    void DeActivateWingSmokeBooster(Behaviour* b);
+    void ActivateShield(Behaviour* b);
+    void DeActivateShield(Behaviour* b);
+    void ActivateBarrelRoll(Behaviour* b);
+    void DeActivateBarrelRoll(Behaviour* b);
+    void ActivateKnifeEdge(Behaviour* b);
+    void DeActivateKnifeEdge(Behaviour* b);
+    void ActivatePugachevsCobra(Behaviour* b);
+    void DeActivatePugachevsCobra(Behaviour* b);
+    void ActivateLoopTheLoopBooster(Behaviour* b);
+    void DeActivateLoopTheLoopBooster(Behaviour* b);
     void Halt_BarrelRoll();
     void Halt_KnifeEdge();
     void Halt_PugachevsCobra();
     void Halt_LoopTheLoop();
+    // Between a booster's activation hook and its deactivation hook.
+    bool BoosterEffectOn(BoosterEffect e) const;
 
     // Read-only views for the trace, tests and instruments.
     float AeroFactor() const { return m_AeroFactor; }
@@ -180,8 +198,8 @@ protected:
 private:
     void OnMissionRestartSelected();
     void RestoreFieldOfView(float from, float to, float seconds);
-    void BeginFastManoeuvre(Booster* b);
-    void EndFastManoeuvre(Booster* b);
+    void BeginFastManoeuvre(Behaviour* b);
+    void EndFastManoeuvre(Behaviour* b);
     void InterpolateFOV(float from, float to, float seconds);
     Routine RepositionPlane();
 
@@ -192,5 +210,7 @@ private:
     Ref<Rigidbody> m_Rigidbody;
     std::vector<Ref<WheelCollider>> wheelColliders;
     bool onlyonce = false;
+    uint32_t m_BoosterEffects = 0;
+    void SetBoosterEffect(BoosterEffect e, bool on);
 };
 } // namespace sky

@@ -3,6 +3,7 @@
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
 #include "flight/CrossPlatformInputManager.h"
+#include "flight/WorldEdge.h"
 
 namespace sky
 {
@@ -26,6 +27,10 @@ void AeroplaneUserControl2Axis::FixedUpdate()
 {
     roll = CrossPlatformInputManager::GetAxis("Horizontal");
     pitch = CrossPlatformInputManager::GetAxis("Vertical");
+    // At the edge of the world the aircraft is turned back whatever the stick says.
+    if (AeroplaneController* ac = m_Aeroplane.Get())
+        if (WorldEdge* edge = WorldEdge::Current())
+            edge->Steer(*ac, roll, pitch);
     // Yaw follows the raw stick, before it becomes an angle error.
     yaw = roll * 0.7f;
     m_AirBrakes = CrossPlatformInputManager::GetButton("Brake");

@@ -1,4 +1,6 @@
 #include "flight/ControlsController.h"
+
+#include "flight/MissionHooks.h"
 #include "progress/Screens.h"
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/InputAxisScrollbar.h"
-#include "missions/MissionWaypoint.h"
-#include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
 
 namespace sky
@@ -52,6 +52,7 @@ void ControlsController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_JoyStickControls);
     SKY_FIELD(v, BoosterBtnsPanel);
     SKY_FIELD(v, m_ControlTypeText);
+    SKY_FIELD(v, m_ControlToggleHint);
     SKY_FIELD(v, JT);
     SKY_FIELD(v, JTS);
     SKY_FIELD(v, TT);
@@ -178,6 +179,14 @@ void ControlsController::SetupControls()
     if (Text* t = m_ControlTypeText.Get())
         if (t->text() != EnumName(m_ControlType))
             t->SetText(EnumName(m_ControlType));
+    if (Text* t = m_ControlToggleHint.Get())
+    {
+        const char* hint = m_ControlType == Enums::ControlType::JoyStick ? "Switch to Tilt"
+                           : m_ControlType == Enums::ControlType::Tilt   ? "Switch to JoyStick"
+                                                                         : "";
+        if (t->text() != hint)
+            t->SetText(hint);
+    }
     if (GameController* gc = GameController::Instance.Get())
         gc->UpdateRollAndPitchAngles(maxRollAngle, maxPitchAngle);
 }
@@ -329,11 +338,11 @@ void ControlsController::TurnOnControlsForGameStart()
 
 void ControlsController::TurnOffControlsForBooster()
 {
-    MissionWaypoint* wp = MissionWaypoint::Existing();
-    GameObject* wpObj = wp ? wp->WaypointObject.Get() : nullptr;
+    MissionRules* missions = MissionRules::Existing();
+    GameObject* wpObj = missions ? missions->WaypointObject() : nullptr;
     isWaypointDisabled = !(wpObj && wpObj->activeSelf());
-    if (wp)
-        wp->SetWayPointIndicator(false);
+    if (missions && missions->HasWaypoint())
+        missions->SetWayPointIndicator(false);
     HideScheme();
 }
 
@@ -341,13 +350,12 @@ void ControlsController::TurnOnControlsAfterBooster()
 {
     GameController* gc = GameController::Instance.Get();
     AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
-    Quest* quest = Quest::Existing();
-    Mission* working = quest ? quest->m_Mission.Get() : nullptr;
-    if ((ac && ac->PlaneCrashed) || (working && working->IsCompleted))
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* working = missions ? missions->WorkingMission() : nullptr;
+    if ((ac && ac->PlaneCrashed) || (working && missions->IsCompleted(working)))
         return;
     ShowScheme();
-    if (!isWaypointDisabled)
-        if (MissionWaypoint* wp = MissionWaypoint::Existing())
-            wp->SetWayPointIndicator(true);
+    if (!isWaypointDisabled && missions)
+        missions->SetWayPointIndicator(true);
 }
 } // namespace sky

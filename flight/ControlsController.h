@@ -51,6 +51,8 @@ public:
     ControlClass m_JoyStickControls;
     Ref<GameObject> BoosterBtnsPanel;
     Ref<Text> m_ControlTypeText;
+    // Says what a click on the toggle will do ("Switch to Tilt"), next to the scheme's name.
+    Ref<Text> m_ControlToggleHint;
     Ref<GameObject> JT, JTS, TT, TTS;
     bool isWaypointDisabled = false;
     float maxRollAngle = 80;

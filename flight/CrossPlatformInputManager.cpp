@@ -1,5 +1,7 @@
 #include "flight/CrossPlatformInputManager.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -49,6 +51,18 @@ float CrossPlatformInputManager::GetAxis(std::string_view name) { return Axis(na
 bool CrossPlatformInputManager::GetButton(std::string_view name) { return Button(name).GetButton(); }
 bool CrossPlatformInputManager::GetButtonDown(std::string_view name) { return Button(name).GetButtonDown(); }
 bool CrossPlatformInputManager::GetButtonUp(std::string_view name) { return Button(name).GetButtonUp(); }
+void VirtualAxis::Update(float value)
+{
+    if (!std::isfinite(value))
+    {
+        if (!m_ToldNotFinite)
+            Debug::LogWarning("input: axis " + m_Name + " was given a value that is not a number; it reads 0");
+        m_ToldNotFinite = true;
+        value = 0;
+    }
+    m_Value = value;
+}
+
 void CrossPlatformInputManager::SetAxis(std::string_view name, float value) { Axis(name).Update(value); }
 void CrossPlatformInputManager::SetButtonDown(std::string_view name) { Button(name).Pressed(); }
 void CrossPlatformInputManager::SetButtonUp(std::string_view name) { Button(name).Released(); }

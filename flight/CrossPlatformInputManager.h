@@ -20,11 +20,14 @@ public:
     explicit VirtualAxis(std::string name) : m_Name(std::move(name)) {}
     const std::string& name() const { return m_Name; }
     float GetValue() const { return m_Value; }
-    void Update(float value) { m_Value = value; }
+    // A value that is not a number (NaN, infinity) is taken as 0, and said once per axis: the
+    // aircraft must never fly on one.
+    void Update(float value);
 
 private:
     std::string m_Name;
     float m_Value = 0;
+    bool m_ToldNotFinite = false;
 };
 
 class VirtualButton

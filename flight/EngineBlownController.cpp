@@ -1,10 +1,11 @@
 #include "flight/EngineBlownController.h"
 #include "progress/Screens.h"
 
-#include "boosters/BoostersController.h"
-#include "cameras/CameraNoise.h"
+#include "engine/audio/AudioSource.h"
 #include "flight/AeroplaneController.h"
+#include "flight/CameraNoise.h"
 #include "flight/GameController.h"
+#include "flight/MissionHooks.h"
 
 namespace sky
 {
@@ -22,7 +23,8 @@ void EngineBlownController::Visit(FieldVisitor& v)
 
 void EngineBlownController::TriggerEngineBlow()
 {
-    BoostersController::Instance()->ResetAllBoosters();
+    if (BoosterHooks* boosters = BoosterHooks::Existing())
+        boosters->ResetAllBoosters();
     SKY_INVOKE(EngineBlow, initialWait);
 }
 
@@ -65,7 +67,14 @@ void EngineBlownController::SetEngineBlownSFX(bool state)
         return;
     for (const Ref<GameObject>& s : AllSFX)
         if (GameObject* g = s.Get())
+        {
             g->SetActive(state);
+            for (AudioSource* src : g->GetComponents<AudioSource>())
+            {
+                src->SetEnabled(state);
+                src->mute = !state;
+            }
+        }
 }
 
 void EngineBlownController::StopTurbulance()

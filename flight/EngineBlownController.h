@@ -2,8 +2,8 @@
 // Engine failure of the emergency-landing missions: after the mission's trigger the engine
 // dies (propellers stop, fire, the body shakes, failure sounds, dashboard warning).
 // Lifecycle: on aircraft templates used by those missions. Running -> failed, once per flight.
-// The failure sounds are the objects in AllSFX; switching them on and off stands for enabling
-// and muting their sources until the sound engine is in.
+// The failure sounds are the audio sources on the objects in AllSFX: switched on, the objects
+// and their sources are enabled and unmuted (a looping source that plays on awake starts).
 
 #include <vector>
 

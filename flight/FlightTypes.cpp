@@ -25,6 +25,7 @@
 #include "flight/ThrottleScrollBar.h"
 #include "flight/TiltInput.h"
 #include "flight/WheelBrakes.h"
+#include "flight/WorldEdge.h"
 
 namespace sky
 {
@@ -53,6 +54,7 @@ void RegisterFlightTypes()
     ComponentTypes::Register<GroundHitHapticCaller>();
     ComponentTypes::Register<WheelBrakes>();
     ComponentTypes::Register<PropellerSpin>();
+    ComponentTypes::Register<WorldEdge>();
 
     UiMethods::Register<InputAxisScrollbar>(
         "HandleInput", static_cast<void (InputAxisScrollbar::*)()>(&InputAxisScrollbar::HandleInput));

@@ -1,10 +1,11 @@
 #include "flight/GameController.h"
+
+#include "flight/CameraConfig.h"
+#include "flight/FlightCameras.h"
+#include "flight/MissionHooks.h"
 #include "progress/Screens.h"
 
 #include "ads/AdOnNoTouch.h"
-#include "cameras/AutoCam.h"
-#include "cameras/CameraConfig.h"
-#include "cameras/CameraFOVInterpolation.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,9 +19,6 @@
 #include "flight/FuelController.h"
 #include "flight/GameSpeedScaler.h"
 #include "flight/GroundDistance.h"
-#include "missions/InteractionManager.h"
-#include "missions/MissionWaypoint.h"
-#include "missions/MissionsManager.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -77,16 +75,19 @@ void GameController::Start()
 void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
 {
     aeroplaneController = ac;
-    aeroplaneAudio = FindObjectOfType<AeroplaneAudio>();
+    // The announced aircraft's own sound; other aircraft in the scene have theirs.
+    aeroplaneAudio = ac->GetComponent<AeroplaneAudio>();
+    if (!aeroplaneAudio)
+        aeroplaneAudio = FindObjectOfType<AeroplaneAudio>();
     cameraConfig = ac->GetComponent<CameraConfig>();
 
     ScreenManager* sc = ScreenManager::Existing();
     GameObject* rig = sc ? sc->MainPlaneCam() : nullptr;
     if (rig)
     {
-        aeroplaneAutoCam = rig->GetComponentInChildren<AutoCam>(true);
+        aeroplaneAutoCam = rig->GetComponentInChildren<AircraftCamera>(true);
         aeroplaneMainCamera = rig->GetComponentInChildren<Camera>(true);
-        CameraFOVInterpolation = rig->GetComponentInChildren<sky::CameraFOVInterpolation>(true);
+        CameraFOVInterpolation = rig->GetComponentInChildren<FieldOfViewAnimator>(true);
         GroundDistance = rig->GetComponentInChildren<sky::GroundDistance>(true);
         if (sky::GroundDistance* gd = GroundDistance.Get())
             gd->SetEnabled(true);
@@ -97,17 +98,17 @@ void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
     if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->SetMinimapPlayer(ac->transform());
 
-    MissionsManager* mm = MissionsManager::Existing();
-    Mission* mission = mm ? mm->GetCurrentMission() : nullptr;
-    if (mission && mission->MissionType == Enums::MissionType::Crash)
+    MissionRules* missions = MissionRules::Existing();
+    Behaviour* mission = missions ? missions->CurrentMission() : nullptr;
+    if (mission && missions->TypeOf(mission) == Enums::MissionType::Crash)
         engineBlownController = ac->GetComponent<EngineBlownController>();
 
     GameSpeedScaler* scaler = GameSpeedScaler::Instance();
     scaler->SetReferences(ac, aeroplaneAutoCam.Get(), aeroplaneAudio.Get(), ac->m_MaxEnginePower);
     scaler->SetToNormal();
 
-    if (AutoCam* cam = aeroplaneAutoCam.Get())
-        cam->playerVehicle = ac;
+    if (AircraftCamera* cam = aeroplaneAutoCam.Get())
+        cam->SetPlayerVehicle(ac);
 
     if (GameObject* water = WaterObj.Get())
         if (Collider* c = water->GetComponent<Collider>())
@@ -124,8 +125,7 @@ void GameController::GetCurrentActiveAeroplane(AeroplaneController* ac)
     {
         if (GameObject* panel = cc->BoosterBtnsPanel.Get())
             panel->SetActive(false);
-        MissionWaypoint* wp = MissionWaypoint::Existing();
-        GameObject* wpObj = wp ? wp->WaypointObject.Get() : nullptr;
+        GameObject* wpObj = missions ? missions->WaypointObject() : nullptr;
         cc->isWaypointDisabled = !(wpObj && wpObj->activeInHierarchy());
     }
 
@@ -171,20 +171,18 @@ void GameController::ResumeNextSpray() { StartCoroutine("ResumeForNextSprayRouti
 
 Routine GameController::ResumeForNextDropRoutine()
 {
-    MissionsManager* mm = MissionsManager::Existing();
-    currentMission = mm ? mm->GetCurrentMission() : nullptr;
+    MissionRules* missions = MissionRules::Existing();
+    currentMission = missions ? missions->CurrentMission() : nullptr;
     co_await WaitForSeconds{0.25f};
-    Mission* mission = currentMission.Get();
-    if (mission && mission->CurrentAmount < mission->RequiredAmount - 1)
+    Behaviour* mission = currentMission.Get();
+    if (mission && missions->MoreToDrop(mission))
     {
-        ++mission->CurrentAmount;
+        missions->CountDrop(mission);
         ScreenFade::TriggerFadeInOutIfAny();
         co_await WaitForSeconds{0.25f};
         if (GameObject* anim = StaticVariables::DropAnim.Get())
             anim->SetActive(false);
-        if (MissionsManager* m = MissionsManager::Existing())
-            if (InteractionManager* im = m->interactionManager.Get())
-                im->onceDroped = false;
+        missions->ReadyForNextDrop();
         StaticVariables::DropAnimActive = false;
         StaticVariables::CutSceneActive = false;
         if (AdOnNoTouch* ad = AdOnNoTouch::Existing())
@@ -213,15 +211,10 @@ Routine GameController::ResumeForNextDropRoutine()
             ac->Mobilize();
         if (hud)
             hud->SetInstructionsVisible(true);
-        if (MissionWaypoint* wp = MissionWaypoint::Existing())
-            wp->SetWayPointIndicator(true);
+        missions->SetWayPointIndicator(true);
     }
-    else if (mission && mission->HasConstantDrop)
-    {
-        if (MissionsManager* m = MissionsManager::Existing())
-            if (InteractionManager* im = m->interactionManager.Get())
-                im->SetCurrentConstantDrop_OFF();
-    }
+    else if (mission && missions->HasConstantDrop(mission))
+        missions->ConstantDropOff();
     if (AeroplaneAudio* audio = aeroplaneAudio.Get())
         audio->SetPlaneAudio_UnMute();
 }
@@ -230,7 +223,7 @@ void GameController::InActiveCurrentPlane()
 {
     if (AeroplaneController* ac = aeroplaneController.Get())
         ac->gameObject()->SetActive(false);
-    if (AutoCam* cam = aeroplaneAutoCam.Get())
+    if (AircraftCamera* cam = aeroplaneAutoCam.Get())
         cam->gameObject()->SetActive(false);
 }
 } // namespace sky

@@ -21,11 +21,10 @@ class EngineBlownController;
 class AeroplaneAudio;
 class GroundDistance;
 class FuelController;
-class AutoCam;
+class AircraftCamera;
+class FieldOfViewAnimator;
 class CameraConfig;
-class CameraFOVInterpolation;
 class Camera;
-class Mission;
 
 class GameController : public Behaviour
 {
@@ -38,9 +37,9 @@ public:
     Ref<AeroplaneAudio> aeroplaneAudio;
     Ref<sky::GroundDistance> GroundDistance;
     Ref<sky::FuelController> FuelController;
-    Ref<AutoCam> aeroplaneAutoCam;
+    Ref<AircraftCamera> aeroplaneAutoCam;
     Ref<CameraConfig> cameraConfig;
-    Ref<sky::CameraFOVInterpolation> CameraFOVInterpolation;
+    Ref<FieldOfViewAnimator> CameraFOVInterpolation;
     Ref<Camera> aeroplaneMainCamera;
     float crashCamFieldofView = 60;
     int coinPickCashAddValue = 0;
@@ -50,7 +49,8 @@ public:
     float m_speedLimitBeforeControl = 250;
     bool noPitchAccess = false;
     bool noRollAccess = false;
-    Ref<Mission> currentMission;
+    // The mission a drop was made in (missions/Mission, seen through flight/MissionHooks.h).
+    Ref<Behaviour> currentMission;
 
     bool UseAccessSettings() const { return m_UseAccessSettings; }
     void SetUseAccessSettings(bool on) { m_UseAccessSettings = on; }

@@ -1,7 +1,6 @@
 #include "flight/GameSpeedScaler.h"
 #include "progress/Screens.h"
 
-#include "cameras/AutoCam.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
+#include "flight/FlightCameras.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -42,7 +42,8 @@ void GameSpeedScaler::Start()
             p->SetActive(false);
 }
 
-void GameSpeedScaler::SetReferences(AeroplaneController* ac, AutoCam* aac, AeroplaneAudio* aa, float MaxEnginePow)
+void GameSpeedScaler::SetReferences(AeroplaneController* ac, AircraftCamera* aac, AeroplaneAudio* aa,
+                                    float MaxEnginePow)
 {
     aeroplaneController = ac;
     autoCam = aac;
@@ -104,9 +105,8 @@ void GameSpeedScaler::SetGameSpeed(int factor)
 
     StaticVariables::currentTimeScale = xScale;
     Time::SetTimeScale(xScale);
-    if (AutoCam* cam = autoCam.Get())
-        if (GameObject* wind = cam->WindFX.Get())
-            wind->SetActive(factor != 1);
+    if (AircraftCamera* cam = autoCam.Get())
+        cam->SetWindEffect(factor != 1);
     if (AeroplaneController* ac = aeroplaneController.Get())
         ac->m_MaxEnginePower = normalEnginePower * powerFactor;
 }

@@ -17,7 +17,7 @@ class Button;
 class Text;
 class Image;
 class AeroplaneController;
-class AutoCam;
+class AircraftCamera;
 class AeroplaneAudio;
 
 struct SpeedXButton
@@ -45,13 +45,13 @@ public:
     int currentPressedSpeedXButton = 0;
     float normalEnginePower = 40;
     Ref<AeroplaneController> aeroplaneController;
-    Ref<AutoCam> autoCam;
+    Ref<AircraftCamera> autoCam;
     Ref<AeroplaneAudio> aeroplaneAudio;
 
     void Visit(FieldVisitor& v) override;
     void Start() override;
 
-    void SetReferences(AeroplaneController* ac, AutoCam* aac, AeroplaneAudio* aa, float MaxEnginePow);
+    void SetReferences(AeroplaneController* ac, AircraftCamera* aac, AeroplaneAudio* aa, float MaxEnginePow);
     void SetToNormal() { ToggleGameSpeed(1); }
     void ToggleGameSpeed(int factor);
     void SetGameSpeed(int factor);

@@ -12,7 +12,7 @@ namespace sky
 {
 void GroundHitHapticCaller::OnTriggerEnter(Collider* other)
 {
-    Debug::Log("GroundHitHapticCaller: trigger entered");
+    Debug::LogVerbose("GroundHitHapticCaller: trigger entered");
     AeroplaneController* ac = GetComponentInParent<AeroplaneController>();
     if (!ac)
         if (GameController* gc = GameController::Instance.Get())
@@ -20,6 +20,6 @@ void GroundHitHapticCaller::OnTriggerEnter(Collider* other)
     if (ac && ac->m_HasTakenFlight && other &&
         (other->CompareTag("Airport") || other->CompareTag("AirportParking") || other->CompareTag("AirportLoading")))
         Haptics::HeavyImpact();
-    Debug::Log("GroundHitHapticCaller: trigger handled");
+    Debug::LogVerbose("GroundHitHapticCaller: trigger handled");
 }
 } // namespace sky

@@ -12,7 +12,7 @@ int g_HeavyImpacts = 0;
 void HeavyImpact()
 {
     ++g_HeavyImpacts;
-    Debug::Log("Haptic: heavy impact");
+    Debug::LogVerbose("Haptic: heavy impact");
 }
 int HeavyImpactCount() { return g_HeavyImpacts; }
 void ResetCount() { g_HeavyImpacts = 0; }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "audio/MusicController.h"
+#include "audio/SoundsController.h"
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -9,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
 #include "flight/GameController.h"
@@ -22,6 +26,8 @@ namespace sky
 {
 void GamePlayUIController::Visit(FieldVisitor& v)
 {
+    SKY_FIELD(v, m_SoundController);
+    SKY_FIELD(v, m_MusicController);
     SKY_FIELD(v, m_instructionPanel);
     SKY_FIELD(v, m_GameDragCanvas);
     SKY_FIELD(v, m_CutSceneBorder);
@@ -147,7 +153,30 @@ void GamePlayUIController::UpdateScreenForObjective(Objective* objective, int, b
 Routine GamePlayUIController::ShowObjectiveLater(std::string description)
 {
     co_await WaitForSeconds{1};
+    if (Text* t = m_Instructions.Get(); t && t->text() == description)
+        co_return;
+    PlayEffect("NewObjective");
     SetText(m_Instructions, description);
+}
+
+SoundBase* GamePlayUIController::SoundPlayer() const
+{
+    if (SoundBase* s = m_SoundController.Get())
+        return s;
+    return SoundsController::Instance.Get();
+}
+
+MusicController* GamePlayUIController::MusicPlayer() const
+{
+    if (MusicController* m = m_MusicController.Get())
+        return m;
+    return MusicController::Instance.Get();
+}
+
+void GamePlayUIController::PlayEffect(const std::string& name) const
+{
+    if (SoundBase* s = SoundPlayer())
+        s->PlaySound(name);
 }
 
 namespace
@@ -172,8 +201,10 @@ void GamePlayUIController::UpdateCoinsCounter(Mission* mission, int current, int
 
 void GamePlayUIController::OnSingleTaskCompleted(Mission* mission)
 {
-    if (mission)
-        UpdateCheckpointsCounter(mission, mission->CurrentAmount, mission->RequiredAmount);
+    if (!mission)
+        return;
+    UpdateCheckpointsCounter(mission, mission->CurrentAmount, mission->RequiredAmount);
+    PlayEffect("Checkpoint");
 }
 
 void GamePlayUIController::OnCoinPicked(Mission* mission)
@@ -183,6 +214,7 @@ void GamePlayUIController::OnCoinPicked(Mission* mission)
     UpdateCoinsCounter(mission, mission->CurrentAmount, mission->RequiredAmount);
     SetText(m_CoinsPickedIndText, "+ " + std::to_string(StaticVariables::CoinPickCashAddValue));
     SetActiveIf(m_CoinsPickedInd, true);
+    PlayEffect("CoinPick");
 }
 
 void GamePlayUIController::UpdateScreenForMissionCompletion()
@@ -214,9 +246,16 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
     {
         SetText(m_PostMatchReviewText, "干得好，飞行员！");
         PersistenGameData::Instance()->RewardPlayerForTheMission(StaticVariables::LevelReward);
+        if (MusicController* m = MusicPlayer())
+            m->PlayWinSound();
     }
-    else if (Button* b = m_ContinueButton.Get())
-        b->gameObject()->SetActive(false);
+    else
+    {
+        if (MusicController* m = MusicPlayer())
+            m->PlayLoseSound();
+        if (Button* b = m_ContinueButton.Get())
+            b->gameObject()->SetActive(false);
+    }
     co_await WaitForEndOfFrame{};
     if (win)
         if (Button* b = m_ContinueButton.Get())
@@ -231,6 +270,8 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
     if (AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr)
         if (Rigidbody* rb = ac->GetRigidbody())
             rb->SetIsKinematic(true);
+    if (AeroplaneAudio* audio = gc ? gc->aeroplaneAudio.Get() : nullptr)
+        audio->SetPlaneAudio_Mute();
     SetActiveIf(m_PlaneCrashedPanel, false);
     SetActiveIf(m_MissionFailedScreen, !win);
     SetActiveIf(m_MissionVictoryScreen, win);

@@ -22,12 +22,18 @@ class Image;
 class Transform;
 class Mission;
 struct Objective;
+class SoundBase;
+class MusicController;
 
 class GamePlayUIController : public BehaviourSingleton<GamePlayUIController>
 {
 public:
     SKY_COMPONENT(GamePlayUIController)
 
+    // The players of the HUD's effects and of the result jingles; without them in the scene
+    // data, the scene's effects player and music player.
+    Ref<SoundBase> m_SoundController;
+    Ref<MusicController> m_MusicController;
     Ref<GameObject> m_instructionPanel;
     Ref<GameObject> m_GameDragCanvas;
     Ref<GameObject> m_CutSceneBorder;
@@ -104,7 +110,11 @@ public:
     void UpdateCheckpointsCounter(Mission* mission, int current, int required);
     void UpdateCoinsCounter(Mission* mission, int current, int required);
 
+    SoundBase* SoundPlayer() const;
+    MusicController* MusicPlayer() const;
+
 private:
+    void PlayEffect(const std::string& name) const;
     Routine MissionEndProcess(bool win);
     Routine ShowObjectiveLater(std::string description);
     bool m_EndStarted = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "audio/MusicController.h"
 #include "cameras/AutoCam.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -173,6 +174,8 @@ Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
             h->SetLoadingPanelLive(false);
     }
     OnMissionSetupDone.Invoke();
+    // The music player sits below the missions and cannot hear OnMissionSetupDone itself.
+    MusicController::MissionSetupDone.Invoke();
     if (Mission* selected = GetMission(m_SelectedMission))
         DayNightController::Instance()->UpdateTiming(selected->Timing);
 }

@@ -54,5 +54,6 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LevelAttributes>();
     ComponentTypes::Register<LookAtConstraint>();
     ComponentTypes::Register<CutSceneManager>();
+    InstallMissionHooks();
 }
 } // namespace sky

@@ -4,4 +4,6 @@
 namespace sky
 {
 void RegisterMissionsTypes();
+// The missions' side of flight/MissionHooks.h; RegisterMissionsTypes installs it.
+void InstallMissionHooks();
 } // namespace sky

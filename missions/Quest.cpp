@@ -2,7 +2,6 @@
 #include "progress/Screens.h"
 
 #include "boosters/BoostersController.h"
-#include "cameras/CameraConfig.h"
 #include "engine/content/Content.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -11,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
+#include "flight/CameraConfig.h"
 #include "flight/ControlsController.h"
 #include "flight/EngineBlownController.h"
 #include "flight/GameController.h"

@@ -170,8 +170,8 @@ void PersistenGameData::AttemptPurchase(int amount, const std::string& planeName
     EnsureLoaded();
     if (m_PlayerCash < amount)
     {
-        Debug::Log("Not Enough Cash");
-        Debug::Log("Open Store");
+        Debug::LogVerbose("Not Enough Cash");
+        Debug::LogVerbose("Open Store");
         locked = true;
         return;
     }

@@ -31,6 +31,8 @@ public:
     using Finder = I* (*)();
     static I* Existing() { return s_Find ? s_Find() : nullptr; }
     static void Install(Finder find) { s_Find = find; }
+    // What is installed (tests put a recorder in front of it and restore it).
+    static Finder Installed() { return s_Find; }
 
 protected:
     ~Installable() = default;

@@ -105,22 +105,6 @@ def game_order_in_cmake(root):
     return m.group(1).split() if m else None
 
 
-def read_baseline(root):
-    """Includes against the direction that were there when the check began, being removed:
-    "path -> header" per line. The list may only shrink."""
-    path = os.path.join(root, 'scripts', 'include-baseline.txt')
-    out = set()
-    try:
-        for line in open(path, encoding='utf-8'):
-            line = line.split('#', 1)[0].strip()
-            if line:
-                a, _, b = line.partition(' -> ')
-                out.add((a.strip(), b.strip()))
-    except OSError:
-        pass
-    return out
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--root', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
@@ -138,8 +122,6 @@ def main():
                         '" but docs/ARCHITECTURE.md orders the game folders "' +
                         ' '.join(g for g in game if g != 'app') + '"')
 
-    baseline = read_baseline(root)
-    seen_baseline = set()
     counts = collections.Counter()
     unlisted = set()
     for path in sorted(files(root)):
@@ -192,12 +174,8 @@ def main():
                 continue
             if dst not in rank:
                 problems.append(f'{where}: {dst}/ is not in the table of docs/ARCHITECTURE.md')
-            elif rank[dst] > rank[src] and (path, name) in baseline:
-                seen_baseline.add((path, name))
             elif rank[dst] > rank[src]:
                 problems.append(f'{where}: {src}/ is below {dst}/ and may not include it (see docs/ARCHITECTURE.md)')
-    for a, b in sorted(baseline - seen_baseline):
-        problems.append(f'scripts/include-baseline.txt: "{a} -> {b}" is gone from the code; remove the line')
     for u in sorted(unlisted):
         problems.append(f'{u}/: a folder with sources that docs/ARCHITECTURE.md does not place; add it to the table')
 

@@ -3,6 +3,7 @@
 # Does nothing when they are all present already.
 #   scripts/setup.sh          what building, playing and testing need
 #   scripts/setup.sh --dev    also the developer checks that CI runs (clang-format)
+#   scripts/setup.sh --fuzz   also clang and libFuzzer, for scripts/fuzz.sh
 #   scripts/setup.sh --web    also the browser build: emscripten, Chromium for its test, and the
 #                             libraries it links built from Debian's sources (scripts/web-deps.sh)
 set -euo pipefail
@@ -15,10 +16,13 @@ PACKAGES=(
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3
 )
 if [ "${1:-}" = "--dev" ]; then
   PACKAGES+=(clang-format)
+fi
+# The fuzz step (scripts/fuzz.sh): clang and its runtime libraries, libFuzzer among them.
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
 fi
 if [ "${1:-}" = "--web" ]; then
   # dpkg-dev unpacks source packages, tcl generates SQLite's single-file source, fonttools

@@ -11,7 +11,7 @@ objs = base['objects']
 
 def find(name):
     for o in objs:
-        if o['name'] == name:
+        if o.get('name') == name:
             return o
     raise KeyError(name)
 
@@ -29,7 +29,7 @@ terrain = find('Landscape')['components'][0]['desc']
 terrain['flatZones'].append({"center": [B[0], B[1], 500], "size": [420, 3300], "yaw": 0, "blend": 320})
 
 # The development spawner is replaced by the mission's spawn points.
-objs[:] = [o for o in objs if o['name'] != 'SpawnPoint']
+objs[:] = [o for o in objs if o.get('name') != 'SpawnPoint']
 find('SceneController')['components'][0]['PostMissionCameraObject'] = 'rigs/PostMissionCam'
 
 def box(name, pos, size, color, emission=None, collider=True, layer='Ground', rot=None):

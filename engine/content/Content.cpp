@@ -1,5 +1,7 @@
 #include "engine/content/Content.h"
 
+#include "engine/core/ContentRoot.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,7 +30,6 @@ struct Prefab::Data
 
 namespace
 {
-std::string g_Root = SKYWARD_CONTENT_DIR;
 
 // Limits no real content comes near (the largest file is a few hundred kilobytes, the gameplay
 // scene a few thousand objects), so that a broken or hostile file fails at load with a message
@@ -79,7 +80,7 @@ bool ReadJson(const std::string& relative, json& out, std::string& error, bool* 
         error = Printable(relative) + ": " + why;
         return false;
     }
-    fs::path p = fs::path(g_Root) / relative;
+    fs::path p = fs::path(ContentRoot::Get()) / relative;
     std::error_code ec;
     // A device or a pipe is no content file, whatever its name (reading /dev/zero never ends).
     if (!fs::is_regular_file(p, ec))
@@ -108,36 +109,25 @@ bool ReadJson(const std::string& relative, json& out, std::string& error, bool* 
     {
         out = json::parse(text);
     }
-    catch (const json::parse_error& e)
-    {
-        std::string what = e.what();
-        // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        size_t colon = what.find(": ", what.find("parse error"));
-        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        error =
-            relative + ":" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + Printable(detail);
-        return false;
-    }
     catch (const json::exception& e)
     {
-        // A number beyond the range of a double ("1e400"): the parser names the text, not the place.
-        std::string what = e.what();
-        size_t quote = what.find('\'');
-        size_t end = quote == std::string::npos ? std::string::npos : what.find('\'', quote + 1);
-        std::string token = end == std::string::npos ? std::string() : what.substr(quote + 1, end - quote - 1);
-        size_t at = token.empty() ? std::string::npos : text.find(token);
-        error = relative + (at == std::string::npos ? std::string() : ":" + LineColumn(text, at)) +
-                ": malformed JSON: " + (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
+        error = relative + ":" + Content::JsonErrorPlace(text, e);
         return false;
     }
     return true;
 }
 
+std::map<std::string, std::shared_ptr<Prefab::Data>>& TemplateCache()
+{
+    static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
+    return cache;
+}
+
 std::shared_ptr<Prefab::Data> LoadPrefabData(const std::string& relativePath, std::string& error,
                                              bool* notFound = nullptr)
 {
-    static std::map<std::string, std::shared_ptr<Prefab::Data>> cache;
-    std::string key = g_Root + "|" + relativePath; // tests switch content folders
+    auto& cache = TemplateCache();
+    std::string key = ContentRoot::Get() + "|" + relativePath; // tests switch content folders
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
@@ -557,14 +547,14 @@ Scene* SceneFor(Transform* parent) { return parent ? parent->gameObject()->scene
 
 namespace Content
 {
-void SetRoot(const std::string& directory) { g_Root = directory; }
-const std::string& Root() { return g_Root; }
+void SetRoot(const std::string& directory) { ContentRoot::Set(directory); }
+const std::string& Root() { return ContentRoot::Get(); }
 
 Status Install()
 {
     SceneManager::SetBuilder(
         [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
-    if (!fs::exists(fs::path(g_Root) / "settings.json"))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "settings.json"))
         return {};
     json s;
     std::string err;
@@ -673,11 +663,32 @@ Status ValidateReachable(const std::vector<std::string>& scenes, const std::vect
     return {};
 }
 
+void ForgetParsedTemplates() { TemplateCache().clear(); }
+
+std::string JsonErrorPlace(const std::string& text, const std::exception& error, const char* phrase)
+{
+    std::string what = error.what();
+    if (const auto* parse = dynamic_cast<const json::parse_error*>(&error))
+    {
+        // nlohmann's message: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+        size_t colon = what.find(": ", what.find("parse error"));
+        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
+        return LineColumn(text, parse->byte > 0 ? parse->byte - 1 : 0) + ": " + phrase + ": " + Printable(detail);
+    }
+    // A number beyond the range of a double ("1e400"): the parser names the text, not the place.
+    size_t quote = what.find('\'');
+    size_t end = quote == std::string::npos ? std::string::npos : what.find('\'', quote + 1);
+    std::string token = end == std::string::npos ? std::string() : what.substr(quote + 1, end - quote - 1);
+    size_t at = token.empty() ? std::string::npos : text.find(token);
+    return (at == std::string::npos ? std::string("1:1") : LineColumn(text, at)) + ": " + phrase + ": " +
+           (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
+}
+
 std::vector<std::string> SceneNames()
 {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(fs::path(g_Root) / "scenes", ec))
+    for (auto& e : fs::directory_iterator(fs::path(ContentRoot::Get()) / "scenes", ec))
         if (e.path().extension() == ".json")
             out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
@@ -719,7 +730,7 @@ namespace Resources
 {
 std::shared_ptr<Prefab> Load(const std::string& path)
 {
-    if (!fs::exists(fs::path(g_Root) / "resources" / (path + ".json")))
+    if (!fs::exists(fs::path(ContentRoot::Get()) / "resources" / (path + ".json")))
         return nullptr;
     Result<std::shared_ptr<Prefab>> p = Prefab::Load("resources/" + path);
     if (!p)

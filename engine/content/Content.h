@@ -18,6 +18,7 @@
 // A bad file fails as a whole with one message naming the file, the place in it and what
 // was expected; nothing of it is left in the world.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +47,14 @@ Status Validate(const std::string& relativePath);
 // "aircraft/ZI80"), then every template any of them names in a field, and so on: everything
 // the game can build later. Nothing stays built. Fails with the first error.
 Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
+// Template files are parsed once and kept; after this they are read again on their next use
+// (for tools that rewrite content while the game runs). Loaded Prefabs keep what they hold.
+void ForgetParsedTemplates();
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
+// "LINE:COLUMN: <what>: <detail>" for an exception the JSON parser threw on `text` (a
+// syntax error, or a number beyond the range of a double), for any file format built on JSON.
+std::string JsonErrorPlace(const std::string& text, const std::exception& error, const char* what = "malformed JSON");
 } // namespace Content
 
 // A parsed template. Load once (Resources::Load, Prefab::Load), instantiate many times.

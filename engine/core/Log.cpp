@@ -13,6 +13,7 @@ struct State
     std::vector<std::pair<int, Sink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    bool verbose = false;
     std::ofstream file;
 };
 State& LogState()
@@ -50,6 +51,8 @@ void RemoveSink(int id)
 }
 
 void SetStderr(bool enabled) { LogState().toStderr = enabled; }
+void SetVerbose(bool enabled) { LogState().verbose = enabled; }
+bool VerboseEnabled() { return LogState().verbose; }
 bool StderrEnabled() { return LogState().toStderr; }
 
 bool SetFile(const std::string& path)
@@ -63,13 +66,37 @@ bool SetFile(const std::string& path)
     return s.file.is_open();
 }
 
+std::string Printable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text)
+    {
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        }
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 void Write(LogLevel level, std::string_view message)
 {
     State& s = LogState();
-    if (s.toStderr)
-        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
-    if (s.file.is_open())
-        s.file << Prefix(level) << message << '\n' << std::flush;
+    if (level == LogLevel::Verbose && !s.verbose)
+        return;
+    if (s.toStderr || s.file.is_open())
+    {
+        const std::string shown = Printable(message);
+        if (s.toStderr)
+            std::fprintf(stderr, "%s%s\n", Prefix(level), shown.c_str());
+        if (s.file.is_open())
+            s.file << Prefix(level) << shown << '\n' << std::flush;
+    }
     for (auto& [id, sink] : s.sinks)
         sink(level, message);
 }

@@ -71,12 +71,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-std::string SceneManager::LoadSceneNow(const std::string& name)
+Status SceneManager::LoadSceneNow(const std::string& name)
 {
     S().lastError.clear();
     LoadScene(name);
     Update();
-    return S().lastError;
+    if (!S().lastError.empty())
+        return Fail(S().lastError);
+    return {};
 }
 
 void SceneManager::Update()

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace sky
 {
 class GameObject;
@@ -75,8 +77,8 @@ public:
     static void LoadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     static void ReloadActiveScene() { LoadScene(GetActiveScene()->name()); }
-    // Builds and activates at once (start-up, tests). Returns an empty string or the error.
-    static std::string LoadSceneNow(const std::string& name);
+    // Builds and activates at once (start-up, tests); fails with the load's error.
+    static Status LoadSceneNow(const std::string& name);
     // Called by the frame loop once per frame, after destruction.
     static void Update();
     // Error of the last failed load (empty if none).

@@ -295,11 +295,11 @@ void PinGlDrivers()
 
 namespace Platform
 {
-std::string Init(const PlatformOptions& options)
+Status Init(const PlatformOptions& options)
 {
     State& s = S();
     if (s.initialized)
-        return "the platform is already initialised";
+        return Fail("the platform is already initialised");
     s.options = options;
     s.quit = false;
     s.focused = true;
@@ -310,19 +310,19 @@ std::string Init(const PlatformOptions& options)
     {
         s.initialized = true;
         Shutdown();
-        return err;
+        return Fail(err);
     }
     PinGlDrivers();
     if (options.createRenderer)
     {
-        std::string why;
-        s.renderer = RenderSystem::Create(&why);
-        if (!s.renderer)
+        Result<std::unique_ptr<RenderSystem>> made = RenderSystem::Create();
+        if (!made)
         {
             s.initialized = true;
             Shutdown();
-            return "the renderer cannot start: " + why;
+            return Fail("the renderer cannot start: " + made.Error());
         }
+        s.renderer = std::move(made).Value();
         s.renderer->SetSurface(options.headless ? static_cast<RenderSurface*>(&s.headlessSurface)
                                                 : static_cast<RenderSurface*>(&s.windowSurface));
     }
@@ -489,7 +489,7 @@ void WaitWhilePaused()
 
 void ResumeClock() { S().resumed = true; }
 
-int RunFrames(std::function<int()> frame)
+int RunFrames(std::function<int()> frame, std::function<void(bool)> paused)
 {
 #ifdef __EMSCRIPTEN__
     platform::web::RunFrames(std::move(frame));
@@ -500,7 +500,11 @@ int RunFrames(std::function<int()> frame)
             return 0;
         if (ShouldPause())
         {
+            if (paused)
+                paused(true);
             WaitWhilePaused();
+            if (paused)
+                paused(false);
             continue;
         }
         if (int status = frame(); status >= 0)

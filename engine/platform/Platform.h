@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace sky
 {
 class RenderSystem;
@@ -44,8 +46,8 @@ struct PlatformOptions
 
 namespace Platform
 {
-// Empty string, or why the window or the context could not be made.
-std::string Init(const PlatformOptions& options);
+// Fails with why the window or the context could not be made.
+Status Init(const PlatformOptions& options);
 void Shutdown();
 bool IsInitialized();
 bool IsHeadless();
@@ -79,8 +81,10 @@ bool ShouldPause();
 // Sleeps, handling events, until the game should run again or the player quits.
 void WaitWhilePaused();
 // Calls frame() once per frame until it returns an exit status (0 or more) or the player
-// quits (status 0), waiting while ShouldPause(); returns that status.
-int RunFrames(std::function<int()> frame);
+// quits (status 0), waiting while ShouldPause() with paused(true) before the wait and
+// paused(false) after it; returns that status. (In the browser the page holds the sound itself
+// while its tab is hidden, when no code of the game runs.)
+int RunFrames(std::function<int()> frame, std::function<void(bool)> paused = {});
 
 void SetFullscreen(bool fullscreen);
 bool IsFullscreen();

@@ -122,11 +122,12 @@ void RenderSystem::Impl::DrawEffects(const Camera& cam)
         const Material& m = tr->sharedMaterial();
         EffectBatch b;
         b.firstIndex = static_cast<uint32_t>(effectIndices.size());
-        b.texture = m.mainTexture ? m.mainTexture : (m.texture.empty() ? nullptr : Textures::Get(m.texture));
+        b.texture = m.mainTexture ? m.mainTexture : Textures::Get(m.texture.empty() ? "trail" : m.texture);
         b.additive = m.additive;
         b.fog = m.fog;
         b.distance = Vector3::Dot(pts.back() - camPos, fwd);
         float life = std::max(1e-3f, tr->time);
+        float headDistance = Vector3::Distance(pts.back(), camPos);
         uint32_t base = static_cast<uint32_t>(effectVerts.size());
         for (size_t i = 0; i < pts.size(); ++i)
         {
@@ -136,6 +137,13 @@ void RenderSystem::Impl::DrawEffects(const Camera& cam)
             float t = Mathf::Clamp01(ages[i] / life);
             float width = Mathf::Lerp(tr->startWidth, tr->endWidth, t) * 0.5f;
             Color c = Color::Lerp(tr->startColor, tr->endColor, t) * m.color;
+            if (tr->cameraFadeDistance > 0)
+            {
+                // Nearer the camera than the head by a good part, or simply near: fading.
+                float d = Vector3::Distance(pts[i], camPos), fade = tr->cameraFadeDistance;
+                c.a *= Mathf::SmoothStep(0.0f, 1.0f, (d - fade * 0.3f) / (fade * 0.7f));
+                c.a *= Mathf::SmoothStep(0.0f, 1.0f, (d / std::max(headDistance, 1e-3f) - 0.55f) / 0.35f);
+            }
             uint8_t cb[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
             for (int s = 0; s < 2; ++s)
             {
@@ -194,7 +202,10 @@ void RenderSystem::Impl::DrawEffects(const Camera& cam)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectIndices.size() * sizeof(uint32_t)),
                  effectIndices.data(), GL_STREAM_DRAW);
-    glUseProgram(effect.id);
+    const Program* effect = Variant(kEffectProgram, kFog | (QualitySettings::Current().pixelFog ? kFogPerPixel : 0u));
+    if (!effect)
+        return;
+    glUseProgram(effect->id);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -206,7 +217,7 @@ void RenderSystem::Impl::DrawEffects(const Camera& cam)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform4f(effect.flags, 0, b.fog ? 1.0f : 0.0f, b.additive ? 1.0f : 0.0f, 0);
+        glUniform4f(effect->flags, 0, b.fog ? 1.0f : 0.0f, b.additive ? 1.0f : 0.0f, 0);
         glBindTexture(GL_TEXTURE_2D, cache.Texture(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));

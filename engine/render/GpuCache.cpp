@@ -61,6 +61,8 @@ GpuMesh GpuCache::Upload(const MeshData& m)
     m.Bounds(mn, mx);
     g.center = (mn + mx) * 0.5f;
     g.radius = (mx - mn).Magnitude() * 0.5f;
+    g.extent = (mx - mn) * 0.5f;
+    g.vertexCount = static_cast<int>(m.positions.size());
     g.indexCount = static_cast<GLsizei>(idx.size());
 
     glGenVertexArrays(1, &g.vao);

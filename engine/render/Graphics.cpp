@@ -27,15 +27,16 @@ bool TakeRedrawRequest()
 
 void SubmitOverlay(DrawList2D list)
 {
-    if (list.Empty())
-        return;
     // The renderer drains the queue when it draws; frames it does not draw (no renderer, or
     // one that draws only some frames) leave their lists behind: keep only this frame's.
     if (g_QueueFrame != Time::frameCount())
         Queue().clear();
     g_QueueFrame = Time::frameCount();
-    Queue().push_back(std::move(list));
+    if (!list.Empty())
+        Queue().push_back(std::move(list));
 }
+
+uint64_t OverlaysFrame() { return g_QueueFrame; }
 
 const std::vector<DrawList2D>& PendingOverlays() { return Queue(); }
 
@@ -50,11 +51,11 @@ bool RequestScreenshot(const std::string& path)
     return true;
 }
 
-std::string RenderFrameToPng(const std::string& path)
+Status RenderFrameToPng(const std::string& path)
 {
     RenderSystem* r = RenderSystem::Current();
     if (!r)
-        return "no renderer is running (Platform::Init creates one)";
+        return Fail("no renderer is running (Platform::Init creates one)");
     r->RenderFrame();
     return r->WritePng(path);
 }

@@ -11,16 +11,23 @@
 // (scene and overlays) as a PNG; RenderFrameToPng draws a frame of the current world now and
 // writes it. Both need a renderer (RenderSystem.h) with a live GL context.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 #include "engine/render/DrawList2D.h"
 
 namespace sky::Graphics
 {
-// Queues a 2-D list for this frame's overlay pass.
+// Queues a 2-D list for this frame's overlay pass. An empty list queues nothing but still says
+// that this frame's interface was drawn (as nothing), so a frame drawn outside the loop does
+// not show an older frame's interface.
 void SubmitOverlay(DrawList2D list);
+// The frame (Time::frameCount) of the latest submission, empty ones included; 0 before any.
+uint64_t OverlaysFrame();
 // The lists queued so far this frame, in order (the renderer reads them; tests inspect them).
 const std::vector<DrawList2D>& PendingOverlays();
 // Forgets every queued list.
@@ -32,7 +39,7 @@ bool RequestScreenshot(const std::string& path);
 // Draws one frame of the current world now (every enabled camera, then the overlays queued
 // since the last frame, or else the last frame's) and writes it to `path`. Returns an empty
 // string, or what went wrong.
-std::string RenderFrameToPng(const std::string& path);
+Status RenderFrameToPng(const std::string& path);
 // The last finished frame (RGBA rows from the top), or null without a renderer or before
 // its first frame. A copy: keep it as long as needed.
 std::shared_ptr<Texture> ReadFrame();

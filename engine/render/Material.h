@@ -59,6 +59,9 @@ struct Material
     float waveHeight = 0.35f; // metres
     float waveLength = 18.0f; // metres of the longest wave
     float waveSpeed = 1.0f;
+    // The open sea: drawn centred under the camera and out to its far plane, so that water
+    // meets the sky at the horizon wherever the camera goes (its collider stays put).
+    bool toHorizon = false;
 
     // Set in code; overrides `texture`.
     std::shared_ptr<Texture> mainTexture;
@@ -89,6 +92,7 @@ struct Material
         SKY_FIELD(v, waveHeight);
         SKY_FIELD(v, waveLength);
         SKY_FIELD(v, waveSpeed);
+        SKY_FIELD(v, toHorizon);
     }
 
     bool operator==(const Material&) const = default;

@@ -9,9 +9,9 @@ namespace
 std::vector<QualityLevel> BuiltIn()
 {
     // Low keeps the light halos: at night they are the runway lights.
-    QualityLevel low{"Low", 0, 0.35f, 2, 0.5f, 0, true, 1};
-    QualityLevel medium{"Medium", 2, 0.7f, 1, 0.75f, 4, true, 4};
-    QualityLevel high{"High", 4, 1.0f, 1, 1.0f, 8, true, 8};
+    QualityLevel low{"Low", 0, 0.35f, 2, 0.5f, 0, true, 1, false, 4};
+    QualityLevel medium{"Medium", 2, 0.7f, 1, 0.75f, 4, true, 4, false, 6};
+    QualityLevel high{"High", 4, 1.0f, 1, 1.0f, 8, true, 8, true, 8};
     return {low, medium, high};
 }
 
@@ -72,6 +72,7 @@ void SetLevels(std::vector<QualityLevel> levels)
         l.waterDetail = std::clamp(l.waterDetail, 0.1f, 4.0f);
         l.maxPointLights = std::clamp(l.maxPointLights, 0, 8);
         l.anisotropy = std::clamp(l.anisotropy, 1, 16);
+        l.waterWaves = std::clamp(l.waterWaves, 1, 8);
     }
     S().current = std::clamp(S().current, 0, LevelCount() - 1);
     ++S().version;

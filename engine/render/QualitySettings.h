@@ -1,7 +1,7 @@
 #pragma once
 // Quality levels: a few named sets of the details that cost drawing time (anti-aliasing,
 // particle counts, terrain and water mesh resolution, per-pixel point lights, light halos,
-// anisotropic filtering).
+// anisotropic filtering, per-pixel fog, the waves the water shines with).
 // Level 0 is the cheapest. The set of levels is process-wide; the current level can change
 // at any time and caches that depend on it (terrain meshes, render targets) rebuild at the
 // next frame, watching Version().
@@ -24,6 +24,8 @@ struct QualityLevel
     int maxPointLights = 8;     // per-pixel point lights (0..8)
     bool halos = true;          // glow sprites around point lights
     int anisotropy = 8;         // texture filtering of ground seen at a slant: 1 (off) .. 16
+    bool pixelFog = true;       // fog and sun glow worked out per pixel (else per vertex)
+    int waterWaves = 8;         // waves that shape the water's surface as it shines (1..8)
 
     void Visit(FieldVisitor& v)
     {
@@ -35,6 +37,8 @@ struct QualityLevel
         SKY_FIELD(v, maxPointLights);
         SKY_FIELD(v, halos);
         SKY_FIELD(v, anisotropy);
+        SKY_FIELD(v, pixelFog);
+        SKY_FIELD(v, waterWaves);
     }
 };
 

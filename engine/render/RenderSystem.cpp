@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/QualitySettings.h"
@@ -25,9 +26,9 @@ RenderSystem* g_Current = nullptr;
 constexpr GLenum kStatTargets[3] = {0x82F4 /* fragment shader invocations */, 0x82EF /* primitives submitted */,
                                     0x82F7 /* clipping output primitives */};
 
-bool MakeProgram(Program& p, const char* vs, const char* fs, const char* name, std::string* error)
+bool MakeProgram(Program& p, const std::string& vs, const std::string& fs, const char* name, std::string* error)
 {
-    p.id = render::LinkProgram(vs, fs, name, error);
+    p.id = render::LinkProgram(vs.c_str(), fs.c_str(), name, error);
     if (!p.id)
         return false;
     GLuint block = glGetUniformBlockIndex(p.id, "Frame");
@@ -85,11 +86,9 @@ bool RenderSystem::Impl::Init(std::string* error)
     }
     QualitySettings::SetRecommendedLevel(QualitySettings::Recommend(renderer, QualitySettings::LevelCount()));
     namespace s = render::shaders;
-    if (!MakeProgram(mesh, s::kMeshVS, s::kMeshFS, "mesh", error) ||
-        !MakeProgram(water, s::kWaterVS, s::kWaterFS, "water", error) ||
-        !MakeProgram(sky, s::kSkyVS, s::kSkyFS, "sky", error) ||
-        !MakeProgram(effect, s::kEffectVS, s::kEffectFS, "effect", error) ||
-        !MakeProgram(overlay, s::kOverlayVS, s::kOverlayFS, "overlay", error))
+    // The surfaces' and effects' programs come with their options, when first drawn with.
+    if (!MakeProgram(sky, s::Source(s::kSkyVS), s::Source(s::kSkyFS), "sky", error) ||
+        !MakeProgram(overlay, s::Source(s::kOverlayVS), s::Source(s::kOverlayFS), "overlay", error))
         return false;
 
     glGenBuffers(1, &frameUbo);
@@ -145,9 +144,12 @@ void RenderSystem::Impl::Shutdown()
     frameFence = nullptr;
     scene.Release();
     final.Release();
-    for (Program* p : {&mesh, &water, &sky, &effect, &overlay})
+    for (Program* p : {&sky, &overlay})
         if (p->id)
             glDeleteProgram(p->id);
+    for (auto& [key, p] : variants)
+        glDeleteProgram(p.id);
+    variants.clear();
     GLuint buffers[] = {frameUbo, effectVbo, effectIbo, overlayVbo, overlayIbo};
     glDeleteBuffers(5, buffers);
     GLuint vaos[] = {emptyVao, effectVao, overlayVao};
@@ -197,11 +199,15 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-    // A frame drawn between frames (a screenshot after the loop) shows the interface as the
-    // last frame had it, unless something was submitted since.
-    if (!Graphics::PendingOverlays().empty() || !outsideFrame)
+    // A frame drawn between frames (a screenshot after the loop) shows the interface of the
+    // frame just run: what it submitted, even when that was nothing; drawn again after the
+    // loop has drawn it, the same interface again; with nothing submitted at all, the last.
+    uint64_t now = Time::frameCount();
+    bool submittedNow = Graphics::OverlaysFrame() == now && lastOverlaysFrame != now;
+    if (!Graphics::PendingOverlays().empty() || !outsideFrame || submittedNow)
     {
         lastOverlays = Graphics::PendingOverlays();
+        lastOverlaysFrame = now;
         Graphics::ClearOverlays();
     }
     BeginCounting();
@@ -216,9 +222,8 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         paths.swap(screenshotRequests);
         std::shared_ptr<Texture> frame = Read();
         for (const std::string& p : paths)
-            if (std::string err = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data());
-                !err.empty())
-                Debug::LogError("screenshot: " + err);
+            if (Status written = render::WritePng(p, frame->Width(), frame->Height(), frame->Pixels().data()); !written)
+                Debug::LogError("screenshot: " + written.Error());
     }
     if (frames % 120 == 0)
         cache.Sweep();
@@ -236,6 +241,38 @@ void RenderSystem::Impl::Render(bool outsideFrame)
         glFlush();
     }
     CheckErrors();
+}
+
+const Program* RenderSystem::Impl::Variant(uint32_t kind, uint32_t options)
+{
+    uint32_t key = kind << 16 | options;
+    if (auto it = variants.find(key); it != variants.end())
+        return &it->second;
+    if (std::find(failedVariants.begin(), failedVariants.end(), key) != failedVariants.end())
+        return nullptr;
+    std::string defines;
+    const std::pair<uint32_t, const char*> names[] = {{kLit, "LIT"},           {kTextured, "TEXTURED"},
+                                                      {kFog, "FOG"},           {kFogPerPixel, "FOG_PER_PIXEL"},
+                                                      {kAdditive, "ADDITIVE"}, {kPointLights, "POINT_LIGHTS"}};
+    for (auto [bit, name] : names)
+        if (options & bit)
+            defines += std::string("#define ") + name + "\n";
+    if (kind == kWaterProgram)
+        defines += "#define WAVES " + std::to_string(std::max(1u, (options >> kWavesShift) & 15u)) + "\n";
+    namespace s = render::shaders;
+    const char* const vs[] = {s::kMeshVS, s::kWaterVS, s::kEffectVS};
+    const char* const fs[] = {s::kMeshFS, s::kWaterFS, s::kEffectFS};
+    const char* const kinds[] = {"mesh", "water", "effect"};
+    Program p;
+    std::string error;
+    if (kind > kEffectProgram ||
+        !MakeProgram(p, s::Source(vs[kind], defines), s::Source(fs[kind], defines), kinds[kind], &error))
+    {
+        Debug::LogError("the renderer cannot build a program: " + error);
+        failedVariants.push_back(key);
+        return nullptr;
+    }
+    return &variants.emplace(key, p).first->second;
 }
 
 void RenderSystem::Impl::BeginCounting()
@@ -298,19 +335,16 @@ void RenderSystem::Impl::CheckErrors()
 
 RenderSystem::RenderSystem() : m_Impl(std::make_unique<Impl>()) {}
 
-std::unique_ptr<RenderSystem> RenderSystem::Create(std::string* error)
+Result<std::unique_ptr<RenderSystem>> RenderSystem::Create()
 {
     if (g_Current)
-    {
-        if (error)
-            *error = "a renderer already exists";
-        return nullptr;
-    }
+        return Fail("a renderer already exists");
     std::unique_ptr<RenderSystem> r(new RenderSystem());
-    if (!r->m_Impl->Init(error))
+    std::string error;
+    if (!r->m_Impl->Init(&error))
     {
         r->m_Impl->Shutdown();
-        return nullptr;
+        return Fail(error);
     }
     g_Current = r.get();
     return r;
@@ -363,11 +397,11 @@ void RenderSystem::Draw()
 
 std::shared_ptr<Texture> RenderSystem::ReadFrame() { return m_Impl->Read(); }
 
-std::string RenderSystem::WritePng(const std::string& path)
+Status RenderSystem::WritePng(const std::string& path)
 {
     std::shared_ptr<Texture> frame = m_Impl->Read();
     if (!frame)
-        return "no frame has been drawn yet";
+        return Fail("no frame has been drawn yet");
     return render::WritePng(path, frame->Width(), frame->Height(), frame->Pixels().data());
 }
 

@@ -46,7 +46,7 @@ class RenderSystem final : public System
 {
 public:
     // Null, with `error` set, when no GL ES 3 context is current or the shaders fail.
-    static std::unique_ptr<RenderSystem> Create(std::string* error = nullptr);
+    static Result<std::unique_ptr<RenderSystem>> Create();
     ~RenderSystem() override;
 
     // The surface the frame goes to; null draws at Screen's size and presents nothing.
@@ -60,7 +60,7 @@ public:
     // The last finished frame (rows from the top), or null before the first.
     std::shared_ptr<Texture> ReadFrame();
     // Writes the last finished frame as a PNG. Empty string or the error.
-    std::string WritePng(const std::string& path);
+    Status WritePng(const std::string& path);
     // Writes the next finished frame as a PNG (errors are logged).
     void RequestScreenshot(const std::string& path);
 

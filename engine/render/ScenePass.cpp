@@ -41,6 +41,20 @@ float MaxScale(const Matrix4x4& m)
     float sz = Vector3(m.m[2][0], m.m[2][1], m.m[2][2]).Magnitude();
     return std::max(sx, std::max(sy, sz));
 }
+// A sea drawn to the horizon: its plane centred under the camera, stretched to reach the far
+// plane, moved in whole grid steps so that its vertices (which the waves lift) keep their
+// places on the water.
+Matrix4x4 HorizonPlacement(const GpuMesh& mesh, const Matrix4x4& model, const Vector3& camPos, float far)
+{
+    float half = std::max(0.5f, std::min(mesh.extent.x, mesh.extent.z));
+    float k = std::max(1.0f, far * 1.05f / half);
+    int segments = std::max(1, static_cast<int>(std::lround(std::sqrt(static_cast<float>(mesh.vertexCount)))) - 1);
+    float step = 2.0f * half * k / static_cast<float>(segments);
+    Vector3 at(std::round(camPos.x / step) * step, model.MultiplyPoint3x4(Vector3()).y,
+               std::round(camPos.z / step) * step);
+    return Matrix4x4::TRS(at, Quaternion::Identity(), Vector3(k, 1, k)) *
+           Matrix4x4::TRS(Vector3(-mesh.center.x, 0, -mesh.center.z), Quaternion::Identity(), Vector3(1, 1, 1));
+}
 } // namespace
 
 void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matrix4x4& viewProj)
@@ -76,6 +90,17 @@ void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matri
         PutColor(f.skyBottom, sky.color, 0);
         PutColor(f.skySun, Color::Black(), 0.01f);
     }
+    // The sky's rise from the horizon (see SkyColor in the shaders), worked out once here.
+    float w = std::max(f.skyHorizon[3], 0.02f) * 0.5f;
+    Put4(f.skyShape, 1.0f / w, 1.0f / (1.0f - std::exp(-1.0f / w)), 1.0f / (w * 0.4f),
+         1.0f / (1.0f - std::exp(-1.0f / (w * 0.4f))));
+    // Ambient light a little brighter and tinted like the sky from above, darker from below.
+    Color top(f.skyTop[0], f.skyTop[1], f.skyTop[2]);
+    float peak = std::max(std::max(top.r, top.g), std::max(top.b, 0.001f));
+    Color tint = Color::Lerp(Color::White(), Color(top.r / peak, top.g / peak, top.b / peak), 0.3f);
+    Color amb = rs.ambientLight;
+    Put4(f.ambientSky, amb.r * tint.r * 1.1f, amb.g * tint.g * 1.1f, amb.b * tint.b * 1.1f, 1);
+    Put4(f.ambientGround, amb.r * 0.7f, amb.g * 0.7f, amb.b * 0.7f, 1);
     PutColor(f.fogColor, RenderSettings::EffectiveFogColor(), 1);
     float mode = 0;
     if (rs.fog)
@@ -104,24 +129,38 @@ void RenderSystem::Impl::FillFrame(FrameBlock& f, const Camera& cam, const Matri
 
 void RenderSystem::Impl::BindMaterial(const Material& m, const Program*& current)
 {
-    const Program* p = m.shader == ShaderKind::water ? &water : &mesh;
+    const QualityLevel& q = QualitySettings::Current();
+    bool water = m.shader == ShaderKind::water;
+    bool lit = m.shader == ShaderKind::lit || water;
+    std::shared_ptr<Texture> tex = m.mainTexture;
+    if (!tex && !water && !m.texture.empty())
+        tex = Textures::Get(m.texture);
+    uint32_t options = (lit ? kLit : 0u) | (tex ? kTextured : 0u) | (m.fog ? kFog : 0u) |
+                       (q.pixelFog ? kFogPerPixel : 0u) | ((m.transparent && m.additive) ? kAdditive : 0u) |
+                       (lit && q.maxPointLights > 0 ? kPointLights : 0u);
+    if (water)
+        options |= static_cast<uint32_t>(q.waterWaves) << kWavesShift;
+    const Program* p = Variant(water ? kWaterProgram : kMeshProgram, options);
+    if (!p)
+    {
+        current = nullptr;
+        return;
+    }
     if (p != current)
     {
         glUseProgram(p->id);
         current = p;
     }
     glUniform4f(p->color, m.color.r, m.color.g, m.color.b, m.color.a);
-    bool lit = m.shader == ShaderKind::lit || m.shader == ShaderKind::water;
-    glUniform4f(p->flags, lit ? 1.0f : 0.0f, m.fog ? 1.0f : 0.0f, (m.transparent && m.additive) ? 1.0f : 0.0f, 0);
-    if (p == &mesh)
+    if (!water)
     {
         glUniform4f(p->emission, m.emission.r, m.emission.g, m.emission.b, 0);
         glUniform4f(p->texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        std::shared_ptr<Texture> tex = m.mainTexture;
-        if (!tex && !m.texture.empty())
-            tex = Textures::Get(m.texture);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, cache.Texture(tex));
+        if (tex)
+        {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, cache.Texture(tex));
+        }
     }
     else
     {
@@ -161,6 +200,11 @@ void RenderSystem::Impl::DrawItems(std::vector<DrawItem>& items, bool instanced)
                 ++j;
         DrawItem& first = items[i];
         BindMaterial(*first.material, current);
+        if (!current)
+        {
+            i = j;
+            continue;
+        }
         glBindVertexArray(first.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer);
         for (GLuint a = 0; a < 4; ++a)
@@ -232,6 +276,7 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         it.materialHash = HashMaterial(b->material);
         it.batch = b.get();
         it.distance = Vector3::Dot(b->center - camPos, camFwd);
+        it.front = it.distance - b->radius;
         classify(std::move(it));
         for (auto& m : b->members)
             if (MeshRenderer* r = m.Get())
@@ -250,7 +295,9 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         GpuMesh* gm = cache.Mesh(f->GetMeshData());
         if (!gm)
             continue;
-        const Matrix4x4& model = r->transform()->localToWorldMatrix();
+        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        if (r->sharedMaterial().toHorizon && r->sharedMaterial().shader == ShaderKind::water)
+            model = HorizonPlacement(*gm, model, camPos, cam.farClipPlane);
         Vector3 c = model.MultiplyPoint3x4(gm->center);
         float radius = gm->radius * MaxScale(model);
         if (r->sharedMaterial().shader == ShaderKind::water)
@@ -263,6 +310,7 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         it.model = model;
         it.renderer = r;
         it.distance = Vector3::Dot(c - camPos, camFwd);
+        it.front = it.distance - radius;
         it.material = &r->sharedMaterial();
         it.materialHash = HashMaterial(*it.material);
         classify(DrawItem(it));
@@ -278,11 +326,13 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
         bool wa = a.material->shader == ShaderKind::water, wb = b.material->shader == ShaderKind::water;
         if (wa != wb)
             return wb; // water last among opaque surfaces: it covers the least
+        // Near to far, so that what is hidden fails the depth test before it is shaded; equal
+        // meshes and materials at the same distance still draw together.
+        if (a.front != b.front)
+            return a.front < b.front;
         if (a.materialHash != b.materialHash)
             return a.materialHash < b.materialHash;
-        if (a.mesh != b.mesh)
-            return a.mesh < b.mesh;
-        return a.distance < b.distance;
+        return a.mesh < b.mesh;
     });
     std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)

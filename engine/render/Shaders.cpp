@@ -1,7 +1,17 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace sky::render::shaders
 {
+std::string Source(const char* body, const std::string& defines)
+{
+    std::string out = "#version 300 es\n";
+    out += defines;
+    out += body;
+    return out;
+}
+
 // Per-camera values shared by every program (a uniform block, bound at point 0).
 // clang-format off
 #define SKY_FRAME_BLOCK                                                                                           \
@@ -21,10 +31,15 @@ namespace sky::render::shaders
     "  vec4 u_PointPos[8];\n" /* xyz, w: range */                                                                  \
     "  vec4 u_PointColor[8];\n"                                                                                    \
     "  vec4 u_Counts;\n"      /* x: point lights */                                                                  \
+    "  vec4 u_SkyShape;\n"    /* the sky's rise above and below the horizon: 1/w, 1/(1-e^(-1/w)), same below */     \
+    "  vec4 u_AmbientSky;\n"  /* ambient light from above, tinted like the sky */                                    \
+    "  vec4 u_AmbientGround;\n" /* ambient light from below */                                                       \
     "};\n"
 // clang-format on
 
-#define SKY_COMMON_FS                                                                                                  \
+// Fog, sun glow and the sky, shared by the stages that need them. The glow's powers of the
+// cosine are products, not pow(): a software rasteriser pays for every transcendental.
+#define SKY_FOG                                                                                                        \
     "float FogFactor(float d) {\n"                                                                                     \
     "  if (u_FogParams.x < 0.5) return 1.0;\n"                                                                         \
     "  if (u_FogParams.x < 1.5) return clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 0.001), 0.0, "   \
@@ -34,28 +49,43 @@ namespace sky::render::shaders
     "}\n"                                                                                                              \
     "float SunGlow(vec3 dir) {\n"                                                                                      \
     "  float d = max(dot(dir, u_SunDir.xyz), 0.0);\n"                                                                  \
-    "  return (pow(d, 10.0) * 0.22 + pow(d, 200.0) * 0.35) * u_SunDir.w;\n"                                            \
+    "  float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d10 = d8 * d2, d20 = d10 * d10, d40 = d20 * d20;\n"               \
+    "  float d80 = d40 * d40, d200 = d80 * d80 * d40;\n"                                                               \
+    "  return (d10 * 0.22 + d200 * 0.35) * u_SunDir.w;\n"                                                              \
     "}\n"                                                                                                              \
     "vec3 FogColorFor(vec3 dir) { return u_FogColor.rgb + u_SkySun.rgb * SunGlow(dir) * 0.6; }\n"                      \
     "vec3 ApplyFog(vec3 c, vec3 worldPos) {\n"                                                                         \
     "  vec3 v = worldPos - u_CameraPos.xyz;\n"                                                                         \
     "  float d = length(v);\n"                                                                                         \
     "  return mix(FogColorFor(v / max(d, 0.001)), c, FogFactor(d));\n"                                                 \
+    "}\n" /* The fog of a vertex: rgb its colour, a how much of the surface still shows. */                            \
+    "vec4 VertexFog(vec3 worldPos) {\n"                                                                                \
+    "  vec3 v = worldPos - u_CameraPos.xyz;\n"                                                                         \
+    "  float d = length(v);\n"                                                                                         \
+    "  return vec4(FogColorFor(v / max(d, 0.001)), FogFactor(d));\n"                                                   \
+    "}\n"
+
+/* An exponential rise from the horizon: soft, with no crease at the horizon itself. */
+#define SKY_SKY_COLOR                                                                                                  \
+    "vec3 SkyAbove(vec3 dir) {\n"                                                                                      \
+    "  float up = (1.0 - exp(-clamp(dir.y, 0.0, 1.0) * u_SkyShape.x)) * u_SkyShape.y;\n"                               \
+    "  return mix(u_SkyHorizon.rgb, u_SkyTop.rgb, up) + u_SkySun.rgb * SunGlow(dir);\n"                                \
     "}\n"                                                                                                              \
     "vec3 SkyColor(vec3 dir) {\n"                                                                                      \
-    "  float y = dir.y;\n" /* An exponential rise from the horizon: soft, with no crease at the horizon itself. */     \
-    "  float w = max(u_SkyHorizon.w, 0.02) * 0.5;\n"                                                                   \
-    "  float up = (1.0 - exp(-clamp(y, 0.0, 1.0) / w)) / (1.0 - exp(-1.0 / w));\n"                                     \
-    "  float down = (1.0 - exp(-clamp(-y, 0.0, 1.0) / (w * 0.4))) / (1.0 - exp(-1.0 / (w * 0.4)));\n"                  \
-    "  vec3 c = y >= 0.0 ? mix(u_SkyHorizon.rgb, u_SkyTop.rgb, up) : mix(u_SkyHorizon.rgb, u_SkyBottom.rgb, down);\n"  \
+    "  float y = dir.y;\n"                                                                                             \
+    "  float t = (1.0 - exp(-min(abs(y), 1.0) * (y >= 0.0 ? u_SkyShape.x : u_SkyShape.z))) * "                         \
+    "(y >= 0.0 ? u_SkyShape.y : u_SkyShape.w);\n"                                                                      \
+    "  vec3 c = mix(u_SkyHorizon.rgb, y >= 0.0 ? u_SkyTop.rgb : u_SkyBottom.rgb, t);\n"                                \
     "  return c + u_SkySun.rgb * SunGlow(dir);\n"                                                                      \
-    "}\n"                                                                                                              \
+    "}\n"
+
+/* Ambient light from the sky above and the ground below, the sun, and the point lights when
+   the quality level has them (POINT_LIGHTS). */
+#define SKY_LIGHTING                                                                                                   \
     "vec3 Lighting(vec3 n, vec3 wp) {\n"                                                                               \
-    "  float hemi = n.y * 0.5 + 0.5;\n" /* Ambient light, a little brighter and tinted like the sky from above, darker \
-                                           from below. */                                                              \
-    "  vec3 tint = u_SkyTop.rgb / max(max(u_SkyTop.r, u_SkyTop.g), max(u_SkyTop.b, 0.001));\n"                         \
-    "  vec3 l = u_Ambient.rgb * mix(vec3(0.7), mix(vec3(1.0), tint, 0.3) * 1.1, hemi);\n"                              \
+    "  vec3 l = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5);\n"                                        \
     "  l += u_SunColor.rgb * max(dot(n, u_SunDir.xyz), 0.0) * u_SunDir.w;\n"                                           \
+    "#ifdef POINT_LIGHTS\n"                                                                                            \
     "  for (int i = 0; i < 8; ++i) {\n"                                                                                \
     "    if (float(i) >= u_Counts.x) break;\n"                                                                         \
     "    vec3 d = u_PointPos[i].xyz - wp;\n"                                                                           \
@@ -63,61 +93,86 @@ namespace sky::render::shaders
     "    float att = clamp(1.0 - dist / u_PointPos[i].w, 0.0, 1.0);\n"                                                 \
     "    l += u_PointColor[i].rgb * att * att * max(dot(n, d / max(dist, 0.001)), 0.0);\n"                             \
     "  }\n"                                                                                                            \
+    "#endif\n"                                                                                                         \
     "  return l;\n"                                                                                                    \
     "}\n"
 
-const char* const kMeshVS = "#version 300 es\n"
-                            "precision highp float;\n" SKY_FRAME_BLOCK "layout(location = 0) in vec3 a_Position;\n"
-                            "layout(location = 1) in vec3 a_Normal;\n"
-                            "layout(location = 2) in vec4 a_Color;\n"
-                            "layout(location = 3) in vec2 a_UV;\n"
-                            "layout(location = 4) in vec4 a_Model0;\n"
-                            "layout(location = 5) in vec4 a_Model1;\n"
-                            "layout(location = 6) in vec4 a_Model2;\n"
-                            "layout(location = 7) in vec4 a_Model3;\n"
-                            "uniform vec4 u_TexST;\n"
-                            "out vec3 v_WorldPos;\n"
-                            "out vec3 v_Normal;\n"
-                            "out vec4 v_Color;\n"
-                            "out vec2 v_UV;\n"
-                            "void main() {\n"
-                            "  mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);\n"
-                            "  vec4 wp = model * vec4(a_Position, 1.0);\n"
-                            // Inverse-transpose of a rotation-and-scale matrix, without an inverse.
-                            "  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),"
-                            " dot(model[2].xyz, model[2].xyz));\n"
-                            "  v_Normal = mat3(model) * (a_Normal / max(s2, vec3(1e-8)));\n"
-                            "  v_WorldPos = wp.xyz;\n"
-                            "  v_Color = a_Color;\n"
-                            "  v_UV = a_UV * u_TexST.xy + u_TexST.zw;\n"
-                            "  gl_Position = u_ViewProj * wp;\n"
-                            "}\n";
+/* How fog meets a surface: FOG on; FOG_PER_PIXEL computed for each pixel (else per vertex,
+   v_Fog); ADDITIVE surfaces fade out instead of taking the fog's colour. */
+#define SKY_FOG_SURFACE                                                                                                \
+    "vec3 Fogged(vec3 c, vec3 worldPos, vec4 vertexFog) {\n"                                                           \
+    "#if defined(FOG) && defined(FOG_PER_PIXEL) && defined(ADDITIVE)\n"                                                \
+    "  return c * FogFactor(length(worldPos - u_CameraPos.xyz));\n"                                                    \
+    "#elif defined(FOG) && defined(FOG_PER_PIXEL)\n"                                                                   \
+    "  return ApplyFog(c, worldPos);\n"                                                                                \
+    "#elif defined(FOG) && defined(ADDITIVE)\n"                                                                        \
+    "  return c * vertexFog.a;\n"                                                                                      \
+    "#elif defined(FOG)\n"                                                                                             \
+    "  return mix(vertexFog.rgb, c, vertexFog.a);\n"                                                                   \
+    "#else\n"                                                                                                          \
+    "  return c;\n"                                                                                                    \
+    "#endif\n"                                                                                                         \
+    "}\n"
 
-const char* const kMeshFS = "#version 300 es\n"
-                            "precision highp float;\n" SKY_FRAME_BLOCK SKY_COMMON_FS "uniform vec4 u_Color;\n"
-                            "uniform vec4 u_Emission;\n"
-                            "uniform vec4 u_Flags;\n" // x: lit, y: fog, z: additive
-                            "uniform sampler2D u_Tex;\n"
-                            "in vec3 v_WorldPos;\n"
-                            "in vec3 v_Normal;\n"
-                            "in vec4 v_Color;\n"
-                            "in vec2 v_UV;\n"
-                            "out vec4 o_Color;\n"
-                            "void main() {\n"
-                            "  vec4 albedo = v_Color * u_Color * texture(u_Tex, v_UV);\n"
-                            "  vec3 c = albedo.rgb;\n"
-                            "  if (u_Flags.x > 0.5) {\n"
-                            "    vec3 n = normalize(v_Normal);\n"
-                            "    if (!gl_FrontFacing) n = -n;\n"
-                            "    c *= Lighting(n, v_WorldPos);\n"
-                            "  }\n"
-                            "  c += u_Emission.rgb;\n"
-                            "  if (u_Flags.y > 0.5) {\n"
-                            "    if (u_Flags.z > 0.5) c *= FogFactor(length(v_WorldPos - u_CameraPos.xyz));\n"
-                            "    else c = ApplyFog(c, v_WorldPos);\n"
-                            "  }\n"
-                            "  o_Color = vec4(c, albedo.a);\n"
-                            "}\n";
+const char* const kMeshVS =
+    "precision highp float;\n" SKY_FRAME_BLOCK SKY_FOG "layout(location = 0) in vec3 a_Position;\n"
+    "layout(location = 1) in vec3 a_Normal;\n"
+    "layout(location = 2) in vec4 a_Color;\n"
+    "layout(location = 3) in vec2 a_UV;\n"
+    "layout(location = 4) in vec4 a_Model0;\n"
+    "layout(location = 5) in vec4 a_Model1;\n"
+    "layout(location = 6) in vec4 a_Model2;\n"
+    "layout(location = 7) in vec4 a_Model3;\n"
+    "uniform vec4 u_TexST;\n"
+    "out vec3 v_WorldPos;\n"
+    "out vec3 v_Normal;\n"
+    "out vec4 v_Color;\n"
+    "out vec2 v_UV;\n"
+    "out vec4 v_Fog;\n"
+    "void main() {\n"
+    "  mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);\n"
+    "  vec4 wp = model * vec4(a_Position, 1.0);\n"
+    // Inverse-transpose of a rotation-and-scale matrix, without an inverse.
+    "  vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),"
+    " dot(model[2].xyz, model[2].xyz));\n"
+    "  v_Normal = mat3(model) * (a_Normal / max(s2, vec3(1e-8)));\n"
+    "  v_WorldPos = wp.xyz;\n"
+    "  v_Color = a_Color;\n"
+    "  v_UV = a_UV * u_TexST.xy + u_TexST.zw;\n"
+    "#if defined(FOG) && !defined(FOG_PER_PIXEL)\n"
+    "  v_Fog = VertexFog(wp.xyz);\n"
+    "#else\n"
+    "  v_Fog = vec4(0.0, 0.0, 0.0, 1.0);\n"
+    "#endif\n"
+    "  gl_Position = u_ViewProj * wp;\n"
+    "}\n";
+
+// LIT: lit by the sun, ambient and point lights; TEXTURED: the material has a texture.
+const char* const kMeshFS =
+    "precision highp float;\n" SKY_FRAME_BLOCK SKY_FOG SKY_LIGHTING SKY_FOG_SURFACE "uniform vec4 u_Color;\n"
+    "uniform vec4 u_Emission;\n"
+    "uniform sampler2D u_Tex;\n"
+    "in vec3 v_WorldPos;\n"
+    "in vec3 v_Normal;\n"
+    "in vec4 v_Color;\n"
+    "in vec2 v_UV;\n"
+    "in vec4 v_Fog;\n"
+    "out vec4 o_Color;\n"
+    "void main() {\n"
+    "#ifdef TEXTURED\n"
+    "  vec4 albedo = v_Color * u_Color * texture(u_Tex, v_UV);\n"
+    "#else\n"
+    "  vec4 albedo = v_Color * u_Color;\n"
+    "#endif\n"
+    "  vec3 c = albedo.rgb;\n"
+    "#ifdef LIT\n"
+    "  vec3 n = normalize(v_Normal);\n"
+    "  if (!gl_FrontFacing) n = -n;\n"
+    "  c *= Lighting(n, v_WorldPos);\n"
+    "#endif\n"
+    "  c += u_Emission.rgb;\n"
+    "  o_Color = vec4(Fogged(c, v_WorldPos, v_Fog), albedo.a);\n"
+    "}\n";
 
 #define SKY_WAVES                                                                                                      \
     "uniform vec4 u_Wave;\n" /* height, length, speed */                                                           \
@@ -145,8 +200,7 @@ const char* const kMeshFS = "#version 300 es\n"
     "}\n"
 
 const char* const kWaterVS =
-    "#version 300 es\n"
-    "precision highp float;\n" SKY_FRAME_BLOCK SKY_WAVES "layout(location = 0) in vec3 a_Position;\n"
+    "precision highp float;\n" SKY_FRAME_BLOCK SKY_FOG SKY_WAVES "layout(location = 0) in vec3 a_Position;\n"
     "layout(location = 1) in vec3 a_Normal;\n"
     "layout(location = 2) in vec4 a_Color;\n"
     "layout(location = 3) in vec2 a_UV;\n"
@@ -157,6 +211,7 @@ const char* const kWaterVS =
     "out vec3 v_WorldPos;\n"
     "out vec4 v_Color;\n"
     "out float v_Height;\n"
+    "out vec4 v_Fog;\n"
     "void main() {\n"
     "  mat4 model = mat4(a_Model0, a_Model1, a_Model2, a_Model3);\n"
     "  vec4 wp = model * vec4(a_Position, 1.0);\n"
@@ -165,40 +220,61 @@ const char* const kWaterVS =
     "  v_Height = w.x / max(u_Wave.x, 0.001);\n"
     "  v_WorldPos = wp.xyz;\n"
     "  v_Color = a_Color;\n"
+    "#if defined(FOG) && !defined(FOG_PER_PIXEL)\n"
+    "  v_Fog = VertexFog(wp.xyz);\n"
+    "#else\n"
+    "  v_Fog = vec4(0.0, 0.0, 0.0, 1.0);\n"
+    "#endif\n"
     "  gl_Position = u_ViewProj * wp;\n"
     "}\n";
 
+// WAVES: how many waves shape the surface's normal (fewer at lower quality).
 const char* const kWaterFS =
-    "#version 300 es\n"
-    "precision highp float;\n" SKY_FRAME_BLOCK SKY_COMMON_FS SKY_WAVES "uniform vec4 u_Color;\n"
+    "precision highp float;\n" SKY_FRAME_BLOCK SKY_FOG SKY_SKY_COLOR SKY_LIGHTING SKY_FOG_SURFACE SKY_WAVES
+    "uniform vec4 u_Color;\n"
     "uniform vec4 u_Shallow;\n"
-    "uniform vec4 u_Flags;\n"
     "in vec3 v_WorldPos;\n"
     "in vec4 v_Color;\n"
     "in float v_Height;\n"
+    "in vec4 v_Fog;\n"
     "out vec4 o_Color;\n"
     "void main() {\n"
     "  vec3 toEye = u_CameraPos.xyz - v_WorldPos;\n"
     "  float dist = length(toEye);\n"
     "  vec3 V = toEye / max(dist, 0.001);\n"
-    "  vec3 w = Waves(v_WorldPos.xz, 8, dist, 30.0);\n"
+    "  vec3 w = Waves(v_WorldPos.xz, WAVES, dist, 30.0);\n"
     "  vec3 n = normalize(vec3(-w.y, 1.0, -w.z));\n"
     "  float ndv = max(dot(n, V), 0.0);\n"
-    "  float fres = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);\n"
+    "  float x = 1.0 - ndv, x2 = x * x;\n"
+    "  float fres = 0.04 + 0.96 * x2 * x2 * x;\n"
     "  vec3 r = reflect(-V, n);\n"
     "  r.y = abs(r.y);\n"
-    "  vec3 sky = SkyColor(r);\n"
+    "  vec3 sky = SkyAbove(r);\n"
     "  vec3 body = mix(u_Color.rgb, u_Shallow.rgb, clamp(v_Height * 0.35 + 0.35, 0.0, 1.0)) * v_Color.rgb;\n"
     "  body *= Lighting(n, v_WorldPos);\n"
     "  vec3 c = mix(body, sky, clamp(fres, 0.0, 0.85));\n"
+    // The sun's glint: fine ripples break it into sparkles near by, and with distance (where
+    // they would only shimmer) it spreads into a softer sheen; its brightest part is rolled
+    // off instead of clipping to a flat white patch.
+    "  float near = clamp(1.0 - dist / 350.0, 0.0, 1.0);\n"
+    "  float rl = max(u_Wave.y, 0.5) * 0.045;\n"
+    "  vec2 q = v_WorldPos.xz / rl;\n"
+    "  float t = u_CameraPos.w;\n"
+    "  vec2 ripple = vec2(0.8, 0.6) * cos(dot(q, vec2(0.8, 0.6)) + t * 2.3) +\n"
+    "                vec2(-0.45, 0.89) * cos(dot(q, vec2(-0.45, 0.89)) * 1.37 - t * 1.9) +\n"
+    "                vec2(0.2, -0.98) * cos(dot(q, vec2(0.2, -0.98)) * 1.71 + t * 2.9);\n"
+    "  ripple *= 0.075 * near;\n"
+    "  vec3 ns = normalize(n + vec3(ripple.x, 0.0, ripple.y));\n"
     "  vec3 h = normalize(u_SunDir.xyz + V);\n"
-    "  c += u_SunColor.rgb * pow(max(dot(n, h), 0.0), 400.0) * 1.6 * u_SunDir.w;\n"
-    "  if (u_Flags.y > 0.5) c = ApplyFog(c, v_WorldPos);\n"
-    "  o_Color = vec4(c, mix(u_Color.a, 1.0, fres));\n"
+    "  float ndh = max(dot(ns, h), 0.0);\n"
+    "  float sharp = mix(200.0, 700.0, near);\n"
+    "  float spec = pow(ndh, sharp) * mix(0.8, 1.8, near) + pow(ndh, 40.0) * 0.16;\n"
+    "  c += u_SunColor.rgb * spec * u_SunDir.w;\n"
+    "  c = mix(c, vec3(0.82) + 0.18 * (1.0 - exp(-(c - 0.82) * 4.0)), step(vec3(0.82), c));\n"
+    "  o_Color = vec4(Fogged(c, v_WorldPos, v_Fog), mix(u_Color.a, 1.0, fres));\n"
     "}\n";
 
-const char* const kSkyVS = "#version 300 es\n"
-                           "precision highp float;\n" SKY_FRAME_BLOCK "out vec3 v_Dir;\n"
+const char* const kSkyVS = "precision highp float;\n" SKY_FRAME_BLOCK "out vec3 v_Dir;\n"
                            "void main() {\n"
                            "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
                            "  vec4 far = u_InvViewProj * vec4(p, 1.0, 1.0);\n"
@@ -206,8 +282,7 @@ const char* const kSkyVS = "#version 300 es\n"
                            "  gl_Position = vec4(p, 1.0, 1.0);\n"
                            "}\n";
 
-const char* const kSkyFS = "#version 300 es\n"
-                           "precision highp float;\n" SKY_FRAME_BLOCK SKY_COMMON_FS "in vec3 v_Dir;\n"
+const char* const kSkyFS = "precision highp float;\n" SKY_FRAME_BLOCK SKY_FOG SKY_SKY_COLOR "in vec3 v_Dir;\n"
                            "out vec4 o_Color;\n"
                            "float Hash(vec3 p) {\n"
                            "  p = fract(p * 0.3183099 + 0.1);\n"
@@ -231,38 +306,50 @@ const char* const kSkyFS = "#version 300 es\n"
                            "  o_Color = vec4(c, 1.0);\n"
                            "}\n";
 
-const char* const kEffectVS = "#version 300 es\n"
-                              "precision highp float;\n" SKY_FRAME_BLOCK "layout(location = 0) in vec3 a_Position;\n"
-                              "layout(location = 1) in vec2 a_UV;\n"
-                              "layout(location = 2) in vec4 a_Color;\n"
-                              "out vec3 v_WorldPos;\n"
-                              "out vec2 v_UV;\n"
-                              "out vec4 v_Color;\n"
-                              "void main() {\n"
-                              "  v_WorldPos = a_Position;\n"
-                              "  v_UV = a_UV;\n"
-                              "  v_Color = a_Color;\n"
-                              "  gl_Position = u_ViewProj * vec4(a_Position, 1.0);\n"
-                              "}\n";
+const char* const kEffectVS =
+    "precision highp float;\n" SKY_FRAME_BLOCK SKY_FOG "layout(location = 0) in vec3 a_Position;\n"
+    "layout(location = 1) in vec2 a_UV;\n"
+    "layout(location = 2) in vec4 a_Color;\n"
+    "out vec3 v_WorldPos;\n"
+    "out vec2 v_UV;\n"
+    "out vec4 v_Color;\n"
+    "out vec4 v_Fog;\n"
+    "void main() {\n"
+    "  v_WorldPos = a_Position;\n"
+    "  v_UV = a_UV;\n"
+    "  v_Color = a_Color;\n"
+    "#if defined(FOG) && !defined(FOG_PER_PIXEL)\n"
+    "  v_Fog = VertexFog(a_Position);\n"
+    "#else\n"
+    "  v_Fog = vec4(0.0, 0.0, 0.0, 1.0);\n"
+    "#endif\n"
+    "  gl_Position = u_ViewProj * vec4(a_Position, 1.0);\n"
+    "}\n";
 
-const char* const kEffectFS = "#version 300 es\n"
-                              "precision highp float;\n" SKY_FRAME_BLOCK SKY_COMMON_FS "uniform sampler2D u_Tex;\n"
-                              "uniform vec4 u_Flags;\n" // y: fog, z: additive
+// Particles, trails and halos; u_Flags.y: fogged, u_Flags.z: additive (per batch).
+const char* const kEffectFS = "precision highp float;\n" SKY_FRAME_BLOCK SKY_FOG "uniform sampler2D u_Tex;\n"
+                              "uniform vec4 u_Flags;\n"
                               "in vec3 v_WorldPos;\n"
                               "in vec2 v_UV;\n"
                               "in vec4 v_Color;\n"
+                              "in vec4 v_Fog;\n"
                               "out vec4 o_Color;\n"
                               "void main() {\n"
                               "  vec4 c = v_Color * texture(u_Tex, v_UV);\n"
+                              "#ifdef FOG\n"
                               "  if (u_Flags.y > 0.5) {\n"
+                              "#ifdef FOG_PER_PIXEL\n"
                               "    if (u_Flags.z > 0.5) c.rgb *= FogFactor(length(v_WorldPos - u_CameraPos.xyz));\n"
                               "    else c.rgb = ApplyFog(c.rgb, v_WorldPos);\n"
+                              "#else\n"
+                              "    c.rgb = u_Flags.z > 0.5 ? c.rgb * v_Fog.a : mix(v_Fog.rgb, c.rgb, v_Fog.a);\n"
+                              "#endif\n"
                               "  }\n"
+                              "#endif\n"
                               "  o_Color = c;\n"
                               "}\n";
 
-const char* const kOverlayVS = "#version 300 es\n"
-                               "precision highp float;\n"
+const char* const kOverlayVS = "precision highp float;\n"
                                "layout(location = 0) in vec2 a_Position;\n"
                                "layout(location = 1) in vec2 a_UV;\n"
                                "layout(location = 2) in vec4 a_Color;\n"
@@ -276,8 +363,7 @@ const char* const kOverlayVS = "#version 300 es\n"
                                " 1.0 - a_Position.y / u_Screen.y * 2.0, 0.0, 1.0);\n"
                                "}\n";
 
-const char* const kOverlayFS = "#version 300 es\n"
-                               "precision mediump float;\n"
+const char* const kOverlayFS = "precision mediump float;\n"
                                "uniform sampler2D u_Tex;\n"
                                "uniform float u_AlphaOnly;\n"
                                "in vec2 v_UV;\n"

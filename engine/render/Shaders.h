@@ -1,8 +1,14 @@
 #pragma once
-// Private: GLSL ES 3.00 sources of the renderer's programs.
+// Private: GLSL ES 3.00 sources of the renderer's programs, without their version line.
+// Options are compiled in ("#define FOG\n" and the like; each source lists its own).
+
+#include <string>
 
 namespace sky::render::shaders
 {
+// The version line, the option defines, then the body.
+std::string Source(const char* body, const std::string& defines = {});
+
 extern const char* const kMeshVS;
 extern const char* const kMeshFS;
 extern const char* const kWaterVS;

@@ -40,6 +40,7 @@ size_t render::HashMaterial(const Material& m)
         h = Mix(h, m.shallowColor.ToRGBA32());
         h = Mix(h, std::hash<float>()(m.waveHeight) ^ std::hash<float>()(m.waveLength * 3.0f) ^
                        std::hash<float>()(m.waveSpeed * 7.0f));
+        h = Mix(h, m.toHorizon ? 1u : 0u);
     }
     return h;
 }

@@ -5,24 +5,15 @@
 #include <map>
 #include <set>
 
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ImageIO.h"
-
-#ifndef SKYWARD_CONTENT_DIR
-#define SKYWARD_CONTENT_DIR "content"
-#endif
 
 namespace sky::Textures
 {
 namespace
 {
-std::string& Root()
-{
-    static std::string root = SKYWARD_CONTENT_DIR;
-    return root;
-}
-
 std::map<std::string, std::shared_ptr<Texture>>& Cache()
 {
     static std::map<std::string, std::shared_ptr<Texture>> c;
@@ -177,6 +168,23 @@ std::shared_ptr<Texture> Ring()
     return t;
 }
 
+// Across a ribbon (v from one edge to the other): clear at the edges, full in the middle, so a
+// trail reads as a soft wisp rather than a drawn line.
+std::shared_ptr<Texture> TrailProfile()
+{
+    const int n = 32;
+    auto t = Texture::Create(2, n);
+    auto& px = t->EditPixels();
+    for (int y = 0; y < n; ++y)
+    {
+        float v = (y + 0.5f) / n * 2.0f - 1.0f;
+        float a = std::pow(Mathf::Clamp01(1.0f - v * v), 1.5f);
+        for (int x = 0; x < 2; ++x)
+            Put(*t, px, x, y, 1, 1, 1, a);
+    }
+    return t;
+}
+
 std::shared_ptr<Texture> Generate(const std::string& name)
 {
     if (name == "white")
@@ -195,14 +203,16 @@ std::shared_ptr<Texture> Generate(const std::string& name)
         return Dot(64, 2.6f);
     if (name == "ring")
         return Ring();
+    if (name == "trail")
+        return TrailProfile();
     return nullptr;
 }
 } // namespace
 
 bool IsGenerated(const std::string& name)
 {
-    static const std::set<std::string> names{"white",     "checker",  "noise", "runway",
-                                             "threshold", "particle", "glow",  "ring"};
+    static const std::set<std::string> names{"white",    "checker", "noise", "runway", "threshold",
+                                             "particle", "glow",    "ring",  "trail"};
     return names.count(name) > 0;
 }
 
@@ -222,8 +232,10 @@ std::shared_ptr<Texture> Get(const std::string& name, std::string* error)
         bool safe = !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
         if (safe)
         {
-            std::filesystem::path p = std::filesystem::path(Root()) / "textures" / (name + ".png");
-            tex = render::LoadPng(p.string(), &why);
+            std::filesystem::path p = std::filesystem::path(ContentRoot::Get()) / "textures" / (name + ".png");
+            Result<std::shared_ptr<Texture>> loaded = render::LoadPng(p.string());
+            tex = loaded.ValueOr(nullptr);
+            why = loaded.Error();
             if (tex)
             {
                 tex->wrap = Texture::Wrap::Repeat;
@@ -244,12 +256,6 @@ std::shared_ptr<Texture> Get(const std::string& name, std::string* error)
         tex->name = name;
     cache[name] = tex;
     return tex;
-}
-
-void SetContentRoot(const std::string& directory)
-{
-    Root() = directory;
-    Unload();
 }
 
 void Unload() { Cache().clear(); }

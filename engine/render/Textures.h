@@ -17,7 +17,5 @@ namespace sky::Textures
 // Null (with `error` set, and logged once per name) when there is no such texture.
 std::shared_ptr<Texture> Get(const std::string& name, std::string* error = nullptr);
 bool IsGenerated(const std::string& name);
-// Where texture files are looked for (the content folder; the build's content/ by default).
-void SetContentRoot(const std::string& directory);
 void Unload();
 } // namespace sky::Textures

@@ -20,6 +20,7 @@ void TrailRenderer::Visit(FieldVisitor& v)
     SKY_FIELD(v, endColor);
     SKY_FIELD(v, minVertexDistance);
     SKY_FIELD(v, emitting);
+    SKY_FIELD(v, cameraFadeDistance);
 }
 
 void TrailRenderer::OnEnable() { render::Registry<TrailRenderer>::Get().Add(this); }

@@ -4,8 +4,11 @@
 // point once it has moved minVertexDistance); each point lives `time` seconds of game
 // time. The ribbon faces the camera, narrowing from startWidth at the object to endWidth
 // at the oldest point and fading from startColor to endColor, times the material's colour
-// (an unlit transparent material by default). Clear drops the recorded points, so a
-// teleported object leaves no streak.
+// (an unlit transparent material by default; without a texture it is soft across, clear at
+// its edges). The part within cameraFadeDistance of the camera, or much nearer it than the
+// trail's head, fades out, so a trail that runs past the camera (wing tips seen from behind)
+// does not streak across the screen.
+// Clear drops the recorded points, so a teleported object leaves no streak.
 //
 //   {"type": "TrailRenderer", "time": 1.5, "startWidth": 0.4, "endWidth": 0,
 //    "startColor": "#ffffffc0", "endColor": "#ffffff00", "emitting": true}
@@ -30,6 +33,7 @@ public:
     Color endColor{1, 1, 1, 0};
     float minVertexDistance = 0.25f;
     bool emitting = true;
+    float cameraFadeDistance = 15.0f; // metres; 0 draws it whole however near
 
     struct Point
     {

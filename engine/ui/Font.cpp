@@ -1,4 +1,5 @@
 #include "engine/ui/Font.h"
+#include "engine/core/ContentRoot.h"
 
 #include <cmath>
 #include <fstream>
@@ -31,6 +32,7 @@ struct FaceData
     std::vector<unsigned char> bytes;
     stbtt_fontinfo info{};
     bool ok = false;
+    bool tried = false;
     int ascent = 0, descent = 0, lineGap = 0;
 };
 
@@ -54,7 +56,6 @@ struct Page
 
 struct State
 {
-    bool loaded = false;
     FaceData faces[Fonts::kFaceCount];
     std::string errors;
     std::unordered_map<uint64_t, int> faceFor;
@@ -71,45 +72,66 @@ State& S()
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out)
 {
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
     if (!f)
         return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !out.empty();
+    std::streamoff size = f.tellg();
+    if (size <= 0)
+        return false;
+    out.resize(static_cast<size_t>(size));
+    f.seekg(0);
+    return static_cast<bool>(f.read(reinterpret_cast<char*>(out.data()), size));
 }
 
-void Load()
+// Each face is read when first needed: the Chinese face (5 MB) only for text that has
+// characters the Latin faces lack.
+bool LoadFace(int i)
 {
     State& s = S();
-    if (s.loaded)
-        return;
-    s.loaded = true;
-    for (int i = 0; i < Fonts::kFaceCount; ++i)
+    FaceData& f = s.faces[i];
+    if (f.tried)
+        return f.ok;
+    f.tried = true;
     {
-        FaceData& f = s.faces[i];
-        std::string local = std::string(SKYWARD_CONTENT_DIR) + "/fonts/" + kFiles[i].file;
+        std::string local = ContentRoot::Path(std::string("fonts/") + kFiles[i].file);
         std::string used = local;
         if (!ReadFile(local, f.bytes))
         {
             used = kFiles[i].systemPath;
             if (!ReadFile(used, f.bytes))
             {
+                Debug::LogError(std::string("UI fonts: ") + kFiles[i].name + ": neither " + local + " nor " + used +
+                                " could be read. Text in this face is not drawn.");
                 s.errors += std::string(kFiles[i].name) + ": neither " + local + " nor " + used + " could be read. ";
-                continue;
+                return false;
             }
         }
         int offset = stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&f.info, f.bytes.data(), offset))
         {
+            Debug::LogError(std::string("UI fonts: ") + kFiles[i].name + ": " + used +
+                            " is not a font file stb_truetype can read. Text in this face is not drawn.");
             s.errors += std::string(kFiles[i].name) + ": " + used + " is not a font file stb_truetype can read. ";
             f.bytes.clear();
-            continue;
+            return false;
         }
         stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
         f.ok = true;
     }
-    if (!s.errors.empty())
-        Debug::LogError("UI fonts: " + s.errors + "Text in the missing faces is not drawn.");
+    return true;
+}
+
+// The Latin faces, which nearly every text needs.
+void Load()
+{
+    LoadFace(Fonts::kRegular);
+    LoadFace(Fonts::kBold);
+}
+
+// The face for metrics: the regular one, or the Chinese one without it.
+const FaceData& MetricsFace()
+{
+    return S().faces[LoadFace(Fonts::kRegular) || !LoadFace(Fonts::kCjk) ? Fonts::kRegular : Fonts::kCjk];
 }
 
 float ScaleOf(const FaceData& f, int pixelSize)
@@ -173,32 +195,28 @@ int FaceFor(char32_t cp, bool bold)
     int face = -1;
     if (s.faces[primary].ok && stbtt_FindGlyphIndex(&s.faces[primary].info, static_cast<int>(cp)) != 0)
         face = primary;
-    else if (s.faces[kCjk].ok && stbtt_FindGlyphIndex(&s.faces[kCjk].info, static_cast<int>(cp)) != 0)
+    else if (LoadFace(kCjk) && stbtt_FindGlyphIndex(&s.faces[kCjk].info, static_cast<int>(cp)) != 0)
         face = kCjk;
     else if (cp == ' ' || cp == '\t' || cp == 0x3000)
-        face = s.faces[primary].ok ? primary : (s.faces[kCjk].ok ? kCjk : -1);
+        face = s.faces[primary].ok ? primary : (LoadFace(kCjk) ? kCjk : -1);
     s.faceFor.emplace(key, face);
     return face;
 }
 
 const char* FaceName(int face) { return face >= 0 && face < kFaceCount ? kFiles[face].name : "none"; }
 
-bool FaceAvailable(int face)
-{
-    Load();
-    return face >= 0 && face < kFaceCount && S().faces[face].ok;
-}
+bool FaceAvailable(int face) { return face >= 0 && face < kFaceCount && LoadFace(face); }
 
 std::string LoadErrors()
 {
-    Load();
+    for (int i = 0; i < kFaceCount; ++i)
+        LoadFace(i);
     return S().errors;
 }
 
 float LineHeight(float pixelSize)
 {
-    Load();
-    const FaceData& f = S().faces[S().faces[kRegular].ok ? kRegular : kCjk];
+    const FaceData& f = MetricsFace();
     if (!f.ok)
         return pixelSize * 1.2f;
     float k = stbtt_ScaleForMappingEmToPixels(&f.info, pixelSize);
@@ -212,10 +230,9 @@ namespace FontCache
 {
 const GlyphImage& Glyph(int face, char32_t cp, int pixelSize)
 {
-    Load();
     State& s = S();
     static const GlyphImage kNone;
-    if (face < 0 || face >= Fonts::kFaceCount || !s.faces[face].ok)
+    if (face < 0 || face >= Fonts::kFaceCount || !LoadFace(face))
         return kNone;
     uint64_t key = (static_cast<uint64_t>(pixelSize) << 40) | (static_cast<uint64_t>(face) << 32) | cp;
     auto it = s.glyphs.find(key);
@@ -260,15 +277,13 @@ float Kerning(int face, char32_t a, char32_t b, int pixelSize)
 
 float Ascent(int pixelSize)
 {
-    Load();
-    const FaceData& f = S().faces[S().faces[Fonts::kRegular].ok ? Fonts::kRegular : Fonts::kCjk];
+    const FaceData& f = MetricsFace();
     return f.ok ? f.ascent * ScaleOf(f, pixelSize) : pixelSize * 0.9f;
 }
 
 float Descent(int pixelSize)
 {
-    Load();
-    const FaceData& f = S().faces[S().faces[Fonts::kRegular].ok ? Fonts::kRegular : Fonts::kCjk];
+    const FaceData& f = MetricsFace();
     return f.ok ? f.descent * ScaleOf(f, pixelSize) : -pixelSize * 0.25f;
 }
 } // namespace FontCache

@@ -4,30 +4,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {
-namespace
-{
-RectTransform* ContainerOf(RectTransform* handle)
-{
-    if (!handle)
-        return nullptr;
-    GameObject* p = handle->gameObject()->Parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
-}
-
-// The handle's centre in the container's frame.
-bool HandleCentre(RectTransform* handle, RectTransform* container, Vector2& out)
-{
-    UiFrame hf = UiLayout::FrameOf(handle->gameObject());
-    Vector2 screen = hf.toScreen.Apply({hf.rect.x + hf.rect.width * 0.5f, hf.rect.y + hf.rect.height * 0.5f});
-    return container->ScreenPointToLocal(screen, out);
-}
-
-} // namespace
-
 void Scrollbar::Visit(FieldVisitor& v)
 {
     Selectable::Visit(v);
@@ -45,13 +24,14 @@ void Scrollbar::Visit(FieldVisitor& v)
     }
 }
 
-int Scrollbar::Axis() const
+// The handle's parent is the track.
+RectTransform* Scrollbar::Container() const
 {
-    return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1;
-}
-bool Scrollbar::Reversed() const
-{
-    return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom;
+    RectTransform* handle = m_HandleRect;
+    if (!handle)
+        return nullptr;
+    GameObject* p = handle->gameObject()->Parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
 void Scrollbar::SetValue(float v) { Set(v, true); }
@@ -110,60 +90,17 @@ void Scrollbar::LateUpdate()
     UpdateVisuals();
 }
 
-bool Scrollbar::MayDrag(const PointerEventData& e) const
+// `along` is where the handle's centre goes; the handle's own length is taken off the travel.
+void Scrollbar::DragTo(float along, const Rect& track)
 {
-    return IsUsable() && e.button == MouseButton::Left && ContainerOf(m_HandleRect);
-}
-
-void Scrollbar::OnPointerDown(const PointerEventData& e)
-{
-    Selectable::OnPointerDown(e);
-    if (!MayDrag(e))
-        return;
-    RectTransform* container = ContainerOf(m_HandleRect);
-    Vector2 local, centre;
-    m_Offset = {};
-    if (m_HandleRect->ContainsScreenPoint(e.position) && container->ScreenPointToLocal(e.position, local) &&
-        HandleCentre(m_HandleRect, container, centre))
-        m_Offset = local - centre; // grabbed: keep the grab point under the finger
-    else
-        UpdateDrag(e); // pressed on the track: the handle comes to the finger
-}
-
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
-
-void Scrollbar::OnBeginDrag(const PointerEventData& e)
-{
-    if (!MayDrag(e))
-        return;
-    m_Dragging = true;
-}
-
-void Scrollbar::OnDrag(const PointerEventData& e)
-{
-    if (!MayDrag(e))
-        return;
-    UpdateDrag(e);
-}
-
-void Scrollbar::OnEndDrag(const PointerEventData&) { m_Dragging = false; }
-
-void Scrollbar::UpdateDrag(const PointerEventData& e)
-{
-    RectTransform* container = ContainerOf(m_HandleRect);
-    Vector2 local;
-    if (!container || !container->ScreenPointToLocal(e.position, local))
-        return;
-    Rect c = container->rect();
     int a = Axis();
-    float length = a == 0 ? c.width : c.height;
+    float length = a == 0 ? track.width : track.height;
     float handle = length * m_Size;
     float travel = length - handle;
     if (travel <= 0)
         return;
-    float centre = (a == 0 ? local.x - m_Offset.x : local.y - m_Offset.y);
-    float from = (a == 0 ? c.x : c.y);
-    float v = (centre - handle * 0.5f - from) / travel;
+    float from = (a == 0 ? track.x : track.y);
+    float v = (along - handle * 0.5f - from) / travel;
     Set(Reversed() ? 1.0f - v : v, true);
 }
 } // namespace sky

@@ -5,7 +5,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/detail/UiInternal.h"
 
 namespace sky
 {
@@ -35,12 +34,6 @@ void Slider::Visit(FieldVisitor& v)
     if (v.Writes())
         m_Value = Clamp(m_Value);
 }
-
-int Slider::Axis() const
-{
-    return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1;
-}
-bool Slider::Reversed() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
 
 float Slider::Clamp(float v) const
 {
@@ -140,63 +133,14 @@ void Slider::LateUpdate()
     UpdateVisuals();
 }
 
-bool Slider::MayDrag(const PointerEventData& e) const
+// `along` is where the handle, a point, goes.
+void Slider::DragTo(float along, const Rect& track)
 {
-    return IsUsable() && e.button == MouseButton::Left && Container();
-}
-
-void Slider::OnPointerDown(const PointerEventData& e)
-{
-    Selectable::OnPointerDown(e);
-    if (!MayDrag(e))
-        return;
-    m_Offset = {};
-    RectTransform* handle = m_HandleRect;
-    RectTransform* container = Container();
-    Vector2 local;
-    if (handle && handle->ContainsScreenPoint(e.position) && container->ScreenPointToLocal(e.position, local))
-    {
-        UiFrame hf = UiLayout::FrameOf(handle->gameObject());
-        Vector2 centre;
-        Vector2 screen = hf.toScreen.Apply({hf.rect.x + hf.rect.width * 0.5f, hf.rect.y + hf.rect.height * 0.5f});
-        if (container->ScreenPointToLocal(screen, centre))
-            m_Offset = local - centre;
-    }
-    else
-        UpdateDrag(e);
-}
-
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
-
-void Slider::OnBeginDrag(const PointerEventData& e)
-{
-    if (!MayDrag(e))
-        return;
-    m_Dragging = true;
-}
-
-void Slider::OnDrag(const PointerEventData& e)
-{
-    if (!MayDrag(e))
-        return;
-    UpdateDrag(e);
-}
-
-void Slider::OnEndDrag(const PointerEventData&) { m_Dragging = false; }
-
-void Slider::UpdateDrag(const PointerEventData& e)
-{
-    RectTransform* container = Container();
-    Vector2 local;
-    if (!container || !container->ScreenPointToLocal(e.position, local))
-        return;
-    Rect c = container->rect();
     int a = Axis();
-    float length = a == 0 ? c.width : c.height;
+    float length = a == 0 ? track.width : track.height;
     if (length <= 0)
         return;
-    float p = ((a == 0 ? local.x - m_Offset.x - c.x : local.y - m_Offset.y - c.y)) / length;
-    p = Mathf::Clamp01(p);
+    float p = Mathf::Clamp01((along - (a == 0 ? track.x : track.y)) / length);
     SetNormalizedValue(Reversed() ? 1.0f - p : p);
 }
 } // namespace sky

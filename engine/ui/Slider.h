@@ -6,17 +6,11 @@
 // slider sets. Pressing anywhere on it moves the value there. onValueChanged is raised for
 // every change of value (not through SetValueWithoutNotify).
 
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/ui/TrackControl.h"
 
 namespace sky
 {
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler,
-               public IBeginDragHandler,
-               public IDragHandler,
-               public IEndDragHandler
+class Slider : public TrackControl
 {
 public:
     SKY_COMPONENT(Slider)
@@ -49,26 +43,18 @@ public:
     void SetFillRect(RectTransform* r);
     RectTransform* handleRect() const { return m_HandleRect; }
     void SetHandleRect(RectTransform* r);
-    bool isDragging() const { return m_Dragging; }
-
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnInitializePotentialDrag(PointerEventData& e) override;
-    void OnBeginDrag(const PointerEventData& e) override;
-    void OnDrag(const PointerEventData& e) override;
-    void OnEndDrag(const PointerEventData& e) override;
-
     void Awake() override;
     void LateUpdate() override;
     void UpdateVisuals();
 
 protected:
-    bool MayDrag(const PointerEventData& e) const;
-    void UpdateDrag(const PointerEventData& e);
+    RectTransform* Container() const override;
+    RectTransform* Handle() const override { return m_HandleRect; }
+    int Axis() const override { return DirectionAxis(m_Direction); }
+    bool Reversed() const { return DirectionReversed(m_Direction); }
+    void DragTo(float along, const Rect& track) override;
     void Set(float v, bool notify);
     float Clamp(float v) const;
-    int Axis() const;
-    bool Reversed() const;
-    RectTransform* Container() const;
 
     Ref<RectTransform> m_FillRect;
     Ref<RectTransform> m_HandleRect;
@@ -77,8 +63,6 @@ protected:
     float m_MaxValue = 1.0f;
     bool m_WholeNumbers = false;
     float m_Value = 0.0f;
-    bool m_Dragging = false;
-    Vector2 m_Offset;
 };
 SKY_ENUM_NAMES(Slider::Direction, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 } // namespace sky

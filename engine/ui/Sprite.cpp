@@ -6,21 +6,9 @@
 #include <map>
 #include <set>
 
+#include "engine/core/ContentRoot.h"
 #include "engine/core/Log.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "engine/render/ImageIO.h"
 
 namespace sky
 {
@@ -191,15 +179,10 @@ std::shared_ptr<Sprite> LoadPng(std::string_view name)
 {
     if (!SafeFileName(name))
         return nullptr;
-    std::string path = std::string(SKYWARD_CONTENT_DIR) + "/sprites/" + std::string(name) + ".png";
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data)
+    Result<std::shared_ptr<Texture>> tex = render::LoadPng(ContentRoot::Path("sprites/" + std::string(name) + ".png"));
+    if (!tex)
         return nullptr;
-    auto tex = Texture::Create(w, h);
-    std::copy(data, data + static_cast<size_t>(w) * h * 4, tex->EditPixels().begin());
-    stbi_image_free(data);
-    return Make(std::string(name), tex);
+    return Make(std::string(name), tex.Value());
 }
 } // namespace
 
@@ -220,7 +203,7 @@ std::shared_ptr<const Sprite> Get(std::string_view name)
     {
         if (r.missing.insert(std::string(name)).second)
             Debug::LogError("UI: no sprite named \"" + std::string(name) + "\" (not built in, not registered, and no " +
-                            SKYWARD_CONTENT_DIR + "/sprites/" + std::string(name) + ".png)");
+                            ContentRoot::Path("sprites/" + std::string(name) + ".png") + ")");
         return nullptr;
     }
     r.sprites.emplace(std::string(name), s);

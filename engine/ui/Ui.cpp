@@ -511,8 +511,8 @@ void UiSystem::Draw()
         n.graphic->Populate(ctx);
     }
     // The renderer keeps its own copy for the frame; ours keeps its buffers for the next one.
-    if (!list.Empty())
-        Graphics::SubmitOverlay(list);
+    // An empty list is handed over too: this frame's interface is nothing.
+    Graphics::SubmitOverlay(list);
 }
 
 void UiSystem::Reset()

@@ -31,7 +31,7 @@ const Entry* Find(const std::string& typeName, const std::string& method)
     return it == Table().end() ? nullptr : &it->second;
 }
 
-std::string ArgBool(const Call& c, bool& out)
+Status ArgBool(const Call& c, bool& out)
 {
     if (!c.fixed.empty())
     {
@@ -40,7 +40,7 @@ std::string ArgBool(const Call& c, bool& out)
         else if (c.fixed == "false" || c.fixed == "0")
             out = false;
         else
-            return "expected true or false as the argument, got \"" + c.fixed + "\"";
+            return Fail("expected true or false as the argument, got \"" + c.fixed + "\"");
         return {};
     }
     if (auto* b = std::get_if<bool>(&c.value))
@@ -54,13 +54,13 @@ std::string ArgBool(const Call& c, bool& out)
     return {};
 }
 
-std::string ArgInt(const Call& c, int& out)
+Status ArgInt(const Call& c, int& out)
 {
     if (!c.fixed.empty())
     {
         auto r = std::from_chars(c.fixed.data(), c.fixed.data() + c.fixed.size(), out);
         if (r.ec != std::errc() || r.ptr != c.fixed.data() + c.fixed.size())
-            return "expected a whole number as the argument, got \"" + c.fixed + "\"";
+            return Fail("expected a whole number as the argument, got \"" + c.fixed + "\"");
         return {};
     }
     if (auto* i = std::get_if<int>(&c.value))
@@ -74,14 +74,14 @@ std::string ArgInt(const Call& c, int& out)
     return {};
 }
 
-std::string ArgFloat(const Call& c, float& out)
+Status ArgFloat(const Call& c, float& out)
 {
     if (!c.fixed.empty())
     {
         char* end = nullptr;
         out = std::strtof(c.fixed.c_str(), &end);
         if (end != c.fixed.c_str() + c.fixed.size())
-            return "expected a number as the argument, got \"" + c.fixed + "\"";
+            return Fail("expected a number as the argument, got \"" + c.fixed + "\"");
         return {};
     }
     if (auto* f = std::get_if<float>(&c.value))
@@ -95,7 +95,7 @@ std::string ArgFloat(const Call& c, float& out)
     return {};
 }
 
-std::string ArgString(const Call& c, std::string& out)
+Status ArgString(const Call& c, std::string& out)
 {
     if (!c.fixed.empty())
         out = c.fixed;
@@ -128,9 +128,8 @@ void PersistentCall::Invoke(const UiDynamicArg& value) const
         if (method != "SetActive")
             return fail("objects only offer SetActive");
         bool on = false;
-        std::string err = UiMethods::ArgBool(call, on);
-        if (!err.empty())
-            return fail(err);
+        if (Status arg = UiMethods::ArgBool(call, on); !arg)
+            return fail(arg.Error());
         go->SetActive(on);
         return;
     }
@@ -139,9 +138,8 @@ void PersistentCall::Invoke(const UiDynamicArg& value) const
         for (Component* c : go->Components())
             if (e->accepts(c))
             {
-                std::string err = e->invoke(*c, call);
-                if (!err.empty())
-                    fail(err);
+                if (Status called = e->invoke(*c, call); !called)
+                    fail(called.Error());
                 return;
             }
         return fail("\"" + go->GetName() + "\" has no " + component);
@@ -152,9 +150,8 @@ void PersistentCall::Invoke(const UiDynamicArg& value) const
             if (component == c->TypeName())
             {
                 bool on = false;
-                std::string err = UiMethods::ArgBool(call, on);
-                if (!err.empty())
-                    return fail(err);
+                if (Status arg = UiMethods::ArgBool(call, on); !arg)
+                    return fail(arg.Error());
                 c->SetEnabled(on);
                 return;
             }

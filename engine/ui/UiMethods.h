@@ -15,6 +15,7 @@
 #include <type_traits>
 
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/ui/UIEvent.h"
 
 namespace sky::UiMethods
@@ -24,8 +25,8 @@ struct Call
     const std::string& fixed;  // the call's fixed argument text, or empty
     const UiDynamicArg& value; // the event's own value
 };
-// Returns an empty string, or what was wrong with the argument.
-using Invoker = std::function<std::string(Component& target, const Call& call)>;
+// Fails with what was wrong with the argument.
+using Invoker = std::function<Status(Component& target, const Call& call)>;
 
 struct Entry
 {
@@ -38,10 +39,10 @@ void Register(Entry entry);
 const Entry* Find(const std::string& typeName, const std::string& method);
 
 // Argument conversion: the fixed text if given, else the event's value, else a default.
-std::string ArgBool(const Call& c, bool& out);
-std::string ArgInt(const Call& c, int& out);
-std::string ArgFloat(const Call& c, float& out);
-std::string ArgString(const Call& c, std::string& out);
+Status ArgBool(const Call& c, bool& out);
+Status ArgInt(const Call& c, int& out);
+Status ArgFloat(const Call& c, float& out);
+Status ArgString(const Call& c, std::string& out);
 
 template <class T> bool AcceptsComponent(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
 
@@ -51,7 +52,7 @@ void Register(const std::string& method, R (C::*fn)())
 {
     Register(Entry{T::kTypeName, method, &AcceptsComponent<T>, [fn](Component& c, const Call&) {
                        (dynamic_cast<T*>(&c)->*fn)();
-                       return std::string();
+                       return Status();
                    }});
 }
 template <class T, class C, class R, class A>
@@ -61,7 +62,7 @@ void Register(const std::string& method, R (C::*fn)(A))
     using Arg = std::decay_t<A>;
     Register(Entry{T::kTypeName, method, &AcceptsComponent<T>, [fn](Component& c, const Call& call) {
                        Arg value{};
-                       std::string error;
+                       Status error;
                        if constexpr (std::is_same_v<Arg, bool>)
                            error = ArgBool(call, value);
                        else if constexpr (std::is_same_v<Arg, int>)
@@ -73,7 +74,7 @@ void Register(const std::string& method, R (C::*fn)(A))
                            static_assert(std::is_same_v<Arg, std::string>, "unsupported argument type");
                            error = ArgString(call, value);
                        }
-                       if (error.empty())
+                       if (error)
                            (dynamic_cast<T*>(&c)->*fn)(value);
                        return error;
                    }});

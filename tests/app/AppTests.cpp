@@ -119,9 +119,9 @@ TEST(App, ScenarioScreenshotsDrawTheFramesTheyName)
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"("failedScreenshots":[")" + late.string() + R"("])"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(late));
-    std::string err;
-    std::shared_ptr<sky::Texture> png = sky::render::LoadPng(shot.string(), &err);
-    ASSERT_TRUE(png) << err;
+    sky::Result<std::shared_ptr<sky::Texture>> loaded = sky::render::LoadPng(shot.string());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<sky::Texture> png = loaded.Value();
     ASSERT_EQ(png->Width(), 1280);
     ASSERT_EQ(png->Height(), 720);
     auto px = [&](int x, int y) {
@@ -134,5 +134,46 @@ TEST(App, ScenarioScreenshotsDrawTheFramesTheyName)
     EXPECT_GT(brake[0], brake[1] + 60) << "the red brake button over the world";
     auto knob = px(170, 550);
     EXPECT_GT(knob[0] + knob[1] + knob[2], 3 * 190) << "the joystick's light knob";
+    fs::remove_all(d);
+}
+
+// A screenshot without --scene is of the scene a plain start opens, not an empty black frame.
+TEST(App, AScreenshotWithoutASceneShowsTheStartScene)
+{
+    fs::path d = TempDir("startshot");
+    fs::path shot = d / "start.png";
+    RunResult r = Exec("--data-dir " + d.string() + " --screenshot " + shot.string());
+    ASSERT_EQ(r.status, 0);
+    sky::Result<std::shared_ptr<sky::Texture>> loaded = sky::render::LoadPng(shot.string());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    std::shared_ptr<sky::Texture> png = loaded.Value();
+    const uint8_t* p = png->Pixels().data() + (static_cast<size_t>(120) * png->Width() + 640) * 4;
+    EXPECT_GT(p[2], p[0] + 40) << "blue sky over the airfield";
+    fs::remove_all(d);
+}
+
+// The console says what a player or developer needs; the chatter of triggers and haptic pulses
+// only comes with --verbose.
+TEST(App, TriggerChatterOnlyWithVerbose)
+{
+    fs::path d = TempDir("verbose");
+    std::ofstream(d / "rest.json") << R"({"scene": "airfield", "duration": 2})";
+    auto console = [&](const std::string& extra) {
+        std::string cmd = std::string(SKYWARD_BINARY) + " --headless --data-dir " + d.string() + " --scenario " +
+                          (d / "rest.json").string() + extra + " 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            out.append(buf.data(), n);
+        EXPECT_EQ(pclose(p), 0);
+        return out;
+    };
+    std::string quiet = console("");
+    EXPECT_EQ(quiet.find("GroundHitHapticCaller"), std::string::npos) << quiet;
+    EXPECT_NE(quiet.find("prefs: using"), std::string::npos) << "what a developer needs stays";
+    std::string chatty = console(" --verbose");
+    EXPECT_NE(chatty.find("GroundHitHapticCaller: trigger entered"), std::string::npos) << chatty;
     fs::remove_all(d);
 }

@@ -1,6 +1,7 @@
 // The game's own content: every file under content/ loads with the game's behaviours; a bad
 // value in any of them stops the game before its first frame with one message naming that
-// file (exit status 1); the generated gameplay scene is what its script makes.
+// file (exit status 1), except a sound recipe, which costs only its sound; the generated
+// gameplay scene is what its script makes.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <sstream>
 
 #include "app/GameTypes.h"
+#include "engine/audio/Synth.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -66,6 +68,10 @@ std::vector<std::string> ContentFiles()
     return out;
 }
 
+// Sound recipes are read by the synthesiser when their clip is first played, not by the
+// content loader.
+bool IsSoundRecipe(const std::string& rel) { return rel.rfind("sounds/", 0) == 0; }
+
 // A copy of the content folder for one case, removed at the end of the test process.
 fs::path ContentCopy(const std::string& name)
 {
@@ -103,6 +109,12 @@ TEST(ContentFiles, EveryFileLoadsWithTheGamesBehaviours)
     for (const std::string& rel : files)
     {
         SCOPED_TRACE(rel);
+        if (IsSoundRecipe(rel))
+        {
+            sky::Synth::Parsed p = sky::Synth::ParseRecipe(ReadText(fs::path(SKYWARD_CONTENT_DIR) / rel), rel);
+            EXPECT_EQ(p.error, "");
+            continue;
+        }
         sky::Status s = rel == "settings.json" ? sky::Content::Install() : sky::Content::Validate(rel);
         EXPECT_TRUE(s) << s.Error();
     }
@@ -125,54 +137,57 @@ TEST(ContentFiles, ABadValueInAnyFileStopsTheGameNamingThatFile)
     std::vector<Case> cases;
     for (const std::string& rel : ContentFiles())
         for (const char* variant : {"field", "number"})
-        {
-            Case c{rel, variant, ContentCopy(Flat(rel) + "-" + variant), {}};
-            fs::path file = c.dir / "content" / rel;
-            std::string text = ReadText(file);
-            if (c.variant == "number")
+            if (!IsSoundRecipe(rel))
             {
-                // The first number in the file becomes one beyond the range of a double.
-                // The first number in the file (or a new key, in a file without numbers) becomes
-                // one beyond the range of a double.
-                std::smatch m;
-                if (std::regex_search(text, m, std::regex(R"([:\[,] *(-?[0-9]+(\.[0-9]+)?))")))
-                    text.replace(static_cast<size_t>(m.position(1)), static_cast<size_t>(m.length(1)), "1e400");
-                else
-                    text.insert(text.find('{') + 1, "\"comment\": 1e400,");
-            }
-            else
-            {
-                json j = json::parse(text);
-                json* obj = j.contains("object") ? &j["object"] : j.contains("objects") ? &j["objects"][0] : nullptr;
-                if (!obj) // settings.json
+                Case c{rel, variant, ContentCopy(Flat(rel) + "-" + variant), {}};
+                fs::path file = c.dir / "content" / rel;
+                std::string text = ReadText(file);
+                if (c.variant == "number")
                 {
-                    j["layers"]["40"] = "Nowhere";
-                }
-                else
-                {
-                    // The first object that has a behaviour, depth first.
-                    std::vector<json*> todo{obj};
-                    json* found = nullptr;
-                    while (!todo.empty() && !found)
-                    {
-                        json* o = todo.back();
-                        todo.pop_back();
-                        if (o->contains("components") && !(*o)["components"].empty())
-                            found = o;
-                        else if (o->contains("children"))
-                            for (auto& k : (*o)["children"])
-                                todo.push_back(&k);
-                    }
-                    if (found)
-                        (*found)["components"][0]["bogusField"] = 1;
+                    // The first number in the file becomes one beyond the range of a double.
+                    // The first number in the file (or a new key, in a file without numbers) becomes
+                    // one beyond the range of a double.
+                    std::smatch m;
+                    if (std::regex_search(text, m, std::regex(R"([:\[,] *(-?[0-9]+(\.[0-9]+)?))")))
+                        text.replace(static_cast<size_t>(m.position(1)), static_cast<size_t>(m.length(1)), "1e400");
                     else
-                        (*obj)["bogusKey"] = 1;
+                        text.insert(text.find('{') + 1, "\"comment\": 1e400,");
                 }
-                text = j.dump(1);
+                else
+                {
+                    json j = json::parse(text);
+                    json* obj = j.contains("object")    ? &j["object"]
+                                : j.contains("objects") ? &j["objects"][0]
+                                                        : nullptr;
+                    if (!obj) // settings.json
+                    {
+                        j["layers"]["40"] = "Nowhere";
+                    }
+                    else
+                    {
+                        // The first object that has a behaviour, depth first.
+                        std::vector<json*> todo{obj};
+                        json* found = nullptr;
+                        while (!todo.empty() && !found)
+                        {
+                            json* o = todo.back();
+                            todo.pop_back();
+                            if (o->contains("components") && !(*o)["components"].empty())
+                                found = o;
+                            else if (o->contains("children"))
+                                for (auto& k : (*o)["children"])
+                                    todo.push_back(&k);
+                        }
+                        if (found)
+                            (*found)["components"][0]["bogusField"] = 1;
+                        else
+                            (*obj)["bogusKey"] = 1;
+                    }
+                    text = j.dump(1);
+                }
+                WriteText(file, text);
+                cases.push_back(std::move(c));
             }
-            WriteText(file, text);
-            cases.push_back(std::move(c));
-        }
     // A few at a time: each is a whole game start.
     for (size_t i = 0; i < cases.size(); i += 4)
     {
@@ -203,6 +218,24 @@ TEST(ContentFiles, ABadValueInAnyFileStopsTheGameNamingThatFile)
             EXPECT_NE(errors[0].find(expected), std::string::npos) << errors[0];
         }
     }
+}
+
+// A broken sound recipe leaves the game running: one line names the recipe and its fault, and
+// that sound stays silent.
+TEST(ContentFiles, ABrokenSoundRecipeCostsOnlyItsSound)
+{
+    fs::path dir = ContentCopy("broken-sound");
+    WriteText(dir / "content" / "sounds" / "engine" / "piston.json", R"({"length": 2, "layers": [{"wave": "buzz"}]})");
+    GameRun r = RunGame("--headless --frames 30 --data-dir " + (dir / "data").string() + " --content-dir " +
+                        (dir / "content").string() + " --scene airfield");
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> errors;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("error: ", 0) == 0)
+            errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u) << r.output;
+    EXPECT_NE(errors[0].find("sounds/engine/piston.json: layers[0].wave"), std::string::npos) << errors[0];
 }
 
 // The gameplay scene is generated from the airfield by a script; what is committed must be what

@@ -4,10 +4,10 @@
 
 #include "cameras/AlternateCam.h"
 #include "cameras/AutoCam.h"
-#include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/render/Camera.h"
+#include "flight/CameraConfig.h"
 #include "flight/FlightTestSupport.h"
 #include "missions/Quest.h"
 

@@ -1,10 +1,13 @@
 // When a contact is a crash, what a crash does, the shield's rescue and the water crash.
 #include "boosters/BoostersController.h"
+#include "cameras/AutoCam.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "flight/FlightCameras.h"
 #include "flight/FlightTestSupport.h"
+#include "flight/MissionHooks.h"
 #include "hud/GamePlayUIController.h"
 #include "missions/Quest.h"
 #include "tutorials/TutorialController.h"
@@ -164,6 +167,109 @@ TEST_F(FlightTest, ACrashImmobilisesBreaksUpShowsTheBannerAndIsRaisedOnce)
     EXPECT_EQ(Haptics::HeavyImpactCount(), 1);
 }
 
+// The parts of a crash live in folders above the aircraft and are reached through hooks and a
+// camera base; the order in which they run is the crash's, and must stay so. Recorders in front
+// of the installed hooks (forwarding to them) write the journal.
+namespace
+{
+std::vector<std::string>& CrashJournal()
+{
+    static std::vector<std::string> j;
+    return j;
+}
+
+class RecordingMissions : public MissionRules
+{
+public:
+    MissionRules* real = nullptr;
+    Behaviour* CurrentMission() override { return real->CurrentMission(); }
+    Behaviour* WorkingMission() override { return real->WorkingMission(); }
+    Enums::Timing TimingOf(Behaviour* m) override { return real->TimingOf(m); }
+    Enums::MissionType TypeOf(Behaviour* m) override { return real->TypeOf(m); }
+    bool IsCompleted(Behaviour* m) override { return real->IsCompleted(m); }
+    bool NoRollAccess(Behaviour* m) override { return real->NoRollAccess(m); }
+    bool NoPitchAccess(Behaviour* m) override { return real->NoPitchAccess(m); }
+    void TurnOffAllObjectives(Behaviour* m) override
+    {
+        CrashJournal().push_back("objectives off");
+        real->TurnOffAllObjectives(m);
+    }
+    bool MoreToDrop(Behaviour* m) override { return real->MoreToDrop(m); }
+    void CountDrop(Behaviour* m) override { real->CountDrop(m); }
+    bool HasConstantDrop(Behaviour* m) override { return real->HasConstantDrop(m); }
+    void ReadyForNextDrop() override { real->ReadyForNextDrop(); }
+    void ConstantDropOff() override { real->ConstantDropOff(); }
+    bool HasWaypoint() override { return real->HasWaypoint(); }
+    GameObject* WaypointObject() override { return real->WaypointObject(); }
+    void SetWayPointIndicator(bool on) override { real->SetWayPointIndicator(on); }
+};
+
+class RecordingBoosters : public BoosterHooks
+{
+public:
+    BoosterHooks* real = nullptr;
+    void ResetAllBoosters() override
+    {
+        CrashJournal().push_back("boosters reset");
+        real->ResetAllBoosters();
+    }
+    void SetBoosterSound(Behaviour* b, bool on) override { real->SetBoosterSound(b, on); }
+};
+
+class RecordingCamera : public AircraftCamera
+{
+public:
+    SKY_COMPONENT(RecordingCamera)
+    void SetTarget(Transform*) override { CrashJournal().push_back("camera target"); }
+    void SetPlayerVehicle(AeroplaneController*) override {}
+    void SetTransformsForCrashCam() override { CrashJournal().push_back("crash view"); }
+    void SetWindEffect(bool) override {}
+};
+
+struct CrashRecorder : Behaviour
+{
+    SKY_COMPONENT(CrashRecorder)
+    void OnCrashed()
+    {
+        GameObject* panel = GameObject::Find("CrashPanel");
+        CrashJournal().push_back(panel && panel->activeSelf() ? "crashed raised, panel shown" : "crashed raised");
+    }
+};
+
+// Puts a recorder in front of what is installed for one scope.
+template <class Hook, class Recorder> struct Recording
+{
+    typename Hook::Finder was = Hook::Installed();
+    static inline Recorder recorder;
+    static inline typename Hook::Finder previous = nullptr;
+    Recording()
+    {
+        previous = was;
+        Hook::Install([]() -> Hook* {
+            recorder.real = previous ? previous() : nullptr;
+            return recorder.real ? &recorder : nullptr;
+        });
+    }
+    ~Recording() { Hook::Install(was); }
+};
+} // namespace
+
+TEST_F(FlightTest, ACrashRunsItsPartsInTheirOrderAcrossTheFolders)
+{
+    CrashScene s = MakeCrashScene();
+    Recording<MissionRules, RecordingMissions> missions;
+    Recording<BoosterHooks, RecordingBoosters> boosters;
+    GameController* gc = GameObject::Create("Game")->AddComponent<GameController>();
+    gc->aeroplaneAutoCam = GameObject::Create("Rig")->AddComponent<RecordingCamera>();
+    auto* recorder = GameObject::Create("Recorder")->AddComponent<CrashRecorder>();
+    AeroplaneController::Crashed.Add(recorder, &CrashRecorder::OnCrashed);
+    CrashJournal().clear();
+
+    s.ac->CrashMethodsCall(MakeGround(0));
+    EXPECT_EQ(CrashJournal(), (std::vector<std::string>{"objectives off", "boosters reset", "crash view",
+                                                        "crashed raised, panel shown"}));
+}
+
 TEST_F(FlightTest, AWaterCrashSetsTheWaterGravityAndLetsTheWreckSinkThroughTheSurface)
 {
     CrashScene s = MakeCrashScene();
@@ -245,6 +351,7 @@ TEST_F(FlightTest, EndingABoosterDuringATutorialSnapsTheFieldOfViewTo65)
     GameController* gc = GameObject::Create("GameController")->AddComponent<GameController>();
     GameObject* camObj = GameObject::Create("Camera");
     Camera* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 65; // a rig of the angle the booster hooks are written for
     CameraFOVInterpolation* fov = camObj->AddComponent<CameraFOVInterpolation>();
     gc->CameraFOVInterpolation = fov;
     gc->aeroplaneController = ac;
@@ -256,7 +363,7 @@ TEST_F(FlightTest, EndingABoosterDuringATutorialSnapsTheFieldOfViewTo65)
     EXPECT_FLOAT_EQ(cam->fieldOfView, 75);
     tut->onGoingTutorial = true;
     ac->DeActivateSpeedBooster(nullptr);
-    EXPECT_FLOAT_EQ(fov->initialFOV, 65);
+    EXPECT_FLOAT_EQ(fov->initialFOV, 75);
     EXPECT_FLOAT_EQ(fov->targetFOV, 65);
     EXPECT_FLOAT_EQ(fov->interpolationTime, 0.2f);
     Seconds(0.24f);
@@ -278,5 +385,80 @@ TEST_F(FlightTest, TheShieldHookSetsTheGlobalFlagAndTheBubble)
     BoostersController::Instance()->ResetAllBoosters();
     EXPECT_FALSE(StaticVariables::ShieldActive);
     EXPECT_FALSE(bubble->activeSelf());
+}
+namespace
+{
+struct FovRig
+{
+    AeroplaneController* ac;
+    GameController* gc;
+    Camera* cam;
+    CameraFOVInterpolation* fov;
+};
+// An aircraft and a rig camera whose own field of view is `own`.
+FovRig MakeFovRig(float own)
+{
+    FovRig r;
+    r.ac = FlightTest::MakeAircraft();
+    r.gc = GameObject::Create("GameController")->AddComponent<GameController>();
+    GameObject* camObj = GameObject::Create("Camera");
+    r.cam = camObj->AddComponent<Camera>();
+    r.cam->fieldOfView = own;
+    r.fov = camObj->AddComponent<CameraFOVInterpolation>();
+    r.gc->CameraFOVInterpolation = r.fov;
+    r.gc->aeroplaneMainCamera = r.cam;
+    r.gc->aeroplaneController = r.ac;
+    FlightTest::Steps(1);
+    return r;
+}
+} // namespace
+
+TEST_F(FlightTest, ABoosterWidensTheRigsOwnViewAndGivesItBack)
+{
+    FovRig r = MakeFovRig(60);
+    r.ac->ActivateSpeedBooster(nullptr);
+    EXPECT_FLOAT_EQ(r.fov->initialFOV, 60) << "from where the view is: no jump to 65";
+    Seconds(2.2f);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 70) << "ten degrees wider, as 65 to 75";
+    r.ac->DeActivateSpeedBooster(nullptr);
+    Seconds(1.2f);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 60) << "the rig's own view again, not 65";
+}
+
+TEST_F(FlightTest, EndingEveryBoosterTouchesOnlyWhatRuns)
+{
+    FovRig r = MakeFovRig(60);
+    GameObject* trails = GameObject::Create("Trails");
+    trails->SetActive(false); // switched off by something else
+    r.ac->m_PlaneTrails = trails;
+    BoostersController::Instance()->ResetAllBoosters();
+    EXPECT_FALSE(r.fov->isInterpolating) << "no booster ran: the view is left alone";
+    EXPECT_FALSE(trails->activeSelf());
+    Seconds(1);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 60);
+
+    r.ac->ActivateBarrelRoll(nullptr);
+    EXPECT_TRUE(r.ac->BoosterEffectOn(AeroplaneController::BoosterEffect::BarrelRoll));
+    Seconds(0.5f);
+    BoostersController::Instance()->ResetAllBoosters();
+    EXPECT_FALSE(r.ac->BoosterEffectOn(AeroplaneController::BoosterEffect::BarrelRoll));
+    EXPECT_TRUE(trails->activeSelf()) << "the roll's trails come back";
+    EXPECT_FLOAT_EQ(r.fov->targetFOV, 60);
+    Seconds(2.2f);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 60);
+}
+
+TEST_F(FlightTest, ACrashDuringABoosterKeepsTheCrashViewsOwnAngle)
+{
+    FovRig r = MakeFovRig(60);
+    r.gc->crashCamFieldofView = 55;
+    GameObject* rigObj = GameObject::Create("Rig");
+    r.gc->aeroplaneAutoCam = rigObj->AddComponent<AutoCam>();
+    r.ac->ActivateSpeedBooster(nullptr);
+    Seconds(1);
+    r.ac->CrashMethodsCall(MakeGround(0));
+    ASSERT_TRUE(r.ac->PlaneCrashed);
+    Seconds(3);
+    EXPECT_FLOAT_EQ(r.cam->fieldOfView, 55);
 }
 } // namespace sky::test

@@ -1,10 +1,11 @@
 // Engine failure, the explosion, the ground-proximity warning and the airport haptic.
-#include "cameras/CameraNoise.h"
+#include "flight/CameraNoise.h"
 #include "flight/EngineBlownController.h"
 #include "flight/ExplosionController.h"
 #include "flight/FlightTestSupport.h"
 #include "flight/GroundDistance.h"
 #include "flight/GroundHitHapticCaller.h"
+#include "flight/WorldEdge.h"
 #include "hud/DashboardController.h"
 
 namespace sky::test
@@ -221,6 +222,54 @@ TEST_F(FlightTest, TouchingAnAirportWhileFlyingGivesAHapticPulse)
         GameObject* runway = MakeGround(0, r.tag);
         caller->OnTriggerEnter(runway->GetComponent<Collider>());
         EXPECT_EQ(Haptics::HeavyImpactCount(), r.pulses) << r.tag << (r.flying ? " flying" : " on the ground");
+    }
+}
+// Warned when heading out near the edge, turned back the shorter way at it, handed back once
+// the nose points in again.
+TEST_F(FlightTest, TheEdgeOfTheWorldWarnsThenTurnsTheAircraftBack)
+{
+    AeroplaneController* ac = MakeAircraft();
+    Rigidbody* rb = ac->GetComponent<Rigidbody>();
+    WorldEdge* edge = GameObject::Create("Edge")->AddComponent<WorldEdge>();
+    GameObject* warning = GameObject::Create("Warning");
+    edge->warning = warning;
+    edge->radius = 1000;
+    edge->warnDistance = 200;
+    Steps(1);
+    ac->m_HasTakenFlight = true;
+    struct Row
+    {
+        const char* what;
+        Vector3 position, velocity;
+        bool warns, turns;
+        float bank; // the stick it flies with while turned (sign: the way round)
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"well inside, heading out",        {0, 200, 500},  {0, 0, 80},   false, false, 0},
+        {"near the edge, heading out",      {0, 200, 900},  {0, 0, 80},   true,  false, 0},
+        {"near the edge, heading in",       {0, 200, 900},  {0, 0, -80},  false, false, 0},
+        {"near the edge, flying along it",  {0, 200, 900},  {80, 0, 0},   false, false, 0},
+        {"at the edge, out and to the left",  {0, 200, 1010}, {-30, 0, 80}, true,  true,  -0.6f},
+        {"still turning left, side on",       {0, 200, 1050}, {-80, 0, 0},  true,  true,  -0.6f},
+        {"nose in again",                     {0, 200, 1050}, {-10, 0, -80}, false, false, 0},
+        {"at the edge, out and to the right", {0, 200, 1010}, {30, 0, 80},  true,  true,  0.6f},
+    };
+    // clang-format on
+    for (const Row& r : rows)
+    {
+        ac->transform()->SetPosition(r.position);
+        rb->SetVelocity(r.velocity);
+        edge->Watch(*ac);
+        float h = 0, v = 0;
+        bool steered = edge->Steer(*ac, h, v);
+        EXPECT_EQ(edge->Warning(), r.warns) << r.what;
+        EXPECT_EQ(warning->activeSelf(), r.warns) << r.what;
+        EXPECT_EQ(steered, r.turns) << r.what;
+        if (r.turns)
+        {
+            EXPECT_FLOAT_EQ(h, r.bank) << r.what;
+        }
     }
 }
 } // namespace sky::test

@@ -44,7 +44,7 @@ public:
         MissionTest::SetUp();
         World::Clear();
         Physics::Init();
-        ASSERT_EQ(SceneManager::LoadSceneNow("GamePlay"), "");
+        ASSERT_EQ(SceneManager::LoadSceneNow("GamePlay").Error(), "");
         manager = MissionsManager::Existing();
         ASSERT_NE(manager, nullptr);
     }

@@ -2,13 +2,18 @@
 // stays at rest, a closed throttle rolls out to a stop, a key tap is a small correction and a
 // held key a full one, "PULL UP" warns of ground coming at the aircraft and not of the runway
 // it takes off from or lands on, and what the player does while a mission is set up counts.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cameras/AutoCam.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "flight/ControlsController.h"
+#include "flight/WorldEdge.h"
 #include "missions/Mission.h"
 #include "missions/MissionsManager.h"
 #include "scenarios/ScenarioTestSupport.h"
@@ -148,5 +153,44 @@ TEST_F(Scenarios, WhatThePlayerDoesDuringAMissionsSetUpCounts)
         EXPECT_GT(run.speed, 20) << r.what << ": the aircraft is rolling";
         World::Clear();
     }
+}
+// A desktop without a tilt sensor: the toggle says what it will do, and after a click to the
+// tilt scheme the keys still steer (the tilt reading of a level device does not hold the stick).
+TEST_F(Scenarios, InTheTiltSchemeTheKeysStillSteerAndTheToggleSaysWhatItWillDo)
+{
+    std::string text = TapScenario("RightArrow", 1.0f);
+    // The tilt scheme's own slider takes over the throttle when it shows: opened again after.
+    text.insert(text.find("\"inputs\": [") + 11,
+                R"({"t": 0.5, "press": "ControlToggle"}, {"t": 0.6, "axis": "Throttle", "value": 1}, )");
+    ScenarioOutcome o = RunText(text);
+    ControlsController* cc = ControlsController::Existing();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->m_ControlType, Enums::ControlType::Tilt);
+    ASSERT_NE(cc->m_ControlToggleHint.Get(), nullptr);
+    EXPECT_EQ(cc->m_ControlToggleHint->text(), "Switch to JoyStick");
+    EXPECT_EQ(cc->m_ControlTypeText->text(), "Tilt");
+    EXPECT_TRUE(o.failedPresses.empty());
+    EXPECT_GT(o.maxBank, 40) << "a second's key press banks the aircraft in the tilt scheme too";
+}
+
+// Flying straight out to sea: turned back at the edge of the world, before the sea ends.
+TEST_F(Scenarios, AtTheEdgeOfTheWorldTheAircraftIsTurnedBack)
+{
+    std::string trace = ::testing::TempDir() + "world_edge.jsonl";
+    ScenarioOutcome o = Run("world_edge.json", trace);
+    WorldEdge* edge = WorldEdge::Current();
+    ASSERT_NE(edge, nullptr) << "the airfield has an edge";
+    EXPECT_FALSE(o.planeCrashed);
+    EXPECT_GT(std::fabs(o.headingChange), 100) << "it came round";
+    float farthest = 0;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);)
+    {
+        nlohmann::json step = nlohmann::json::parse(line);
+        farthest = std::max(farthest, std::hypot(step["position"][0].get<float>(), step["position"][2].get<float>()));
+    }
+    EXPECT_GT(farthest, edge->radius) << "it got to the edge";
+    EXPECT_LT(farthest, edge->radius + 400) << "and no further than a turn takes (the sea ends at 4500)";
+    EXPECT_LT(Vector3(o.position.x, 0, o.position.z).Magnitude(), edge->radius) << "flying in again";
 }
 } // namespace sky::test

@@ -1,32 +1,36 @@
 // Whole flights in the airfield scene, played from the scenario files beside this test, and
 // the scenario format's error messages.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "cameras/AutoCam.h"
-#include "cameras/CameraConfig.h"
 #include "cameras/CameraFOVInterpolation.h"
+#include "flight/CameraConfig.h"
 #include "flight/ControlsController.h"
 #include "flight/GroundDistance.h"
 #include "hud/GamePlayUIController.h"
 #include "scenarios/ScenarioTestSupport.h"
+#include "support/PinnedHashes.h"
 
 namespace sky::test
 {
 TEST_F(Scenarios, TheAirfieldWiresTheAircraftToTheCameraRigAndTheHud)
 {
-    ASSERT_EQ(SceneManager::LoadSceneNow("airfield"), "");
+    ASSERT_EQ(SceneManager::LoadSceneNow("airfield").Error(), "");
     Steps(2);
     GameController* gc = GameController::Instance.Get();
     ASSERT_NE(gc, nullptr);
     AeroplaneController* ac = gc->aeroplaneController.Get();
     ASSERT_NE(ac, nullptr) << "the aircraft announced itself";
     EXPECT_EQ(ac->m_PlaneName, "ZI80");
-    ASSERT_NE(gc->aeroplaneAutoCam.Get(), nullptr);
-    EXPECT_EQ(gc->aeroplaneAutoCam->playerVehicle.Get(), ac);
-    EXPECT_EQ(gc->aeroplaneAutoCam->Target(), ac->transform());
+    auto* cam = dynamic_cast<AutoCam*>(gc->aeroplaneAutoCam.Get());
+    ASSERT_NE(cam, nullptr) << "the rig's follow camera";
+    EXPECT_EQ(cam->playerVehicle.Get(), ac);
+    EXPECT_EQ(cam->Target(), ac->transform());
     EXPECT_NE(gc->CameraFOVInterpolation.Get(), nullptr);
     ASSERT_NE(gc->GroundDistance.Get(), nullptr);
     EXPECT_TRUE(gc->GroundDistance->enabled());
@@ -85,9 +89,25 @@ TEST_F(Scenarios, ADiveIntoTheWaterCrashesIntoWater)
     EXPECT_EQ(Physics::gravity(), Vector3(0, -9.8f, 0));
 }
 
+// The two flights every change to the flight model moves: their hashes are pinned.
+TEST_F(Scenarios, PinnedStateHashesOfTheTakeOffAndTheTurn)
+{
+    for (const char* file : {"takeoff.json", "turn.json"})
+    {
+        ScenarioOutcome o = Run(file);
+        ExpectPinnedHash(std::string("scenario/") + file, HexHash(o.stateHash));
+        World::Clear();
+        Physics::Init();
+        ResetProcessState();
+    }
+}
+
 TEST_F(Scenarios, AReplayGivesTheSameTrace)
 {
-    std::string a = ::testing::TempDir() + "trace_a.jsonl", b = ::testing::TempDir() + "trace_b.jsonl";
+    // Named for this process: other test runs on the machine write traces too.
+    const std::string pid = std::to_string(::getpid());
+    std::string a = ::testing::TempDir() + "trace_a-" + pid + ".jsonl",
+                b = ::testing::TempDir() + "trace_b-" + pid + ".jsonl";
     ScenarioOutcome first = Run("turn.json", a);
     World::Clear();
     Physics::Init();
@@ -141,7 +161,17 @@ TEST(ScenarioFormat, BadFilesGetAMessageNamingThePlace)
         const char* expected;
     };
     const Row rows[] = {
-        {"{", "not valid JSON"},
+        {"{", "bad.json:1:2: not valid JSON"},
+        {"{\n  \"scene\": \"airfield\",,\n  \"duration\": 10}", "bad.json:2:23: not valid JSON"},
+        {R"({"scene": "airfield", "duration": 1e400})", "bad.json:1:35: not valid JSON: number out of range: 1e400"},
+        {R"({"scene": "airfield", "duration": 10, "screenshots": [{"t": 1, "file": "a.png", "size": 2}]})",
+         "screenshots[0]: unknown key \"size\""},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "axis": "Throttle", "value": 1, "down": true}]})",
+         "inputs[0].down: \"down\" belongs to a button or key input"},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "button": "Brake", "down": true, "value": 1}]})",
+         "inputs[0].value: \"value\" belongs to an axis input"},
+        {R"({"scene": "airfield", "duration": 10, "inputs": [{"t": 1, "press": "SpeedX2", "down": false}]})",
+         "inputs[0].down: \"down\" belongs to a button or key input"},
         {"[]", "expected an object"},
         {R"({"duration": 10})", "scene: expected a scene name"},
         {R"({"scene": "../x", "duration": 10})", "scene: expected a plain scene name"},

@@ -30,7 +30,7 @@ protected:
         o.headless = true;
         o.width = kW;
         o.height = kH;
-        Reason() = Platform::Init(o);
+        Reason() = Platform::Init(o).Error();
         UI::Init();
         if (Reason().empty())
             World::AddSystem(Platform::Renderer());
@@ -53,7 +53,7 @@ protected:
             GTEST_SKIP() << Reason();
         ASSERT_EQ(Reason(), "");
         ASSERT_TRUE(Content::Install().IsOk());
-        ASSERT_EQ(SceneManager::LoadSceneNow("showcase"), "");
+        ASSERT_EQ(SceneManager::LoadSceneNow("showcase").Error(), "");
         for (int i = 0; i < 3; ++i)
             World::Tick(1.0f / 60.0f);
         frame = Graphics::ReadFrame();

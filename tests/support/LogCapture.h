@@ -1,7 +1,7 @@
 #pragma once
 // Reads what the engine logs while a test runs: one capture per scope, lines kept with their
-// level. The default stderr sink is muted while a capture lives, so expected errors do not
-// clutter the test output.
+// level. LogCapture(true) also mutes the default stderr sink while it lives, so expected errors
+// do not clutter the test output.
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ namespace sky::test
 class LogCapture
 {
 public:
-    explicit LogCapture(bool muteStderr = true) : m_Muted(muteStderr)
+    explicit LogCapture(bool muteStderr = false) : m_Muted(muteStderr)
     {
         m_Sink = Log::AddSink([this](LogLevel level, std::string_view line) { m_Lines.emplace_back(level, line); });
         if (m_Muted)
@@ -46,6 +46,28 @@ public:
             if (l.first >= atLeast && l.second.find(text) != std::string::npos)
                 return true;
         return false;
+    }
+    // The lines of this level that contain every one of the given texts.
+    std::vector<std::string> Find(LogLevel level, const std::vector<std::string>& texts) const
+    {
+        std::vector<std::string> found;
+        for (const auto& [l, line] : m_Lines)
+        {
+            bool all = l == level;
+            for (const std::string& text : texts)
+                all = all && line.find(text) != std::string::npos;
+            if (all)
+                found.push_back(line);
+        }
+        return found;
+    }
+    // Every line with its level as a number, one per row, for a failure message.
+    std::string All() const
+    {
+        std::string out;
+        for (const auto& [level, line] : m_Lines)
+            out += std::to_string(static_cast<int>(level)) + ": " + line + "\n";
+        return out;
     }
     // Every line, one per row, for a failure message.
     std::string Text() const

@@ -51,11 +51,6 @@ CASES = [
     ('the build ordering the folders otherwise',
      {'cmake/Game.cmake': 'set(SKYWARD_GAME_FOLDERS flight progress analytics ads audio cameras boosters missions menus hud '
                           'tutorials autopilot)\n'}, 1, ['SKYWARD_GAME_FOLDERS is "flight progress']),
-    ('a listed old include is tolerated',
-     {'flight/Up.cpp': '#include "hud/Dash.h"\n', 'scripts/include-baseline.txt': 'flight/Up.cpp -> hud/Dash.h\n'}, 0,
-     ['every include follows']),
-    ('a listed old include that is gone must leave the list',
-     {'scripts/include-baseline.txt': 'flight/Up.cpp -> hud/Dash.h\n'}, 1, ['is gone from the code; remove the line']),
 ]
 
 

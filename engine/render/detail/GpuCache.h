@@ -18,6 +18,8 @@ struct GpuMesh
     GLsizei indexCount = 0;
     Vector3 center; // local bounding sphere
     float radius = 0;
+    Vector3 extent; // local half size of the bounding box
+    int vertexCount = 0;
     std::weak_ptr<const MeshData> source;
 };
 

@@ -46,6 +46,9 @@ struct FrameBlock
     float pointPos[kMaxPointLights][4];
     float pointColor[kMaxPointLights][4];
     float counts[4];
+    float skyShape[4];
+    float ambientSky[4];
+    float ambientGround[4];
 };
 
 struct EffectVertex
@@ -61,6 +64,19 @@ struct Program
     GLint color = -1, emission = -1, flags = -1, texST = -1, tex = -1, shallow = -1, wave = -1, screen = -1,
           alphaOnly = -1;
 };
+
+// Program options, compiled in as defines (see Shaders.cpp).
+enum ProgramOption : uint32_t
+{
+    kLit = 1,
+    kTextured = 2,
+    kFog = 4,
+    kFogPerPixel = 8,
+    kAdditive = 16,
+    kPointLights = 32,
+};
+constexpr uint32_t kMeshProgram = 0, kWaterProgram = 1, kEffectProgram = 2;
+constexpr uint32_t kWavesShift = 8; // water: the count of waves, in bits 8..11
 
 // Equal materials hash equal; draws are grouped by it.
 size_t HashMaterial(const Material& m);
@@ -119,7 +135,8 @@ struct DrawItem
     GpuMesh* mesh = nullptr;
     const Material* material = nullptr;
     Matrix4x4 model;
-    float distance = 0;
+    float distance = 0; // of the centre along the view
+    float front = 0;    // of the nearest point of the bounding sphere along the view
     size_t materialHash = 0;
     Renderer* renderer = nullptr;
     StaticBatch* batch = nullptr;
@@ -164,7 +181,10 @@ struct RenderSystem::Impl
 {
     RenderSurface* surface = nullptr;
     render::GpuCache cache;
-    render::Program mesh, water, sky, effect, overlay;
+    render::Program sky, overlay;
+    // Programs of the surfaces and effects by their options, compiled when first drawn with.
+    std::unordered_map<uint32_t, render::Program> variants;
+    std::vector<uint32_t> failedVariants;
     GLuint frameUbo = 0;
     GLuint emptyVao = 0;
     GLuint effectVao = 0, effectVbo = 0, effectIbo = 0;
@@ -179,6 +199,7 @@ struct RenderSystem::Impl
     std::vector<std::string> screenshotRequests;
     // The overlays of the last frame drawn, for frames drawn again outside the frame loop.
     std::vector<DrawList2D> lastOverlays;
+    uint64_t lastOverlaysFrame = 0; // the frame whose interface lastOverlays is
     uint64_t frames = 0;
     // Leaving out unchanged frames: -1 follows the surface (on when it presents), 0 off, 1 on.
     int skipUnchanged = -1;
@@ -213,6 +234,8 @@ struct RenderSystem::Impl
     void FillFrame(render::FrameBlock& f, const Camera& cam, const Matrix4x4& viewProj);
     void DrawItems(std::vector<render::DrawItem>& items, bool instanced);
     void BindMaterial(const Material& m, const render::Program*& current);
+    // The program of `kind` (render::kMeshProgram...) with `options`; null if it cannot be made.
+    const render::Program* Variant(uint32_t kind, uint32_t options);
     void DrawEffects(const Camera& cam);
     void DrawOverlays(const std::vector<DrawList2D>& lists, int w, int h);
     std::shared_ptr<Texture> Read();

@@ -84,7 +84,7 @@ protected:
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
     std::vector<std::string> errors;
-    std::string LoadError(const std::string& scene) { return SceneManager::LoadSceneNow(scene); }
+    std::string LoadError(const std::string& scene) { return SceneManager::LoadSceneNow(scene).Error(); }
 };
 } // namespace
 

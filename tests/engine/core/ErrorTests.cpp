@@ -100,7 +100,7 @@ TEST(AssertTest, MessageIsBuiltOnlyOnFailure)
 TEST_F(ErrorTest, MistakesLogAndReturnSafelyWhenNotFatal)
 {
     Assert::ScopedNonFatal nonFatal;
-    LogCapture log;
+    LogCapture log(true);
 
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
@@ -134,4 +134,18 @@ TEST_F(ErrorTest, MissingObjectThroughAHandleIsAMistake)
     Ref<GameObject> ref(a);
     World::DestroyImmediate(a);
     EXPECT_DEATH((void)ref->GetName(), "use of a missing object");
+}
+
+// A developer's chatter is only written when asked for; everything else always is.
+TEST(LogTest, VerboseLinesOnlyWhenAskedFor)
+{
+    LogCapture log(true);
+    Debug::LogVerbose("trigger entered");
+    Debug::Log("prefs: using x");
+    EXPECT_FALSE(log.Contains("trigger entered", LogLevel::Verbose)) << log.Text();
+    EXPECT_TRUE(log.Contains("prefs: using x", LogLevel::Info));
+    Log::SetVerbose(true);
+    Debug::LogVerbose("trigger handled");
+    Log::SetVerbose(false);
+    EXPECT_TRUE(log.Contains("trigger handled", LogLevel::Verbose)) << log.Text();
 }

@@ -10,21 +10,8 @@
 #include "engine/core/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelCollider.h"
-
-namespace
-{
-std::atomic<long> g_Allocations{0};
-}
-
-void* operator new(std::size_t n)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
+#include "support/PinnedHashes.h"
 
 namespace sky::test
 {
@@ -161,15 +148,28 @@ TEST_F(PhysicsTest, TwoRunsOfTheSameSceneGiveTheSameTrace)
     EXPECT_GT(firstEvents.size(), 100u);
 }
 
+// Two runs agreeing says nothing of a change that moves every run alike: the trace of this
+// scene is pinned too.
+TEST_F(PhysicsTest, PinnedTraceHashOfTheTaxiAndCratesScene)
+{
+    std::vector<std::string> events;
+    std::vector<uint32_t> trace = RunScene(events);
+    uint64_t h = HashWords(trace);
+    for (const std::string& e : events)
+        for (char c : e)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    ExpectPinnedHash("physics/taxi-and-crates", HexHash(h));
+}
+
 TEST_F(PhysicsTest, ASteadyStepAllocatesNothing)
 {
     BuildScene(false);
     for (int i = 0; i < 200; ++i)
         Physics::Simulate(kDt);
-    long before = g_Allocations.load();
+    long long before = Allocations();
     for (int i = 0; i < 100; ++i)
         Physics::Simulate(kDt);
-    EXPECT_EQ(g_Allocations.load() - before, 0);
+    EXPECT_EQ(Allocations() - before, 0);
 }
 } // namespace
 } // namespace sky::test

@@ -44,7 +44,7 @@ TEST_F(PlatformTest, BothHeadlessBackendsDrawTheSameFrame)
     for (const Case& c : cases)
     {
         setenv("SKYWARD_HEADLESS_GL", c.force, 1);
-        std::string err = Platform::Init(Headless());
+        std::string err = Platform::Init(Headless()).Error();
         if (err.rfind("no headless GL ES 3.0 context", 0) == 0)
             GTEST_SKIP() << err;
         ASSERT_EQ(err, "") << c.force;
@@ -76,7 +76,7 @@ TEST_F(PlatformTest, HeadlessRunsUseTheFixedFrameTimeAndNeverPause)
 {
     PlatformOptions o = Headless();
     o.headlessFrameTime = 0.05f;
-    ASSERT_EQ(Platform::Init(o), "");
+    ASSERT_EQ(Platform::Init(o).Error(), "");
     EXPECT_TRUE(Platform::IsHeadless());
     EXPECT_FLOAT_EQ(Platform::NextFrameDelta(), 0.05f);
     EXPECT_FLOAT_EQ(Platform::NextFrameDelta(), 0.05f);
@@ -85,7 +85,7 @@ TEST_F(PlatformTest, HeadlessRunsUseTheFixedFrameTimeAndNeverPause)
     Platform::RequestQuit();
     EXPECT_TRUE(Platform::QuitRequested());
     EXPECT_FALSE(Platform::PumpEvents());
-    EXPECT_NE(Platform::Init(o), "") << "already running";
+    EXPECT_NE(Platform::Init(o).Error(), "") << "already running";
     double t0 = Platform::Now();
     EXPECT_GE(Platform::Now(), t0);
 }
@@ -94,10 +94,10 @@ TEST_F(PlatformTest, WithoutARendererThereIsNoFrame)
 {
     PlatformOptions o = Headless();
     o.createRenderer = false;
-    ASSERT_EQ(Platform::Init(o), "");
+    ASSERT_EQ(Platform::Init(o).Error(), "");
     EXPECT_EQ(Platform::Renderer(), nullptr);
     EXPECT_EQ(Graphics::ReadFrame(), nullptr);
-    EXPECT_NE(Graphics::RenderFrameToPng("/tmp/never.png"), "");
+    EXPECT_NE(Graphics::RenderFrameToPng("/tmp/never.png").Error(), "");
     EXPECT_FALSE(Graphics::RequestScreenshot("/tmp/never.png"));
 }
 
@@ -110,7 +110,7 @@ TEST_F(PlatformTest, WindowPathDrawsAndPresents)
     o.width = 160;
     o.height = 120;
     o.highDpi = false;
-    std::string err = Platform::Init(o);
+    std::string err = Platform::Init(o).Error();
     unsetenv("SDL_VIDEODRIVER");
     if (err.find("OpenGL ES 3.0 context") != std::string::npos)
         GTEST_SKIP() << err;
@@ -149,7 +149,7 @@ TEST_F(PlatformTest, ACountingContextCountsFragmentsAndPrimitives)
 {
     PlatformOptions o = Headless(96, 64);
     o.pipelineStatistics = true;
-    std::string err = Platform::Init(o);
+    std::string err = Platform::Init(o).Error();
     if (err.rfind("no headless desktop OpenGL context", 0) == 0)
         GTEST_SKIP() << err;
     ASSERT_EQ(err, "");
@@ -176,7 +176,7 @@ TEST_F(PlatformTest, ACountingContextCountsFragmentsAndPrimitives)
 
     // A context that cannot count says so.
     Platform::Shutdown();
-    ASSERT_EQ(Platform::Init(Headless()), "");
+    ASSERT_EQ(Platform::Init(Headless()).Error(), "");
     World::AddSystem(Platform::Renderer());
     World::Tick(1.0f / 60.0f);
     EXPECT_EQ(Graphics::LastFrameStats().fragments, -1);

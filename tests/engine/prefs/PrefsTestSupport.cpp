@@ -33,43 +33,6 @@ TempDir::~TempDir()
     fs::remove_all(m_path, ec);
 }
 
-LogCapture::LogCapture()
-{
-    m_id = Log::AddSink([this](LogLevel level, std::string_view line) { m_lines.emplace_back(level, line); });
-}
-
-LogCapture::~LogCapture() { Log::RemoveSink(m_id); }
-
-int LogCapture::Count(LogLevel level) const
-{
-    int n = 0;
-    for (const auto& [l, line] : m_lines)
-        n += l == level;
-    return n;
-}
-
-std::vector<std::string> LogCapture::Find(LogLevel level, const std::vector<std::string>& texts) const
-{
-    std::vector<std::string> found;
-    for (const auto& [l, line] : m_lines)
-    {
-        bool all = l == level;
-        for (const std::string& text : texts)
-            all = all && line.find(text) != std::string::npos;
-        if (all)
-            found.push_back(line);
-    }
-    return found;
-}
-
-std::string LogCapture::All() const
-{
-    std::string out;
-    for (const auto& [level, line] : m_lines)
-        out += std::to_string(static_cast<int>(level)) + ": " + line + "\n";
-    return out;
-}
-
 std::vector<PlayerPrefs::Entry> SampleValues()
 {
     std::string longText;

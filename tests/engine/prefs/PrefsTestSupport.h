@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
 
 namespace sky::test
 {
@@ -25,24 +26,6 @@ public:
 
 private:
     std::filesystem::path m_path;
-};
-
-// Records every log line written while it lives.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    int Count(LogLevel level) const;
-    // The lines of this level that contain every one of the given texts.
-    std::vector<std::string> Find(LogLevel level, const std::vector<std::string>& texts) const;
-    std::string All() const;
-
-private:
-    std::vector<std::pair<LogLevel, std::string>> m_lines;
-    int m_id;
 };
 
 // Values of every type, edge values included, that a child writes and a later process checks.

@@ -45,7 +45,7 @@ protected:
     std::string Load(const std::string& objects)
     {
         std::ofstream(dir / "scenes" / "s.json") << "{\"objects\": [" << objects << "]}";
-        return SceneManager::LoadSceneNow("s");
+        return SceneManager::LoadSceneNow("s").Error();
     }
 };
 

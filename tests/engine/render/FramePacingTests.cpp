@@ -1,5 +1,7 @@
 // Frames that would look like the last one are left out, and what makes a frame change.
-// Also the quality each kind of GPU is given, and headless drawing that holds its memory.
+// Also the quality each kind of GPU is given, headless drawing that holds its memory, large
+// static meshes culled in parts, the program variants, the sea to the horizon and trails
+// that fade towards the camera.
 
 #include <sys/resource.h>
 
@@ -284,4 +286,120 @@ TEST(DrawList2DTest, ShapesTooFaintToSeeAddNothing)
         EXPECT_EQ(list.Empty(), !c.drawn) << c.alpha;
         EXPECT_EQ(list.indices.size(), c.drawn ? 12u : 0u) << c.alpha;
     }
+}
+
+// Every program the surfaces and effects can ask for builds, at every quality level: lit and
+// unlit, textured or not, fogged or not, additive, water, particles and trails.
+TEST_F(RenderTest, EveryProgramVariantBuildsAtEveryLevel)
+{
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error)
+            errors.emplace_back(m);
+    });
+    RenderSettings::SetFog(true);
+    Camera* cam = MakeCamera({0, 3, -8}, {10, 0, 0}, CameraClearFlags::sky);
+    (void)cam;
+    auto tex = Texture::Create(4, 4, Color::Yellow());
+    std::vector<Material> kinds;
+    for (ShaderKind k : {ShaderKind::lit, ShaderKind::unlit})
+        for (bool textured : {false, true})
+            for (bool fog : {false, true})
+                for (int blend = 0; blend < 3; ++blend)
+                {
+                    Material m = k == ShaderKind::lit ? Material::Lit(Color::White()) : Material::Unlit(Color::White());
+                    if (textured)
+                        m.mainTexture = tex;
+                    m.fog = fog;
+                    m.transparent = blend > 0;
+                    m.additive = blend == 2;
+                    kinds.push_back(m);
+                }
+    for (size_t i = 0; i < kinds.size(); ++i)
+        MakeShape(MeshShape::box, {static_cast<float>(i % 6) * 1.5f - 4, static_cast<float>(i / 6) * 1.5f, 0},
+                  kinds[i]);
+    GameObject* sea = GameObject::Create("Sea");
+    auto* f = sea->AddComponent<MeshFilter>();
+    f->shape = MeshShape::water;
+    f->size = {100, 0, 100};
+    f->Rebuild();
+    Material water;
+    water.shader = ShaderKind::water;
+    sea->AddComponent<MeshRenderer>(water);
+    auto* ps = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+    ps->emissionRate = 0;
+    ps->Emit(10);
+    GameObject* lamp = GameObject::Create("Lamp");
+    auto* light = lamp->AddComponent<Light>();
+    light->type = LightType::point;
+    light->halo = true;
+    for (int level = 0; level < QualitySettings::LevelCount(); ++level)
+    {
+        QualitySettings::SetQualityLevel(level);
+        auto frame = Frame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_GT(Graphics::LastFrameStats().drawCalls, static_cast<int>(kinds.size()) / 2) << level;
+    }
+    Log::RemoveSink(sink);
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+// A sea drawn to the horizon is under the camera wherever it flies; an ordinary one ends.
+TEST_F(RenderTest, TheOpenSeaReachesTheHorizonWhereverTheCameraIs)
+{
+    RenderSettings::SetFog(false);
+    Camera* cam = MakeCamera({5000, 40, 5000}, {60, 0, 0}, CameraClearFlags::color, Color::Black());
+    cam->farClipPlane = 3000;
+    GameObject* sea = GameObject::Create("Sea");
+    auto* f = sea->AddComponent<MeshFilter>();
+    f->shape = MeshShape::water;
+    f->size = {400, 0, 400};
+    f->segments = 16;
+    f->Rebuild();
+    Material water;
+    water.shader = ShaderKind::water;
+    auto* r = sea->AddComponent<MeshRenderer>(water);
+    EXPECT_EQ(CountPixels(*Frame(), NotBlack), 0) << "an ordinary sea 7 km away";
+    water.toHorizon = true;
+    r->SetMaterial(water);
+    auto open = Frame();
+    EXPECT_GT(CountPixels(*open, NotBlack), kWidth * kHeight * 9 / 10);
+    // Looking level, it reaches the far plane, just under the horizon.
+    cam->transform()->SetEulerAngles({2, 0, 0});
+    auto level = Frame();
+    EXPECT_TRUE(NotBlack(level->GetPixel(kWidth / 2, kHeight / 2 + 12)));
+}
+
+// A trail running past the camera (wing tips seen from behind) fades out before it reaches it.
+TEST_F(RenderTest, ATrailFadesTowardsTheCamera)
+{
+    RenderSettings::SetFog(false);
+    MakeCamera({0, 0, 0}, {0, 0, 0});
+    GameObject* tip = GameObject::Create("Tip");
+    auto* trail = tip->AddComponent<TrailRenderer>();
+    trail->time = 10;
+    trail->startWidth = trail->endWidth = 0.3f;
+    trail->startColor = trail->endColor = Color::White();
+    trail->minVertexDistance = 0.1f;
+    // Flown away from the camera: old points are beside it, the head 30 m ahead.
+    for (int i = 0; i <= 60; ++i)
+    {
+        tip->transform()->SetPosition({0.6f, -0.4f, -2.0f + i * 0.5f});
+        World::Tick(1.0f / 60.0f);
+    }
+    auto lit = [](Color c) { return c.r > 0.05f; };
+    trail->cameraFadeDistance = 0;
+    int whole = CountPixels(*Frame(), +lit);
+    trail->cameraFadeDistance = 15;
+    auto faded = Frame();
+    int kept = CountPixels(*faded, +lit);
+    EXPECT_GT(whole, 2000) << "drawn whole, the trail streaks to the edge of the screen";
+    EXPECT_LT(kept, whole / 4);
+    EXPECT_GT(kept, 0) << "the far part still shows";
+    // The bottom right corner, which the near end crossed, is clear.
+    int corner = 0;
+    for (int y = kHeight * 3 / 4; y < kHeight; ++y)
+        for (int x = kWidth * 3 / 4; x < kWidth; ++x)
+            corner += lit(faded->GetPixel(x, y)) ? 1 : 0;
+    EXPECT_EQ(corner, 0);
 }

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     o.headless = !window;
     o.width = w;
     o.height = h;
-    if (std::string err = Platform::Init(o); !err.empty())
+    if (std::string err = Platform::Init(o).Error(); !err.empty())
     {
         std::fprintf(stderr, "%s\n", err.c_str());
         return 1;
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         s.aircraft->transform()->Translate({0, 0, 0.3f});
     }
     std::string path = prefix + "_day.png";
-    std::string err = Graphics::RenderFrameToPng(path);
+    std::string err = Graphics::RenderFrameToPng(path).Error();
     std::printf("%s %s (draw calls %d, triangles %d)\n", path.c_str(), err.c_str(),
                 Graphics::LastFrameStats().drawCalls, Graphics::LastFrameStats().triangles);
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     }
     World::Tick(1 / 60.0f);
     path = prefix + "_night.png";
-    err = Graphics::RenderFrameToPng(path);
+    err = Graphics::RenderFrameToPng(path).Error();
     std::printf("%s %s\n", path.c_str(), err.c_str());
 
     // Down on the airfield at night: the runway lights and their glow.
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     s.camera->transform()->LookAt({0, 8, -700});
     World::Tick(1 / 60.0f);
     path = prefix + "_runway_night.png";
-    err = Graphics::RenderFrameToPng(path);
+    err = Graphics::RenderFrameToPng(path).Error();
     std::printf("%s %s\n", path.c_str(), err.c_str());
     World::Clear();
     Platform::Shutdown();

@@ -22,7 +22,7 @@ protected:
         o.headless = true;
         o.width = kWidth;
         o.height = kHeight;
-        Reason() = Platform::Init(o);
+        Reason() = Platform::Init(o).Error();
         if (Reason().empty())
             World::AddSystem(Platform::Renderer());
     }

@@ -428,13 +428,47 @@ TEST_F(RenderTest, PointLightsLightNearbySurfacesAndShowHalos)
     EXPECT_GT(halo.r, 0.5f) << "the glow sprite";
 }
 
+// A scripted run keeps the renderer out of the frame loop and draws only the frames it takes
+// screenshots of, each after its frame has run: the picture has that frame's interface, also
+// when that interface drew nothing, never an older frame's.
+TEST_F(RenderTest, AFrameDrawnAfterTheLoopHasThatFramesInterfaceEvenWhenItIsEmpty)
+{
+    MakeCamera({0, 0, 0}, {0, 0, 0});
+    World::RemoveSystem(Platform::Renderer());
+    struct PutBack
+    {
+        ~PutBack() { World::AddSystem(Platform::Renderer()); }
+    } putBack;
+    DrawList2D panel;
+    panel.AddQuad({10, 10, 40, 40}, Color::Red());
+
+    World::Tick(1.0f / 60.0f);
+    Graphics::SubmitOverlay(panel);
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Red(), 0.02f);
+
+    World::Tick(1.0f / 60.0f);
+    Graphics::SubmitOverlay(DrawList2D{}); // this frame's interface: nothing
+    Platform::Renderer()->RenderFrame();
+    // not the last frame's panel
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Black(), 0.02f);
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Black(), 0.02f); // drawn twice: the same
+
+    World::Tick(1.0f / 60.0f);
+    Graphics::SubmitOverlay(panel);
+    Platform::Renderer()->RenderFrame();
+    Platform::Renderer()->RenderFrame();
+    EXPECT_COLOR_NEAR(Graphics::ReadFrame()->GetPixel(20, 20), Color::Red(), 0.02f); // drawn twice: still there
+}
+
 TEST_F(RenderTest, ScreenshotsAreWrittenAsPngFiles)
 {
     MakeCamera({0, 0, 0}, {0, 0, 0}, CameraClearFlags::sky);
     fs::path dir = fs::temp_directory_path() / ("skyward-render-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path now = dir / "now.png", next = dir / "next.png";
-    EXPECT_EQ(Graphics::RenderFrameToPng(now.string()), "");
+    EXPECT_EQ(Graphics::RenderFrameToPng(now.string()).Error(), "");
     ASSERT_TRUE(Graphics::RequestScreenshot(next.string()));
     EXPECT_FALSE(fs::exists(next));
     World::Tick(1.0f / 60.0f);
@@ -450,7 +484,7 @@ TEST_F(RenderTest, ScreenshotsAreWrittenAsPngFiles)
         EXPECT_EQ(be32(16), kWidth);
         EXPECT_EQ(be32(20), kHeight);
     }
-    EXPECT_NE(Graphics::RenderFrameToPng((dir / "missing" / "x.png").string()), "");
+    EXPECT_NE(Graphics::RenderFrameToPng((dir / "missing" / "x.png").string()).Error(), "");
 
     // The frame can be any size.
     Platform::SetFrameSize(64, 48);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "engine/content/Content.h"
+#include "engine/render/ImageIO.h"
+#include "engine/ui/Sprite.h"
 
 namespace sky::test
 {
@@ -140,6 +142,20 @@ TEST_F(ContentHudTest, BadUiFieldsNameThePlace)
     EXPECT_NE(errors[0].find("\"Gauge\".components[0] (Image).fillMethod"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("'Spiral' is not one of Horizontal, Vertical, Radial360"), std::string::npos) << errors[0];
     EXPECT_EQ(GameObject::Find("HUD"), nullptr) << "nothing of a bad file stays";
+}
+// A sprite file is read from the content folder in use (--content-dir, or the installed one),
+// by the same PNG reader as the renderer's textures.
+TEST_F(ContentHudTest, SpritesComeFromTheContentFolderInUse)
+{
+    fs::create_directories(dir / "sprites");
+    const uint8_t pixels[3 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                       9,   9, 9, 255, 9, 9,   9, 255, 9, 9, 9,   255};
+    ASSERT_TRUE(render::WritePng((dir / "sprites" / "OnlyHereBadge.png").string(), 3, 2, pixels).IsOk());
+    std::shared_ptr<const Sprite> s = Sprites::Get("OnlyHereBadge");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->size().x, 3);
+    EXPECT_EQ(s->size().y, 2);
+    EXPECT_EQ(s->texture->Pixels()[4 * 1 + 1], 255); // the second pixel is green
 }
 } // namespace
 } // namespace sky::test

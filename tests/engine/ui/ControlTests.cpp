@@ -142,6 +142,38 @@ TEST_F(ControlTest, SliderJumpsToThePressAndItsFillFollows)
     EXPECT_FLOAT_EQ(img->fillAmount(), 0.2f) << "a filled image shows the value as its fill";
 }
 
+// The slider's handle drags like the scroll bar's: grabbed off its centre, it keeps the grab
+// point under the finger; reversed, the track runs the other way.
+TEST_F(ControlTest, SliderHandleKeepsTheGrabPointAndReversesWithItsDirection)
+{
+    GameObject* canvas = MakeCanvas();
+    GameObject* go = MakeBox("Volume", canvas, {0, 0}, {400, 40});
+    go->AddComponent<Image>()->SetColor(Color::Grey());
+    GameObject* handleArea = MakeRect("Handle Area", go, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* handle = MakeRect("Handle", handleArea, {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {20, 0});
+    handle->AddComponent<Image>();
+    Slider* s = go->AddComponent<Slider>();
+    s->SetMinValue(0);
+    s->SetMaxValue(10);
+    s->SetHandleRect(handle->GetComponent<RectTransform>());
+    s->SetValue(7.5f); // the handle's centre 100 px right of the track's
+
+    Down(1, Centre({105, 0})); // 5 px right of the handle's centre
+    Frame();
+    EXPECT_NEAR(s->value(), 7.5f, 1e-4f) << "grabbing the handle does not move it";
+    MoveTo(1, Centre({5, 0}));
+    Frame();
+    EXPECT_TRUE(s->isDragging());
+    EXPECT_NEAR(s->value(), 5.0f, 1e-4f) << "the handle's centre is 5 px left of the finger";
+    Up(1);
+    Frame();
+    EXPECT_FALSE(s->isDragging());
+
+    s->SetDirection(Slider::Direction::RightToLeft);
+    Tap(Centre({100, 0}));
+    EXPECT_NEAR(s->value(), 2.5f, 1e-4f) << "right to left: three quarters along is a quarter";
+}
+
 TEST_F(ControlTest, TogglesFlipAndGroupsKeepOneOn)
 {
     GameObject* canvas = MakeCanvas();

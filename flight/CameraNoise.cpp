@@ -1,6 +1,6 @@
-#include "cameras/CameraNoise.h"
+#include "flight/CameraNoise.h"
 
-#include "cameras/NoiseStep.h"
+#include "flight/NoiseStep.h"
 
 namespace sky
 {

@@ -1,4 +1,4 @@
-#include "cameras/CameraConfig.h"
+#include "flight/CameraConfig.h"
 
 #include "engine/render/Camera.h"
 #include "flight/AeroplaneController.h"

@@ -1,0 +1,41 @@
+# Writes the manual page skyward.6 from the game's --help, so the two never disagree.
+#   cmake -DSKYWARD=<executable> -DOUT=<file> -DVERSION=<version> -P ManPage.cmake
+execute_process(COMMAND "${SKYWARD}" --help OUTPUT_VARIABLE _help RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "skyward --help failed (${_rc})")
+endif()
+
+# roff treats a leading dot or quote as a request and a backslash as an escape.
+function(_roff text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(_page ".TH SKYWARD 6 \"\" \"Skyward ${VERSION}\" \"Games\"\n")
+string(APPEND _page ".SH NAME\nskyward \\- a 3D arcade flying game\n")
+string(APPEND _page ".SH SYNOPSIS\n.B skyward\n[\\fIoptions\\fR]\n")
+string(APPEND _page ".SH DESCRIPTION\n")
+string(APPEND _page "Fly missions in a small aircraft: checkpoint rings, landings, cargo and water drops, ")
+string(APPEND _page "rescues, escorts, low flying, night and emergency landings. The same program runs ")
+string(APPEND _page "headless for tests and scripted flights.\n")
+string(APPEND _page ".SH OPTIONS\n")
+
+string(REPLACE "\n" ";" _lines "${_help}")
+foreach(_line IN LISTS _lines)
+  if(_line MATCHES "^  (--[^ ]+( [^ ]+)?) +(.*)$")
+    _roff("${CMAKE_MATCH_1}" _opt)
+    _roff("${CMAKE_MATCH_3}" _text)
+    string(APPEND _page ".TP\n.B ${_opt}\n${_text}\n")
+  elseif(_line MATCHES "^ +([^ ].*)$")
+    _roff("${CMAKE_MATCH_1}" _text)
+    string(APPEND _page "${_text}\n")
+  endif()
+endforeach()
+
+string(APPEND _page ".SH EXIT STATUS\n0 on success; 1 when a content file cannot be loaded (the message names the ")
+string(APPEND _page "file, the place and what was expected); 2 for a wrong option or a malformed scenario file.\n")
+string(APPEND _page ".SH FILES\n.TP\n.I <prefix>/share/skyward/content\nthe game's scenes, aircraft, missions and screens\n")
+string(APPEND _page ".TP\n.I ~/.local/share/skyward/prefs.db\nthe saved game (see \\-\\-data\\-dir)\n")
+file(WRITE "${OUT}" "${_page}")
