@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -89,6 +90,7 @@ extern "C"
             aircraft = a;
         }
         return Answer("{\"scene\":" + Quoted(scene ? scene->name() : "") + "," + numbers + ",\"aircraft\":" + aircraft +
-                      "}");
+                      ",\"sound\":{\"output\":" + Quoted(Audio::OutputName()) +
+                      ",\"voices\":" + std::to_string(Audio::VoiceCount()) + "}}");
     }
 }

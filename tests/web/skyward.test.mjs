@@ -1,7 +1,8 @@
 // The browser build, played in headless Chromium against Python's static server: it loads with
 // a progress bar, reaches its first screen, flies with several fingers on a phone-sized touch
-// screen, stops while its tab is hidden, keeps the saved game across reloads (and moves a
-// broken one aside), and tells a browser without WebGL 2 so.
+// screen with its sound on, stops (sound too) while its tab is hidden, keeps the saved game
+// across reloads (and moves a broken one aside), plays in one tab at a time, and tells a
+// browser without WebGL 2 so.
 //
 // Needs the site built by scripts/web.sh; run with scripts/test.sh --web. Screenshots go to
 // build-web/test-shots/.
@@ -86,6 +87,8 @@ test('it flies with several fingers at once on a phone held sideways', async () 
   assert.equal(both.touches, 2, 'two fingers are down together');
   const flying = await web.waitFor(page, 'the climb', (s) => s.aircraft.flying && s.aircraft.altitude > 15, 90000);
   assert.equal(flying.aircraft.crashed, false);
+  assert.ok(flying.sound.voices > 0, `the engine is heard (${JSON.stringify(flying.sound)})`);
+  assert.deepEqual(await page.evaluate(() => Module.skyward.audioStates()), ['running'], 'sound is on after the touch');
 
   const png = await web.screenshot(page, 'flight-phone.png');
   const brake = await web.elementAt(page, 'Brake');
@@ -103,9 +106,13 @@ test('nothing runs while the tab is hidden', async () => {
   const page = await web.openGame(browser, server.url);
   await page.bringToFront();
   const before = await web.waitFor(page, 'a few frames', (s) => s.frame > 10);
+  // The player's first click lets the sound start.
+  await page.mouse.click(640, 300);
+  await page.waitForFunction(() => Module.skyward.audioStates().every((a) => a === 'running'));
   const other = await page.browserContext().newPage();
   await other.bringToFront();
   await page.waitForFunction(() => document.hidden);
+  await page.waitForFunction(() => Module.skyward.audioStates().every((a) => a === 'suspended'));
   const hidden = await web.state(page);
   await new Promise((r) => setTimeout(r, 1500));
   const still = await web.state(page);
@@ -114,6 +121,7 @@ test('nothing runs while the tab is hidden', async () => {
   await page.bringToFront();
   await page.waitForFunction(() => !document.hidden);
   const back = await web.waitFor(page, 'frames again', (s) => s.frame > still.frame + 5);
+  await page.waitForFunction(() => Module.skyward.audioStates().every((a) => a === 'running'));
   assert.ok(back.time - still.time < 1.5, `the hidden time is not game time (${still.time} then ${back.time})`);
   assert.ok(before.frame > 0);
   await other.close();
