@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,7 +23,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
+#include "menus/PlaneCatalogue.h"
 #include "missions/MissionLauncher.h"
+#include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
 
 namespace sky
@@ -71,9 +74,13 @@ int ListMissions(const std::string& scene)
         Debug::LogError("scene " + scene + ": " + error);
         return 1;
     }
+    PlaneCatalogue* planes = PlaneCatalogue::Existing();
+    if (planes)
+        planes->ReadTemplates();
     nlohmann::json out = nlohmann::json::array();
     for (const CatalogueEntry& e : list)
         out.push_back({{"name", e.name},
+                       {"aircraft", planes ? planes->PlanesForMission(e.RequiredPlanes) : e.RequiredPlanes},
                        {"mode", e.mode},
                        {"levelID", e.levelID},
                        {"MissionType", EnumName(e.MissionType)},
@@ -81,6 +88,34 @@ int ListMissions(const std::string& scene)
                        {"Reward", e.Reward},
                        {"objectives", e.objectives},
                        {"RequiredAmount", e.RequiredAmount}});
+    std::printf("%s\n", out.dump(1).c_str());
+    return 0;
+}
+
+// --list-aircraft: the aircraft catalogue of the gameplay scene as one JSON array.
+int ListAircraft(const std::string& scene)
+{
+    if (!SceneManager::LoadSceneNow(scene))
+        return 1;
+    PlaneCatalogue* catalogue = PlaneCatalogue::Existing();
+    if (!catalogue)
+    {
+        Debug::LogError("scene " + scene + ": no PlaneCatalogue");
+        return 1;
+    }
+    catalogue->ReadTemplates();
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const PlaneCatalogue::Plane& p : catalogue->m_Planes)
+        out.push_back({{"PlaneName", p.key},
+                       {"PlaneId", p.data.PlaneId},
+                       {"PlaneType", EnumName(p.data.PlaneType)},
+                       {"m_Price", p.data.m_Price},
+                       {"vidsToWatchToUnlock", p.data.vidsToWatchToUnlock},
+                       {"m_MaxSpeed", p.data.m_MaxSpeed},
+                       {"m_Handling", p.data.m_Handling},
+                       {"m_Weight", std::round(p.data.m_Weight * 1000.0) / 1000.0},
+                       {"isHelicopter", p.isHelicopter},
+                       {"isWaterPlane", p.isWaterPlane}});
     std::printf("%s\n", out.dump(1).c_str());
     return 0;
 }
@@ -94,7 +129,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return scenario.scene;
     if (!o.scene.empty())
         return o.scene;
-    if (!o.mission.empty() || o.listMissions)
+    if (!o.mission.empty() || o.listMissions || o.listAircraft)
         return kMissionScene;
     if (!headless || !o.screenshot.empty())
     {
@@ -129,7 +164,7 @@ struct Session
     {
         World::Clear();
         Audio::Shutdown();
-        AudioClips::WaitForPrefetch();
+        AudioClips::CancelPrefetch();
         UI::Shutdown();
         Physics::Shutdown();
         Platform::Shutdown();
@@ -148,10 +183,14 @@ int RunGame(const Options& o)
     // A store only the player can put right (a newer one, an unreadable one, one another copy
     // is using) stops the game here; the store has logged what to do.
     const bool dumpOnly = o.prefsDump && o.scenario.empty();
-    if (o.listMissions)
+    if (o.listMissions || o.listAircraft)
         PlayerPrefs::OpenInMemory();
-    else if (PlayerPrefs::Open(dataDir, dumpOnly).refused)
+    else if (PlayerPrefs::OpenResult opened = PlayerPrefs::Open(dataDir, dumpOnly); opened.refused)
+    {
+        if (!o.headless && o.scenario.empty() && o.screenshot.empty() && !dumpOnly)
+            Platform::ShowStartupError(opened.problem);
         return 1;
+    }
 
     if (dumpOnly)
     {
@@ -188,7 +227,7 @@ int RunGame(const Options& o)
         return SoundToWav(o.soundName, o.soundWav);
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
-    bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions;
+    bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions || o.listAircraft;
     const std::string startScene = StartScene(o, scenario, headless);
     if (Status checked = ValidateContent(startScene, scenario); !checked)
     {
@@ -269,6 +308,8 @@ int RunGame(const Options& o)
 
     if (o.listMissions)
         return ListMissions(startScene);
+    if (o.listAircraft)
+        return ListAircraft(startScene);
 
     const std::string& scene = startScene;
     if (!scene.empty())
@@ -279,6 +320,14 @@ int RunGame(const Options& o)
     if (!o.mission.empty())
     {
         World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+        // The aircraft a player would fly it in: the stored choice if the mission offers it.
+        MissionsManager* mm = MissionsManager::Existing();
+        if (PlaneCatalogue* planes = PlaneCatalogue::Existing(); planes && mm)
+        {
+            mm->ConvertToDictionary();
+            if (Mission* m = mm->GetMission(o.mission))
+                planes->PrepareMissionAircraft(m->RequiredPlanes);
+        }
         if (std::string err = StartMissionWithoutMenus(o.mission); !err.empty())
         {
             Debug::LogError("--mission " + o.mission + ": " + err);

@@ -27,6 +27,7 @@ const char* Usage()
            "  --trace FILE.jsonl     with --scenario: write the aircraft state every physics step\n"
            "  --mission NAME         fly the mission NAME from its spawn point\n"
            "  --list-missions        print the mission catalogue as JSON and exit\n"
+           "  --list-aircraft        print the aircraft catalogue as JSON and exit\n"
            "  --log FILE             also append the log to FILE\n"
            "  --verbose              also log what only a developer chasing a fault wants\n"
            "                         (triggers entered, haptic pulses, camera switches)\n"
@@ -69,6 +70,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
             o.prefsDump = true;
         else if (a == "--list-missions")
             o.listMissions = true;
+        else if (a == "--list-aircraft")
+            o.listAircraft = true;
         else if (a == "--frames")
         {
             if (!need(i, a, v))

@@ -26,6 +26,7 @@ struct Options
     std::string trace;
     std::string mission;
     bool listMissions = false;
+    bool listAircraft = false;
     std::string logFile;
     std::string audioOut;
     // --sound-to-wav NAME OUT.wav

@@ -35,7 +35,9 @@
 #include "flight/GameController.h"
 #include "hud/DashboardController.h"
 #include "hud/GamePlayUIController.h"
+#include "menus/PlaneCatalogue.h"
 #include "missions/MissionLauncher.h"
+#include "missions/MissionsManager.h"
 #include "missions/Quest.h"
 
 namespace sky
@@ -184,6 +186,7 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         if (!j["aircraft"].is_string() || j["aircraft"].get<std::string>().empty())
             return source + ": aircraft: expected an aircraft name such as \"ZI80\"";
         out.aircraft = j["aircraft"].get<std::string>();
+        out.aircraftGiven = true;
         if (out.aircraft.find("..") != std::string::npos || out.aircraft.find('/') != std::string::npos ||
             out.aircraft.find('\\') != std::string::npos)
             return source + ": aircraft: expected a plain aircraft name, not a path";
@@ -466,6 +469,31 @@ private:
     std::string m_TraceError;
 };
 
+// The aircraft a mission run flies, or why the scenario's aircraft cannot fly the mission.
+std::string ChooseMissionAircraft(const Scenario& scenario, std::string& aircraft)
+{
+    aircraft = scenario.aircraft;
+    PlaneCatalogue* catalogue = PlaneCatalogue::Existing();
+    MissionsManager* mm = MissionsManager::Existing();
+    if (!catalogue || !mm)
+        return {};
+    mm->ConvertToDictionary();
+    Mission* m = mm->GetMission(scenario.mission);
+    if (!m)
+        return {}; // the mission start says what is wrong
+    catalogue->EnsureBuilt();
+    std::vector<std::string> offered = catalogue->PlanesForMission(m->RequiredPlanes);
+    if (!scenario.aircraftGiven)
+        aircraft = catalogue->PlaneForMission(m->RequiredPlanes);
+    if (std::find(offered.begin(), offered.end(), aircraft) != offered.end())
+        return {};
+    std::string list;
+    for (const std::string& a : offered)
+        list += (list.empty() ? "" : ", ") + a;
+    return "mission \"" + scenario.mission + "\" does not offer the aircraft \"" + aircraft + "\" (it offers " + list +
+           ")";
+}
+
 // Four decimals are plenty for a position or an angle in an outcome line; a value that is not
 // a number stays one (the JSON library writes it as null).
 json Vec(const Vector3& v)
@@ -511,6 +539,15 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     CrossPlatformInputManager::Reset();
     // Angle rings and anything else drawn at random repeat from run to run.
     Random::InitState(kScenarioSeed);
+    if (scenario.aircraftGiven || scenario.mission.empty())
+        if (Status bad = Content::Validate("aircraft/" + scenario.aircraft); !bad)
+        {
+            if (trace)
+                std::fclose(trace);
+            result.error = scenario.source + ": aircraft \"" + scenario.aircraft + "\": " + bad.Error() +
+                           " (skyward --list-aircraft lists the aircraft)";
+            return result;
+        }
     AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
     std::string err = SceneManager::LoadSceneNow(scenario.scene).Error();
     // A mission creates its aircraft after the set-up, so the choice has to stay until then.
@@ -542,6 +579,15 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     } unsubscribe{&statusKey};
     if (!scenario.mission.empty())
     {
+        // The aircraft must be one the mission offers, as on the aircraft screen.
+        if (std::string e = ChooseMissionAircraft(scenario, mo.aircraft); !e.empty())
+        {
+            if (trace)
+                std::fclose(trace);
+            result.error = scenario.source + ": " + e;
+            return result;
+        }
+        AircraftSpawner::TemplateOverride = "aircraft/" + mo.aircraft;
         // A mission is set up in the scene's first frame, as the start button would.
         World::Tick(kFrameTime);
         if (std::string e = StartMissionWithoutMenus(scenario.mission); !e.empty())
@@ -682,6 +728,7 @@ std::string OutcomeJson(const ScenarioOutcome& o)
         j["CurrentAmount"] = o.currentAmount;
         j["RequiredAmount"] = o.requiredAmount;
         j["PlayerCash"] = o.playerCash;
+        j["aircraft"] = o.aircraft;
         if (!o.autopilotPhase.empty())
             j["autopilotPhase"] = o.autopilotPhase;
     }

@@ -58,6 +58,9 @@ struct Scenario
     std::string mission;
     bool autopilot = false;
     std::string aircraft = "ZI80";
+    // False: a mission run flies the aircraft the player would (the stored choice if the
+    // mission offers it, else the first it offers).
+    bool aircraftGiven = false;
     float duration = 0;
     std::vector<ScenarioInput> inputs; // sorted by t (stable)
     std::vector<ScenarioShot> screenshots;
@@ -104,6 +107,7 @@ struct ScenarioOutcome
     int requiredAmount = 0;
     int playerCash = 0;
     std::string autopilotPhase;
+    std::string aircraft; // mission runs: the aircraft flown
     // "signal" when SIGINT or SIGTERM stopped the run before its end.
     std::string stopped;
 };

@@ -15,6 +15,7 @@
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
+#include "flight/HelicopterController.h"
 #include "missions/AngleCheckpoint.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
@@ -110,6 +111,42 @@ void Autopilot::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_AngleRingLead);
 }
 
+namespace
+{
+// The speed (m/s) at which the lift of a level aircraft carries its weight.
+float LiftSpeed(float liftPerMass, float zeroLiftSpeed)
+{
+    auto lift = [&](float v) {
+        float zeroLift = zeroLiftSpeed == 0 ? 0.0f : Mathf::Clamp01((v - zeroLiftSpeed) / (0.0f - zeroLiftSpeed));
+        return v * v * liftPerMass * zeroLift;
+    };
+    float lo = 0, hi = zeroLiftSpeed > 0 ? zeroLiftSpeed : 1000.0f;
+    // Lift grows then fades towards the zero-lift speed: the first crossing is the one.
+    float peak = zeroLiftSpeed > 0 ? zeroLiftSpeed * 2 / 3 : hi;
+    if (lift(peak) < 9.8f)
+        return peak;
+    hi = peak;
+    for (int i = 0; i < 40; ++i)
+    {
+        float mid = 0.5f * (lo + hi);
+        (lift(mid) < 9.8f ? lo : hi) = mid;
+    }
+    return 0.5f * (lo + hi);
+}
+
+// The trainer the autopilot's speeds are set for (its flight-model values).
+const float kTrainerLiftSpeed = LiftSpeed(0.002f, 300);
+} // namespace
+
+void Autopilot::ReadFigures(AeroplaneController* ac)
+{
+    Rigidbody* rb = ac->GetRigidbody();
+    float mass = rb && rb->mass() > 0 ? rb->mass() : 1.0f;
+    m_SpeedScale = LiftSpeed(ac->m_Lift / mass, ac->m_ZeroLiftSpeed) / kTrainerLiftSpeed;
+    if (!(m_SpeedScale > 0.25f && m_SpeedScale < 4))
+        m_SpeedScale = 1;
+}
+
 Autopilot::Sense Autopilot::Read(AeroplaneController* ac) const
 {
     Sense s;
@@ -168,15 +205,15 @@ float Autopilot::BankFor(const Sense& s, float wantedHeading, float maxBank) con
     // The track, not the nose: it is where the aircraft goes.
     float track = s.speed > 15 ? HeadingOf(s.velocity) : s.heading;
     // Little bank near the ground or slow: a banked turn costs height.
-    float limit =
-        std::min({maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (s.displaySpeed - 150) * 0.25f)});
+    float limit = std::min(
+        {maxBank, 6 + 0.8f * std::max(0.0f, s.height), std::max(12.0f, (AsTrainer(s.displaySpeed) - 150) * 0.25f)});
     return Mathf::Clamp(Mathf::DeltaAngle(track, wantedHeading) * m_HeadingGain, -limit, limit);
 }
 
 float Autopilot::ClimbRateFor(const Sense& s, float wantedY) const
 {
     // Climbing costs speed: slow, only as much climb as keeps the aircraft flying.
-    float climb = Mathf::Clamp((s.displaySpeed - 185) * 0.3f, 1.5f, m_MaxClimbRate);
+    float climb = Mathf::Clamp((AsTrainer(s.displaySpeed) - 185) * 0.3f, 1.5f, m_MaxClimbRate);
     return Mathf::Clamp(0.35f * (wantedY - s.position.y), -m_MaxSinkRate, climb);
 }
 
@@ -382,11 +419,18 @@ void Autopilot::FixedUpdate()
         m_LastCount = 0;
         m_Passed.clear();
         m_TerrainAge = kTerrainRefreshSteps;
+        m_LiftIntegral = 0;
     }
+    ReadFigures(ac);
     Sense s = Read(ac);
     Command c;
     Quest* quest = Quest::Existing();
     Mission* m = quest ? quest->m_Mission.Get() : nullptr;
+    if (HelicopterController* heli = ac->GetComponent<HelicopterController>())
+    {
+        FlyHelicopter(s, *heli, m);
+        return;
+    }
     if (m && (m->IsCompleted || m->IsFailed))
         Hold(s, c);
     else if (!ac->m_HasTakenFlight)
@@ -394,15 +438,7 @@ void Autopilot::FixedUpdate()
     else
     {
         Target t = ChooseTarget(s, m);
-        uint64_t id = t.marker ? t.marker->GetInstanceID() : 0;
-        if (id != m_TargetId)
-        {
-            m_TargetId = id;
-            m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
-            m_TargetAxis = FlatUnit(t.position - s.position, t.axis);
-            m_OnFinal = false;
-            m_TerrainAge = kTerrainRefreshSteps;
-        }
+        NoteTarget(s, t);
         switch (t.kind)
         {
         case Target::Kind::None: Hold(s, c); break;
@@ -413,6 +449,18 @@ void Autopilot::FixedUpdate()
         }
     }
     Apply(s, c);
+}
+
+void Autopilot::NoteTarget(const Sense& s, const Target& t)
+{
+    uint64_t id = t.marker ? t.marker->GetInstanceID() : 0;
+    if (id == m_TargetId)
+        return;
+    m_TargetId = id;
+    m_TargetSide = Vector3::Dot(Flat(t.position - s.position), t.axis) >= 0 ? 1.0f : -1.0f;
+    m_TargetAxis = FlatUnit(t.position - s.position, t.axis);
+    m_OnFinal = false;
+    m_TerrainAge = kTerrainRefreshSteps;
 }
 
 void Autopilot::TakeOff(const Sense& s, Command& c)
@@ -427,7 +475,7 @@ void Autopilot::TakeOff(const Sense& s, Command& c)
     c.stick = Mathf::Clamp(error * 0.01f, -0.1f, 0.1f);
     c.bank = BankFor(s, m_TakeOffHeading, 4);
     // Lift off once there is flying speed, then climb away on the runway heading.
-    c.noseUp = s.displaySpeed > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
+    c.noseUp = AsTrainer(s.displaySpeed) > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
     c.throttle = 1;
 }
 
@@ -446,7 +494,7 @@ void Autopilot::Hold(const Sense& s, Command& c)
     float wanted = std::max(ground + m_CruiseHeight, TerrainFloor(s, ahead, m_Clearance));
     c.bank = BankFor(s, HeadingOf(ahead - s.position), m_MaxBank);
     c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
-    c.throttle = ThrottleFor(s, m_CruiseSpeed);
+    c.throttle = ThrottleFor(s, CruiseSpeed());
 }
 
 void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
@@ -507,7 +555,7 @@ void Autopilot::FlyRing(const Sense& s, const Target& t, Command& c)
     c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
     // Slower near angle rings (less drift while banked) and among close markers (tighter turns).
     bool slow = (t.angleRing && distance < 900) || distance < 500;
-    c.throttle = ThrottleFor(s, slow ? 250 : m_CruiseSpeed);
+    c.throttle = ThrottleFor(s, slow ? std::min(Fly(250), CruiseSpeed()) : CruiseSpeed());
     if (m_Phase != "extend")
         m_Phase = t.kind == Target::Kind::Coin ? "coin" : (t.angleRing ? "angle ring" : "checkpoint");
 
@@ -542,7 +590,7 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
             m_Phase = "take-off";
             c.stick =
                 Mathf::Clamp(Mathf::DeltaAngle(s.heading, HeadingOf(t.touchdown - s.position)) * 0.01f, -0.1f, 0.1f);
-            c.noseUp = s.displaySpeed > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
+            c.noseUp = AsTrainer(s.displaySpeed) > 235 ? NoseFor(s, m_MaxClimbRate * 0.6f) : 0;
             c.throttle = 1;
         }
         return;
@@ -551,10 +599,12 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
     float alignment = std::fabs(Mathf::DeltaAngle(track, HeadingOf(f)));
     float glide = std::tan(m_GlideSlope * Mathf::Deg2Rad);
     float glideY = t.touchdown.y + kOnWheels + std::max(0.0f, before) * glide;
-    if (m_OnFinal && (before < -150 || std::fabs(cross) > 150 || alignment > 60))
+    // The circuit grows with the aircraft's speed (its turns are as wide as it is fast).
+    const float finalLength = Far(m_FinalLength);
+    if (m_OnFinal && (before < -150 || std::fabs(cross) > Far(150) || alignment > 60))
         m_OnFinal = false; // gone wrong: round again
-    if (!m_OnFinal && before > 200 && before < m_FinalLength + 400 && std::fabs(cross) < 30 + 0.1f * before &&
-        alignment < 25)
+    if (!m_OnFinal && before > Far(200) && before < finalLength + Far(400) &&
+        std::fabs(cross) < Far(30) + 0.1f * before && alignment < 25)
         m_OnFinal = true;
 
     if (!m_OnFinal)
@@ -564,39 +614,40 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
         // further ahead the further off it the aircraft is, so the track bends onto it without
         // circling. From inside the final's start or beyond the runway, first out to a point
         // abeam and beyond it, on the side the aircraft is on (or over the lower ground).
-        Vector3 fix = t.touchdown - f * m_FinalLength;
-        float beyondFix = before - m_FinalLength;
+        Vector3 fix = t.touchdown - f * finalLength;
+        float beyondFix = before - finalLength;
         Vector3 aim;
-        if (beyondFix > -100)
-            aim =
-                t.touchdown + f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), 250.0f, 800.0f), -200.0f));
+        if (beyondFix > -Far(100))
+            aim = t.touchdown +
+                  f * (std::min(-before + Mathf::Clamp(1.2f * std::fabs(cross), Far(250), Far(800)), -Far(200)));
         else
         {
             float side = cross >= 0 ? 1.0f : -1.0f;
-            if (std::fabs(cross) < 60)
+            if (std::fabs(cross) < Far(60))
             {
-                Vector3 r = fix - f * 600.0f + right * 450.0f, l = fix - f * 600.0f - right * 450.0f;
+                Vector3 r = fix - f * Far(600) + right * Far(450), l = fix - f * Far(600) - right * Far(450);
                 side = GroundAt(r.x, r.z) <= GroundAt(l.x, l.z) ? 1.0f : -1.0f;
             }
-            aim = fix - f * 600.0f + right * (450.0f * side);
+            aim = fix - f * Far(600) + right * (Far(450) * side);
         }
         float ground = s.position.y - s.height;
-        float wanted = std::max(t.touchdown.y + kOnWheels + m_FinalLength * glide, TerrainFloor(s, aim, m_Clearance));
-        if (beyondFix < -100)
+        float wanted = std::max(t.touchdown.y + kOnWheels + finalLength * glide, TerrainFloor(s, aim, m_Clearance));
+        if (beyondFix < -Far(100))
             wanted = std::max(wanted, ground + 0.7f * m_CruiseHeight);
         c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
         c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
-        c.throttle = ThrottleFor(s, before < 2.5f * m_FinalLength && before > 0 ? m_ApproachSpeed + 40 : m_CruiseSpeed);
+        c.throttle =
+            ThrottleFor(s, before < 2.5f * finalLength && before > 0 ? Fly(m_ApproachSpeed + 40) : CruiseSpeed());
         return;
     }
 
     m_Phase = s.height < 7 ? "flare" : "final";
     // A point on the centre line ahead, so the track closes on it.
-    Vector3 aim = t.touchdown + f * (std::max(200.0f, 0.5f * before) - before);
+    Vector3 aim = t.touchdown + f * (std::max(Far(200), 0.5f * before) - before);
     c.bank = BankFor(s, HeadingOf(aim - s.position), 15);
     float closing = std::max(20.0f, Vector3::Dot(s.velocity, f));
     float climb = Mathf::Clamp(-closing * glide + 0.5f * (glideY - s.position.y), -8.0f, 4.0f);
-    c.throttle = ThrottleFor(s, m_ApproachSpeed);
+    c.throttle = ThrottleFor(s, Fly(m_ApproachSpeed));
     if (s.height < 7)
     {
         // Flare: sink ever slower onto the wheels, engine idle.
@@ -604,7 +655,7 @@ void Autopilot::FlyLanding(const Sense& s, const Target& t, Command& c)
         c.throttle = 0;
     }
     c.noseUp = NoseFor(s, climb);
-    c.brake = s.displaySpeed > m_ApproachSpeed + 60;
+    c.brake = s.displaySpeed > Fly(m_ApproachSpeed + 60);
 }
 
 void Autopilot::RollOut(const Sense& s, const Target& t, Command& c)
@@ -653,5 +704,100 @@ void Autopilot::RollOut(const Sense& s, const Target& t, Command& c)
     steer(t.position);
     c.throttle = ThrottleFor(s, wanted);
     c.brake = s.displaySpeed > wanted + 12;
+}
+} // namespace sky
+
+namespace sky
+{
+void Autopilot::FlyHelicopter(const Sense& s, HelicopterController& heli, Mission* m)
+{
+    // Where to: the current marker, or a hover where it is once the mission is over.
+    Vector3 goal = s.position;
+    bool land = false, through = false;
+    Vector3 axis;
+    if (!m || m->IsCompleted || m->IsFailed)
+    {
+        land = true;
+        m_Phase = "heli hover";
+    }
+    else
+    {
+        Target t = ChooseTarget(s, m);
+        NoteTarget(s, t);
+        if (t.kind == Target::Kind::None)
+            m_Phase = "heli hover";
+        else
+        {
+            goal = t.position;
+            land = t.kind == Target::Kind::Parking || t.kind == Target::Kind::Runway;
+            through = !land;
+            axis = t.axis * m_TargetSide;
+            m_Phase = land ? "heli to pad" : "heli to marker";
+        }
+    }
+
+    Vector3 to = Flat(goal - s.position);
+    if (through)
+    {
+        // A ring is flown through along its axis: towards a point on the axis before it, then
+        // through it.
+        float ahead = Vector3::Dot(to, axis);
+        float off = std::fabs(Vector3::Dot(to, Vector3::Cross(Vector3::Up(), axis)));
+        if (ahead > 60 + off)
+            goal = goal - axis * std::max(0.0f, ahead - Mathf::Clamp(1.5f * off, 40.0f, 200.0f));
+        else
+            goal = goal + axis * 80.0f;
+        to = Flat(goal - s.position);
+    }
+    float distance = to.Magnitude();
+    Vector3 forward = FlatUnit(s.ac->transform()->forward());
+    float forwardSpeed = Vector3::Dot(s.velocity, forward);
+    float headingError = distance > 4 ? Mathf::DeltaAngle(s.heading, HeadingOf(to)) : 0.0f;
+
+    // Speed over the ground: slower the nearer a pad, and only when facing the way to go.
+    float wanted =
+        land ? Mathf::Clamp(0.35f * (distance - 3), 0.0f, 45.0f) : Mathf::Clamp(0.3f * distance, 15.0f, 45.0f);
+    if (std::fabs(headingError) > 35)
+        wanted = std::min(wanted, 6.0f);
+    float stickForward = Mathf::Clamp(0.12f * (wanted - forwardSpeed), -1.0f, 1.0f);
+    float stickSide = Mathf::Clamp(headingError / 30.0f, -1.0f, 1.0f);
+
+    // Height: over the ground and anything ahead, down to the marker's height near it, and
+    // straight down onto a pad once over it and slow.
+    float ground = s.position.y - s.height;
+    float floor = TerrainFloor(s, goal, 30);
+    float wantedY = std::max(ground + 45, floor);
+    if (land)
+    {
+        float padY = goal.y;
+        wantedY =
+            std::max(std::max(padY + 12 + 0.12f * distance, floor), std::min(wantedY, padY + 12 + 0.12f * distance));
+    }
+    else if (through && distance < 400)
+        wantedY = std::max(goal.y, floor - 10);
+    float wantedClimb = Mathf::Clamp(0.5f * (wantedY - s.position.y), -6.0f, 8.0f);
+    bool overPad = land && distance < 8 && s.speed < 6;
+    if (overPad)
+    {
+        wantedClimb = -Mathf::Clamp(0.4f * s.height, 1.0f, 6.0f);
+        m_Phase = m && !m->IsCompleted && !m->IsFailed ? "heli landing" : "heli hover";
+    }
+
+    // Engine force: what carries the weight at this height and tilt (the forward push of a
+    // tilted body also presses it down), plus the climb asked for.
+    float up = heli.EffectiveHeight > 0 ? 1 - Mathf::Clamp01(s.position.y / heli.EffectiveHeight) : 1.0f;
+    float tiltX = heli.hTilt.x * Mathf::Deg2Rad, tiltY = heli.hTilt.y * Mathf::Deg2Rad;
+    float push = std::max(0.0f, heli.hMove.y) * heli.ForwardForce * std::sin(std::max(0.0f, tiltY));
+    float carry = (9.8f + push) / std::max(0.2f, up * std::cos(tiltX) * std::cos(tiltY));
+    float climbError = wantedClimb - s.velocity.y;
+    m_LiftIntegral = Mathf::Clamp(m_LiftIntegral + 0.8f * climbError * Time::deltaTime(), -4.0f, 4.0f);
+    float force = carry + 1.6f * climbError + m_LiftIntegral;
+    if (overPad && s.grounded)
+        force = 0; // down: the engine to idle
+    float maxForce = heli.MaxEngineForce > 0 ? heli.MaxEngineForce : 1.0f;
+
+    CrossPlatformInputManager::SetAxis("Horizontal", stickSide);
+    CrossPlatformInputManager::SetAxis("Vertical", stickForward);
+    CrossPlatformInputManager::SetAxis("Throttle", Mathf::Clamp01(force / maxForce) * 2 - 1);
 }
 } // namespace sky

@@ -18,7 +18,11 @@
 // heading, markers already flown through, the climb controller's integral) belongs to one
 // aircraft and starts over with a new one. Without a mission it climbs out and holds a
 // heading. Phase() names what it is doing, for traces.
+//
+// A helicopter is flown by the same axes, as its pilot would: "Throttle" is its engine-force
+// slider, "Vertical" pushes it forward and "Horizontal" turns it.
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -30,6 +34,7 @@
 namespace sky
 {
 class AeroplaneController;
+class HelicopterController;
 class Mission;
 
 class Autopilot : public Behaviour
@@ -111,12 +116,17 @@ private:
     void Apply(const Sense& s, const Command& c);
     Target ChooseTarget(const Sense& s, Mission* m);
     Target Classify(GameObject* marker, Mission* m, int objectiveIndex) const;
+    // A new marker to fly to: from which side it is approached, and a fresh approach.
+    void NoteTarget(const Sense& s, const Target& t);
 
     void TakeOff(const Sense& s, Command& c);
     void Hold(const Sense& s, Command& c);
     void FlyRing(const Sense& s, const Target& t, Command& c);
     void FlyLanding(const Sense& s, const Target& t, Command& c);
     void RollOut(const Sense& s, const Target& t, Command& c);
+    // The helicopter: engine force for the height, stick forward for the speed, sideways for
+    // the heading; landing pads are landed on from a hover.
+    void FlyHelicopter(const Sense& s, HelicopterController& heli, Mission* m);
 
     // Bank towards a heading, nose for a wanted height, throttle for a speed.
     float BankFor(const Sense& s, float wantedHeading, float maxBank) const;
@@ -130,6 +140,18 @@ private:
     // Whether `point` can be flown to by turning towards it (not inside the tightest turn).
     bool Reachable(const Sense& s, const Vector3& point, float radius) const;
 
+    // How this aircraft flies, from its own values (lift and mass), relative to the trainer the
+    // speeds and circuits above are for: its flying speed over the trainer's.
+    void ReadFigures(AeroplaneController* ac);
+    // A display speed given for the trainer, for this aircraft.
+    float Fly(float trainerDisplaySpeed) const { return trainerDisplaySpeed * m_SpeedScale; }
+    // This aircraft's display speed as the trainer's equivalent.
+    float AsTrainer(float displaySpeed) const { return displaySpeed / m_SpeedScale; }
+    // A distance of the trainer's circuits, for this aircraft.
+    float Far(float trainerMetres) const { return trainerMetres * m_SpeedScale; }
+    float CruiseSpeed() const { return Fly(m_CruiseSpeed); }
+
+    float m_SpeedScale = 1;
     std::string m_Phase;
     uint64_t m_AircraftId = 0;
     float m_TakeOffHeading = 0;
@@ -145,6 +167,7 @@ private:
     // Rings of the any-order kinds already flown through.
     std::set<uint64_t> m_Passed;
     int m_TerrainAge = 1000;
+    float m_LiftIntegral = 0;
     float m_TerrainFloorY = 0;
 };
 } // namespace sky

@@ -5,6 +5,7 @@
 #include "cameras/CameraDragSurface.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "cameras/CameraNoiseNew.h"
+#include "cameras/FollowTargetCamera.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
 #include "flight/CameraConfig.h"
@@ -22,5 +23,6 @@ void RegisterCamerasTypes()
     ComponentTypes::Register<CameraDragSurface>();
     ComponentTypes::Register<CameraNoise>();
     ComponentTypes::Register<CameraNoiseNew>();
+    ComponentTypes::Register<FollowTargetCamera>();
 }
 } // namespace sky

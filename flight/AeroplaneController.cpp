@@ -177,6 +177,20 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
     CalculateAltitude();
 }
 
+void AeroplaneController::TrackFlight(float throttle)
+{
+    Rigidbody* rb = m_Rigidbody.Get();
+    if (!rb)
+        return;
+    speed = rb->velocity().Magnitude() * kDisplaySpeedFactor;
+    ThrottleInput = 0;
+    CalculateRollAndPitchAngles();
+    CalculateForwardSpeed();
+    Throttle = Mathf::Clamp(throttle, -0.2f, 1.0f);
+    EnginePower = Throttle * m_MaxEnginePower;
+    CalculateAltitude();
+}
+
 void AeroplaneController::CalculateAccess()
 {
     // The controller's switch first: looking for a quest walks the scene, so only when it matters.

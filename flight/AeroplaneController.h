@@ -126,6 +126,9 @@ public:
     void FixedUpdate() override;
 
     virtual void Move(float rollInput, float pitchInput, float yawInput, float throttleInput, bool airBrakes);
+    // For an aircraft that another flight model moves (the helicopter): the published state
+    // (speeds, attitude, throttle, altitude and the take-off) measured, and no force applied.
+    void TrackFlight(float throttle);
     virtual void Reset() { m_Immobilized = false; }
     void OnCollisionEnter(const Collision& collision) override;
     virtual void Immobilize();

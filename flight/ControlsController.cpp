@@ -272,8 +272,9 @@ void ControlsController::OnBrake()
     TutorialInputs::Report("BrakesAnimation");
     // The brake pulls the throttle back to idle; it never opens a throttle closed below idle
     // (that would drive an aircraft at rest off as soon as the brake is let go).
+    // A throttle bar put away (the helicopter flies on its own slider) is left alone.
     for (ControlClass* c : {&m_TiltControls, &m_JoyStickControls})
-        if (Scrollbar* s = c->m_Throttle.Get())
+        if (Scrollbar* s = c->m_Throttle.Get(); s && s->gameObject()->activeSelf())
             s->SetValue(std::min(s->value(), kBrakeThrottle));
     if (Dashboard* d = Dashboard::Existing())
         d->OnBrake();

@@ -4,7 +4,9 @@
 #include "engine/ui/UiMethods.h"
 #include "flight/AeroplaneAiControl.h"
 #include "flight/AeroplaneAudio.h"
+#include "flight/AeroplaneControlSurfaceAnimator.h"
 #include "flight/AeroplaneController.h"
+#include "flight/AeroplanePropellerAnimator.h"
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/AeroplaneUserControl4Axis.h"
 #include "flight/AircraftSpawner.h"
@@ -19,9 +21,15 @@
 #include "flight/GameSpeedScaler.h"
 #include "flight/GroundDistance.h"
 #include "flight/GroundHitHapticCaller.h"
+#include "flight/HeliRotor.h"
+#include "flight/HeliRotorsAnimator.h"
+#include "flight/HelicopterController.h"
+#include "flight/HelicopterInputController.h"
 #include "flight/InputAxisScrollbar.h"
+#include "flight/JetParticleEffect.h"
 #include "flight/Joystick.h"
-#include "flight/PropellerSpin.h"
+#include "flight/LandingGear.h"
+#include "flight/LandingGearAnimator.h"
 #include "flight/ThrottleScrollBar.h"
 #include "flight/TiltInput.h"
 #include "flight/WheelBrakes.h"
@@ -53,7 +61,15 @@ void RegisterFlightTypes()
     ComponentTypes::Register<GroundDistance>();
     ComponentTypes::Register<GroundHitHapticCaller>();
     ComponentTypes::Register<WheelBrakes>();
-    ComponentTypes::Register<PropellerSpin>();
+    ComponentTypes::Register<AeroplanePropellerAnimator>();
+    ComponentTypes::Register<HeliRotorsAnimator>();
+    ComponentTypes::Register<AeroplaneControlSurfaceAnimator>();
+    ComponentTypes::Register<LandingGear>();
+    ComponentTypes::Register<LandingGearAnimator>();
+    ComponentTypes::Register<JetParticleEffect>();
+    ComponentTypes::Register<HelicopterController>();
+    ComponentTypes::Register<HeliRotor>();
+    ComponentTypes::Register<HelicopterInputController>();
     ComponentTypes::Register<WorldEdge>();
 
     UiMethods::Register<InputAxisScrollbar>(

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentTypes.h"
 #include "menus/LevelSelectionController.h"
 #include "menus/MenuHooks.h"
+#include "menus/PlaneCatalogue.h"
 #include "menus/SceneController.h"
 #include "progress/PlaneData.h"
 
@@ -12,6 +13,7 @@ void RegisterMenusTypes()
 {
     ComponentTypes::Register<SceneController>();
     ComponentTypes::Register<PlaneData>();
+    ComponentTypes::Register<PlaneCatalogue>();
     ComponentTypes::Register<LevelSelectionController>();
     InstallMenuHooks();
 }

@@ -34,6 +34,7 @@ std::vector<CatalogueEntry> ListMissionCatalogue(std::string& error)
         e.Reward = m->Reward;
         e.objectives = static_cast<int>(m->MissionObjectives.size());
         e.RequiredAmount = m->RequiredAmount;
+        e.RequiredPlanes = m->RequiredPlanes;
         Modes mode;
         LevelAttributes* card = nullptr;
         if (levels && levels->FindLevel(m->name, mode, card))

@@ -24,6 +24,8 @@ struct CatalogueEntry
     int Reward = 0;
     int objectives = 0;
     int RequiredAmount = 0;
+    // The aircraft the mission names (none: any but the helicopter).
+    std::vector<std::string> RequiredPlanes;
 };
 
 // The catalogue of the loaded scene in catalogue order; `error` names what is wrong with it

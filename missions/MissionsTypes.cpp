@@ -22,6 +22,7 @@
 #include "missions/MultipleCheckpointsQuest.h"
 #include "missions/NightLandQuest.h"
 #include "missions/PesticidesSprayControl.h"
+#include "missions/PlaneNightLightControl.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
 #include "missions/WaypointController.h"
@@ -54,6 +55,7 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LevelAttributes>();
     ComponentTypes::Register<LookAtConstraint>();
     ComponentTypes::Register<CutSceneManager>();
+    ComponentTypes::Register<PlaneNightLightControl>();
     InstallMissionHooks();
 }
 } // namespace sky

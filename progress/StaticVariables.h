@@ -33,6 +33,7 @@ public:
     static inline const std::string VidsToWatchToUnlock = "VidsToWatch";                   // + plane id
     static inline const std::string VidsWatchedToUnlock = "VidsWatchedToUnlock";           // + plane id
     static inline const std::string VehicleTrialAwardedPrefs = "VehicleTrialAwardedPrefs"; // + plane id
+    static inline const std::string UnlockOnce = "UnlockOnce";                             // + plane id
     static inline const std::string StartAdsAfterLevel = "StartAdsAfterLevel";
     static inline const std::string StartAdsAfterLevelLimit = "StartAdsAfterLevelLimit";
     static inline const std::string NoAdsTutorial = "NoAdsTutorial";

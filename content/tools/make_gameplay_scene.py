@@ -90,6 +90,18 @@ objs.append({"name": "DayNight", "components": [{"type": "DayNightController", "
                 "sunColor": "#c8d4ff", "sunSize": 0.8, "stars": 1}}]}]})
 objs.append({"name": "SavedGame", "components": [{"type": "PersistenGameData", "m_DefaultCash": 0,
              "m_DefaultRank": "Cadet", "m_DefaultUnlockedPlanes": {"Planes": ["ZI80"]}}]})
+# The hospital by the south field, with its landing pad on the roof (a mission marker).
+objs.append({"name": "Hospital", "children": [
+    box("Building", (-140, 20, -650), (34, 16, 40), "#e8e6e0"),
+    box("CrossV", (-156.9, 23, -650), (0.3, 7, 2.2), "#d42a2a", collider=False),
+    box("CrossH", (-156.9, 23, -650), (0.3, 2.2, 7), "#d42a2a", collider=False),
+    box("Entrance", (-140, 14, -671), (10, 4, 2), "#7a8aa0", collider=False)]})
+
+# The aircraft catalogue, in the order the garage shows it.
+AIRCRAFT = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4", "Vortex X1", "S92 Helicopter Ambulance"]
+HELICOPTER = "S92 Helicopter Ambulance"
+objs.append({"name": "PlaneCatalogue", "components": [{"type": "PlaneCatalogue", "m_DefaultPlane": "ZI80",
+             "m_PlaneTemplates": ["aircraft/" + a for a in AIRCRAFT]}]})
 objs.append({"name": "CutScenes", "components": [{"type": "CutSceneManager"}]})
 
 # The grounds of each airfield: the cockpit knows the aircraft is at an airport inside them.
@@ -133,22 +145,33 @@ def route(points, start=(0, 13, -500), angle_at=()):
         prev = p
     return out
 
+# The aircraft each mission offers (none: every aircraft but the helicopter). The lessons are
+# the trainer's; landings need an aircraft that can stop where the mission wants it; the jet
+# is too fast for coins strung close together and rings close together, the cargo plane too
+# heavy to stay low.
+TRAINER = ["ZI80"]
+LIGHT = ["ZI80", "Kestrel A2", "Pelican SP"]
+NO_JET = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4"]
+NO_CARGO = ["ZI80", "Kestrel A2", "Pelican SP", "Vortex X1"]
+
 M = []
+# planes: the aircraft the mission offers (none: every aircraft but the helicopter).
 def mission(name, mode, mtype, desc, reward, objectives, spawn=A_SPAWN, timing="Day", required=None, extra=None,
-            quest=None, group=None):
+            quest=None, group=None, planes=None):
     M.append(dict(name=name, mode=mode, type=mtype, desc=desc, reward=reward, objectives=objectives,
-                  spawn=spawn, timing=timing, required=required, extra=extra or {}, quest=quest, group=group))
+                  spawn=spawn, timing=timing, required=required, extra=extra or {}, quest=quest, group=group,
+                  planes=planes or []))
 
 # Tutorial: the lessons' levels. Level 0 teaches every control on a straight line of rings,
 # level 1 the take-off, level 2 the landing (its lesson starts near the last ring but one).
 mission("FirstFlight", "Tutorial", "Checkpoints", "Take off and fly through the three rings ahead.", 100,
-        route([[0, 60, 250], [0, 75, 850], [0, 70, 1500]]))
+        route([[0, 60, 250], [0, 75, 850], [0, 70, 1500]]), planes=TRAINER)
 mission("TakeOffDrill", "Tutorial", "Checkpoints", "Lift off, climb out and pass the two rings.", 120,
-        route([[0, 55, 800], [0, 95, 1800]]))
+        route([[0, 55, 800], [0, 95, 1800]]), planes=TRAINER)
 mission("LandingPractice", "Tutorial", "Checkpoints",
         "Fly the circuit of the north field: the two rings, then land on the runway and stop.", 150,
         route([[B[0], 60, 150], [B[0], 110, 1900]], start=(B[0], 13, -500)) + [runway_zone()],
-        spawn=B_SPAWN, extra={"Landing": True})
+        spawn=B_SPAWN, extra={"Landing": True}, planes=TRAINER)
 
 # Career: a little of everything, getting harder.
 mission("ValleyRun", "Career", "Checkpoints", "Follow the valley rings; bank through the tilted gate.", 250,
@@ -161,45 +184,77 @@ mission("UnderTheRadar", "Career", "StayLow",
         route([[0, 40, 400], [-120, 35, 1450], [180, 40, 1720]]), quest={"type": "StealthCheckpointQuest",
         "maxMissionHeight": 100}, extra={"NoAltitudeWarn": True})
 mission("NightMail", "Career", "NightLand", "Deliver the night mail: pass the beacon and land at the north field.", 400,
-        [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True}, group="NightMail")
+        [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True},
+        group="NightMail", planes=LIGHT)
 mission("EngineOut", "Career", "Crash", "The engine will fail after the first ring: get down at the north field.", 450,
-        [ring([600, 120, 1700], 40), runway_zone()], extra={"Landing": True})
+        [ring([600, 120, 1700], 40), runway_zone()], extra={"Landing": True}, planes=LIGHT)
 mission("CoinTrail", "Career", "BonusCoins", "Collect the six coins along the valley and over the lake.", 200,
         [coin([0, 45, 300]), coin([0, 50, 700]), coin([0, 75, 1050]), coin([-80, 50, 1350]), coin([60, 45, 1550]),
-         coin([-150, 45, 1680])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+         coin([-150, 45, 1680])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
 
 # Cargo: parcels to the north field's cargo apron.
 mission("ShortHop", "Cargo", "FirstLanding",
         "Hop the parcel round the north field's circuit with the engine throttled back and park it on the cargo apron.",
-        250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True}, group="ShortHop")
+        250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True},
+        group="ShortHop", planes=TRAINER)
 mission("Delivery", "Cargo", "Checkpoints", "Pass the rings over the ridge and park on the north field's cargo apron.",
-        300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery")
+        300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery", planes=TRAINER)
 
 # Rescue: searching low, getting down with a failing engine, carrying a patient.
 mission("LowPass", "Rescue", "StayLow",
         "Search the lake for the missing boat: keep below 80 m over the water and pass the marker rings.", 300,
         route([[0, 40, 600], [-200, 30, 1400], [150, 30, 1700]]), quest={"type": "StealthCheckpointQuest",
-        "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass")
+        "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass", planes=NO_CARGO)
 mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: fly the circuit and land on the runway.", 350,
-        [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True})
+        [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True}, planes=LIGHT)
 mission("Medevac", "Rescue", "FirstLanding",
         "A patient for the north field's hospital: cross the ridge with a throttled-back engine and land.", 400,
-        [ring([650, 180, 1250], 45), runway_zone()], extra={"Landing": True})
+        [ring([650, 180, 1250], 45), runway_zone()], extra={"Landing": True}, planes=["ZI80", "Kestrel A2"])
 
 # Free flight: play.
 mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bridge: collect them all.", 150,
         [coin([-200, 40, 1300]), coin([-100, 40, 1500]), coin([0, 35, 1690]), coin([100, 40, 1500]),
-         coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
+         coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
 mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three of the four rings, in any order.", 150,
         [ring([0, 60, 700], 0), ring([-150, 60, 1400], 330), ring([150, 60, 1400], 30), ring([0, 70, 1800], 0)],
-        required=3)
+        required=3, planes=NO_JET)
 mission("NightCircuit", "FreeFlight", "NightLand", "A night circuit: the beacon, then the north field's lights.", 250,
-        [ring([B[0], 100, 1800], 0), runway_zone()], spawn=B_SPAWN, timing="Night", extra={"Landing": True})
+        [ring([B[0], 100, 1800], 0), runway_zone()], spawn=B_SPAWN, timing="Night", extra={"Landing": True},
+        planes=LIGHT)
 mission("AerobaticGates", "FreeFlight", "Checkpoints", "Tilted gates: match each gate's bank as you pass.", 300,
         route([[0, 70, 800], [0, 70, 1500], [0, 115, 2300]], angle_at=(0, 1, 2)))
 
+# The helicopter's missions: landing pads on a mountain ledge and on the hospital's roof.
+HOSPITAL = (-140.0, 12.0, -650.0)  # the building's footprint centre on the south field's ground
+HOSPITAL_ROOF = HOSPITAL[1] + 16
+LEDGE = (-1800.0, 142.0, -400.0)   # a flat ledge on the western mountain
+terrain['flatZones'].append({"center": list(LEDGE), "size": [50, 50], "yaw": 0, "blend": 60})
+
+def helipad(p, text):
+    return {"marker": "missions/markers/Helipad", "pos": list(p), "yaw": 0, "text": text}
+
+HELI_AT_HOSPITAL = ([HOSPITAL[0], HOSPITAL[1] + 1.35, HOSPITAL[2] - 50], [0, 280, 0])
+HELI_AT_NORTH = ([B[0] - 70, B[1] + 1.35, -500], [0, 270, 0])
+mission("MountainRescue", "Rescue", "Checkpoints",
+        "Climbers are stranded on the western mountain: land by them, then fly them to the hospital's roof.", 500,
+        [helipad((LEDGE[0], LEDGE[1] + 0.05, LEDGE[2]), "Land on the pad by the climbers"),
+         helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Fly them to the hospital: land on its roof")],
+        spawn=HELI_AT_HOSPITAL, planes=[HELICOPTER], group="MountainRescue")
+mission("HospitalPad", "Career", "Checkpoints",
+        "A patient at the north field: over the ridge and down the valley to the hospital's landing pad.", 450,
+        route([[900, 110, -600], [250, 60, -640]], start=(B[0] - 70, 13, -500)) +
+        [helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Land on the hospital's roof")],
+        spawn=HELI_AT_NORTH, planes=[HELICOPTER])
+
 # Objects that exist only while their mission is flown (WaypointController groups).
 groups = {
+    "MountainRescue": [box("Climber%d" % i, (LEDGE[0] + 12 + 1.6 * i, LEDGE[1] + 0.9, LEDGE[2] + 14), (0.6, 1.8, 0.5),
+                           c, layer="Default") for i, c in enumerate(["#e0452c", "#2c6be0", "#f0c020"])] +
+                      [box("Tent", (LEDGE[0] + 16, LEDGE[1] + 1, LEDGE[2] + 18), (3, 2, 3), "#ff8a20", layer="Default"),
+                       {"name": "RescueFlare", "position": [LEDGE[0] + 20, LEDGE[1] + 1, LEDGE[2] + 12], "components": [
+                           {"type": "ParticleSystem", "emissionRate": 40, "startLifetime": 4, "startSpeed": 5,
+                            "startSize": 2, "endSize": 8, "startColor": "#ff5a3a", "endColor": "#ff5a3a00",
+                            "shape": "cone", "angle": 6, "simulationSpace": "world"}]}],
     "NightMail": [box("MailVan", (B[0] - 40, B[1] + 1.5, 300), (2.4, 3, 5.5), "#c23a2e", layer="Default"),
                   box("MailBags", (B[0] - 40, B[1] + 0.6, 294), (2, 1.2, 2), "#8a6a3a", layer="Default")],
     "ShortHop": [box("Parcel", (B[0] - 90, B[1] + 0.8, 100), (1.6, 1.6, 1.6), "#b8864a", layer="Default")],
@@ -237,7 +292,7 @@ for m in M:
         mo["children"].append({"name": "QuestSettings", "active": False, "components": [m['quest']]})
     objectives = []
     for i, o in enumerate(m['objectives']):
-        objectives.append({"ObjectiveDescription": "Objective %d of %s" % (i + 1, m['name']),
+        objectives.append({"ObjectiveDescription": o.get('text', "Objective %d of %s" % (i + 1, m['name'])),
                            "ObjectiveLocation": "Missions/%s/Objectives/Objective%d" % (m['name'], i),
                            "CheckPointObject": o['marker']})
     lights = []
@@ -247,7 +302,7 @@ for m in M:
             "AnalyticsLevelID": "%s_%d" % (m['mode'], level + 1), "Description": m['desc'],
             "MissionType": m['type'], "Timing": m['timing'], "Reward": m['reward'],
             "SpawnPoint": "Missions/%s/SpawnPoint" % m['name'], "RunWayLights": lights,
-            "RequiredPlanes": ["ZI80"], "MissionObjectives": objectives,
+            "RequiredPlanes": m['planes'], "MissionObjectives": objectives,
             "RequiredAmount": m['required'] if m['required'] else len(objectives)}
     comp.update(m['extra'])
     mo["components"] = [comp]

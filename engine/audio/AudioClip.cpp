@@ -70,6 +70,8 @@ struct Library
     std::set<std::string> failed;
     std::thread worker;
     std::atomic<bool> working{false};
+    // Set when the game ends: the worker stops, and what it had not made stays silent.
+    std::atomic<bool> cancel{false};
     ~Library()
     {
         if (worker.joinable())
@@ -120,7 +122,7 @@ std::shared_ptr<AudioClip> LoadRecipe(const std::string& name, std::string& erro
     }
     std::shared_ptr<const Synth::Recipe> recipe = p.recipe;
     return AudioClip::CreateDeferred(name, p.channels, p.frequency, p.length,
-                                     [recipe] { return Synth::Render(*recipe); });
+                                     [recipe] { return Synth::Render(*recipe, &Lib().cancel); });
 }
 } // namespace
 
@@ -182,9 +184,11 @@ void PrefetchAll()
     (void)lib;
 #else
     lib.working = true;
+    lib.cancel = false;
     lib.worker = std::thread([clips, &lib] {
         for (const auto& c : clips)
-            c->Data();
+            if (!lib.cancel)
+                c->Data();
         lib.working = false;
     });
 #endif
@@ -199,10 +203,17 @@ void WaitForPrefetch()
 
 bool PrefetchRunning() { return Lib().working; }
 
+void CancelPrefetch()
+{
+    Lib().cancel = true;
+    WaitForPrefetch();
+}
+
 void Clear()
 {
     WaitForPrefetch();
     Library& lib = Lib();
+    lib.cancel = false;
     std::lock_guard<std::mutex> lock(lib.mutex);
     lib.clips.clear();
     lib.failed.clear();

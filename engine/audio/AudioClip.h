@@ -79,6 +79,9 @@ void PrefetchAll();
 void WaitForPrefetch();
 // Whether the worker is still making clips.
 bool PrefetchRunning();
+// The game is ending: stops the worker (soon, not at the end of what it is making) and waits
+// for it. Clips it had not finished stay silent; Clear forgets them.
+void CancelPrefetch();
 // Forgets every clip (tests); waits for the worker first.
 void Clear();
 } // namespace AudioClips

@@ -766,8 +766,9 @@ void Echo(std::vector<float>& buf, int channels, int rate, float delay, float fe
 }
 } // namespace
 
-ClipData Render(const Recipe& R)
+ClipData Render(const Recipe& R, const std::atomic<bool>* cancel)
 {
+    auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const int rate = R.rate, ch = R.channels;
     const size_t frames = static_cast<size_t>(std::lround(R.length * rate));
     // What rings on past the end: the reverb and the last notes' release, or the crossfade.
@@ -782,6 +783,8 @@ ClipData Render(const Recipe& R)
     uint32_t seed = 1;
     for (const Layer& l : R.layers)
     {
+        if (cancelled())
+            break;
         float end = l.length > 0 ? l.start + l.length : clipLen;
         size_t first = static_cast<size_t>(l.start * rate);
         size_t count = static_cast<size_t>(std::max(0.0f, end - l.start) * rate);
@@ -793,6 +796,8 @@ ClipData Render(const Recipe& R)
         const std::vector<Layer>& layers = R.instruments.at(t.instrument);
         for (size_t ni = 0; ni < t.notes.size(); ++ni)
         {
+            if (cancelled())
+                break;
             const Note& n = t.notes[ni];
             for (float nf : n.freqs)
                 for (const Layer& src : layers)
@@ -810,9 +815,9 @@ ClipData Render(const Recipe& R)
                 }
         }
     }
-    if (R.echoMix > 0)
+    if (R.echoMix > 0 && !cancelled())
         Echo(buf, ch, rate, R.echoDelay, R.echoFeedback, R.echoMix);
-    if (R.reverbMix > 0)
+    if (R.reverbMix > 0 && !cancelled())
         Reverb(buf, ch, rate, R.reverbTime, R.reverbMix);
     std::vector<float> out(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(frames * ch));
     if (R.wrap)

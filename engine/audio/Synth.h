@@ -32,6 +32,7 @@
 // Lifecycle: ParseRecipe checks a recipe and gives its length without rendering; Render makes
 // the samples (deterministic: the same recipe gives the same samples).
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -51,5 +52,6 @@ struct Parsed
 };
 
 Parsed ParseRecipe(const std::string& text, const std::string& source);
-ClipData Render(const Recipe& recipe);
+// With `cancel` set (by another thread) it stops early and the rest stays silent.
+ClipData Render(const Recipe& recipe, const std::atomic<bool>* cancel = nullptr);
 } // namespace sky::Synth

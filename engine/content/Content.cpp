@@ -603,7 +603,8 @@ std::string ValidateScene(const std::string& name, Builder::TemplateList* named)
     return err;
 }
 
-std::string ValidateTemplate(const std::string& path, Builder::TemplateList* named, const std::string& namedBy)
+std::string ValidateTemplate(const std::string& path, Builder::TemplateList* named, const std::string& namedBy,
+                             const std::function<void(const GameObject&)>& look = {})
 {
     std::string err;
     bool notFound = false;
@@ -619,6 +620,8 @@ std::string ValidateTemplate(const std::string& path, Builder::TemplateList* nam
         rootSet->push_back(go), b.roots.push_back(go);
     bool ok = go && b.ApplyFields();
     err = ok ? std::string() : b.Error();
+    if (ok && look)
+        look(*go);
     b.FreeAll();
     World::UnloadScene(&scratch);
     return err;
@@ -638,6 +641,13 @@ Status Validate(const std::string& relativePath)
                           ? ValidateScene(fs::path(relativePath).stem().string(), nullptr)
                           : ValidateTemplate(StripJson(relativePath), nullptr, {});
     if (!err.empty())
+        return Fail(err);
+    return {};
+}
+
+Status Inspect(const std::string& relativePath, const std::function<void(const GameObject& root)>& look)
+{
+    if (std::string err = ValidateTemplate(StripJson(relativePath), nullptr, {}, look); !err.empty())
         return Fail(err);
     return {};
 }

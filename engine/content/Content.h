@@ -19,6 +19,7 @@
 // was expected; nothing of it is left in the world.
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ const std::string& Root();
 Status Install();
 // Checks that a file parses and builds, then frees what it built.
 Status Validate(const std::string& relativePath);
+// Builds the template content/<relativePath>.json with every field set but nothing awake (no
+// behaviour has run, nothing is in the world), hands its root to `look`, then frees it: a
+// way to read a template's values (a catalogue entry) without the side effects of a live
+// copy. Do not keep the root or anything under it.
+Status Inspect(const std::string& relativePath, const std::function<void(const GameObject& root)>& look);
 // Checks the scenes (names under content/scenes) and the templates (paths such as
 // "aircraft/ZI80"), then every template any of them names in a field, and so on: everything
 // the game can build later. Nothing stays built. Fails with the first error.

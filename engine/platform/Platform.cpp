@@ -392,6 +392,14 @@ bool PumpEvents()
 }
 
 bool QuitRequested() { return S().quit; }
+
+void ShowStartupError(const std::string& message)
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Skyward", message.c_str(), nullptr);
+}
 void RequestQuit() { S().quit = true; }
 
 namespace

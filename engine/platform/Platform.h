@@ -60,6 +60,9 @@ RenderSystem* Renderer();
 // the start of every frame). Returns false once the player asked to close the window.
 bool PumpEvents();
 bool QuitRequested();
+// A player who started the game from a desktop sees no terminal: a message that stops the game
+// before its window opens is also shown in a small window of its own, where a display is there.
+void ShowStartupError(const std::string& message);
 void RequestQuit();
 // Shows the frame in the window, then waits as needed so frames come no faster than the
 // target rate (the renderer calls this; headless: nothing).

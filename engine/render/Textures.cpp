@@ -216,13 +216,13 @@ bool IsGenerated(const std::string& name)
     return names.count(name) > 0;
 }
 
-std::shared_ptr<Texture> Get(const std::string& name, std::string* error)
+Result<std::shared_ptr<Texture>> Load(const std::string& name)
 {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end())
     {
-        if (!it->second && error)
-            *error = "no texture named '" + name + "'";
+        if (!it->second)
+            return Fail("no texture named '" + name + "'");
         return it->second;
     }
     std::shared_ptr<Texture> tex = Generate(name);
@@ -248,15 +248,16 @@ std::shared_ptr<Texture> Get(const std::string& name, std::string* error)
         {
             why = "no texture named '" + name + "' (" + why + ")";
             Debug::LogError(why);
-            if (error)
-                *error = why;
+            cache[name] = nullptr;
+            return Fail(why);
         }
     }
-    if (tex)
-        tex->name = name;
+    tex->name = name;
     cache[name] = tex;
     return tex;
 }
+
+std::shared_ptr<Texture> Get(const std::string& name) { return Load(name).ValueOr(nullptr); }
 
 void Unload() { Cache().clear(); }
 } // namespace sky::Textures

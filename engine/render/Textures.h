@@ -10,12 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/render/Texture.h"
 
 namespace sky::Textures
 {
-// Null (with `error` set, and logged once per name) when there is no such texture.
-std::shared_ptr<Texture> Get(const std::string& name, std::string* error = nullptr);
+// The texture of that name: generated, or content/textures/<name>.png, loaded once. Fails
+// (logged once per name) when there is no such texture.
+Result<std::shared_ptr<Texture>> Load(const std::string& name);
+// The same, null when it fails: for the drawing passes, which draw untextured then.
+std::shared_ptr<Texture> Get(const std::string& name);
 bool IsGenerated(const std::string& name);
 void Unload();
 } // namespace sky::Textures

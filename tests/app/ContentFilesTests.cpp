@@ -96,7 +96,7 @@ std::string ArgsReaching(const std::string& rel)
     return "--scene airfield";
 }
 
-std::string Flat(const std::string& rel) { return std::regex_replace(rel, std::regex("[/.]"), "_"); }
+std::string Flat(const std::string& rel) { return std::regex_replace(rel, std::regex("[/. ]"), "_"); }
 } // namespace content_files
 using namespace content_files;
 

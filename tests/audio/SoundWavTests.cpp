@@ -231,6 +231,35 @@ TEST(SoundWav, CoinsAndTheResultJingleAreHeardWhenTheyHappen)
     ExpectNoClipping(r);
 }
 
+TEST(SoundWav, ACrashBreaksUpLoudlyAndTheFailureScreenPlaysItsPhrase)
+{
+    // Take off, then push the stick fully forward into the valley floor.
+    FlightSound r = Fly("crash", {{"mission", "ValleyRun"},
+                                  {"duration", 45},
+                                  {"afterResult", 5},
+                                  {"inputs",
+                                   {{{"t", 3}, {"axis", "Throttle"}, {"value", 1}},
+                                    {{"t", 3}, {"axis", "Vertical"}, {"value", -0.15}},
+                                    {{"t", 14}, {"axis", "Vertical"}, {"value", 1}}}}});
+    ASSERT_EQ(r.wav.error, "");
+    ASSERT_EQ(r.outcome.value("status", ""), "Failed") << r.outcome.dump();
+    double crash = r.outcome["crashTime"].get<double>();
+    ASSERT_GT(crash, 0);
+    // The blast is far below the engine and wind: the lowest octaves jump.
+    double before = BandRms(Slice(r.mono, 48000, crash - 0.6, crash - 0.1), 48000, 25, 120);
+    double blast = BandRms(Slice(r.mono, 48000, crash + 0.05, crash + 0.55), 48000, 25, 120);
+    EXPECT_GT(blast, before * 3) << "the break-up";
+    // Engine and wind stop with the crash; the failure screen comes 3.5 s later with the lose
+    // phrase, whose first note is G4.
+    double end = r.outcome["missionEndTime"].get<double>();
+    EXPECT_LT(Rms(Slice(r.mono, 48000, crash + 3.0, crash + 3.4)), 0.005) << "quiet after the rumble";
+    double phrase = 0;
+    for (double at = end + 3.3; at < end + 4.5; at += 0.1)
+        phrase = std::max(phrase, ToneLevel(Slice(r.mono, 48000, at, at + 0.4), 48000, 392.0));
+    EXPECT_GT(phrase, 0.02) << "the lose phrase on the failure screen";
+    ExpectNoClipping(r);
+}
+
 TEST(SoundWav, RingsChimeWhenPassed)
 {
     FlightSound r = Fly("rings", {{"mission", "FirstFlight"}, {"autopilot", true}, {"duration", 180}});

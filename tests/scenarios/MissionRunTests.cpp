@@ -1,6 +1,7 @@
-// Every mission of the content flown by the autopilot, each in a fresh saved game: the mission
-// ends "Complete" within the time its design allows, and the saved game shows it (the mission
-// recorded, the reward paid, the mode's next level unlocked when it was the newest one).
+// Every mission of the content flown by the autopilot with every aircraft it offers, each in a
+// fresh saved game: the mission ends "Complete" within the time its design allows, and the
+// saved game shows it (the mission recorded, the reward paid, the mode's next level unlocked
+// when it was the newest one). The aircraft catalogue as --list-aircraft prints it.
 // The catalogue is read from the game itself, so a mission added to the content is covered.
 // Also: two missions flown one after the other in one saved game (two processes) keep both,
 // and a mission run replays identically.
@@ -8,12 +9,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -70,9 +74,11 @@ std::filesystem::path FreshDir(const std::string& name)
 // Writes the autopilot scenario for mission `m` into `dir` and returns the command that flies
 // it with the saved game in `dataDir`, printing the outcome line and the saved game.
 std::string FlyCommand(const json& m, const std::filesystem::path& dir, const std::filesystem::path& dataDir,
-                       const std::string& file = "run.json")
+                       const std::string& file = "run.json", const std::string& aircraft = "")
 {
     json scenario = {{"mission", m["name"]}, {"autopilot", true}, {"duration", AllowedSeconds(m) + 10}};
+    if (!aircraft.empty())
+        scenario["aircraft"] = aircraft;
     std::FILE* f = std::fopen((dir / file).c_str(), "w");
     if (!f)
         return {};
@@ -106,25 +112,55 @@ bool Split(const std::string& out, json& outcome, json& prefs)
 }
 } // namespace
 
-TEST(MissionRuns, TheAutopilotCompletesEveryMissionOfTheContent)
+// Runs the commands side by side, as many at a time as the machine has cores.
+std::vector<std::string> RunAll(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> out(commands.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < commands.size(); i = next++)
+            out[i] = RunCommand(commands[i]);
+    };
+    unsigned n = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned k = 0; k < n; ++k)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
+    return out;
+}
+
+TEST(MissionRuns, TheAutopilotCompletesEveryMissionWithEveryAircraftItOffers)
 {
     json missions = Catalogue();
     ASSERT_TRUE(missions.is_array() && !missions.empty());
-    std::vector<std::future<std::string>> runs;
+    struct Run
+    {
+        const json* mission;
+        std::string aircraft;
+    };
+    std::vector<Run> runs;
+    std::vector<std::string> commands;
     for (const json& m : missions)
     {
-        auto dir = FreshDir(m["name"].get<std::string>());
-        std::string cmd = FlyCommand(m, dir, dir);
-        ASSERT_FALSE(cmd.empty());
-        runs.push_back(std::async(std::launch::async, RunCommand, cmd));
+        ASSERT_TRUE(m.contains("aircraft") && !m["aircraft"].empty()) << m["name"];
+        for (const json& a : m["aircraft"])
+        {
+            std::string aircraft = a.get<std::string>();
+            auto dir = FreshDir(m["name"].get<std::string>() + "-" + std::to_string(runs.size()));
+            commands.push_back(FlyCommand(m, dir, dir, "run.json", aircraft));
+            ASSERT_FALSE(commands.back().empty());
+            runs.push_back({&m, aircraft});
+        }
     }
+    std::vector<std::string> outputs = RunAll(commands);
     for (size_t i = 0; i < runs.size(); ++i)
     {
-        const json& m = missions[i];
-        std::string name = m["name"];
-        std::string out = runs[i].get();
+        const json& m = *runs[i].mission;
+        std::string name = m["name"].get<std::string>() + " with the " + runs[i].aircraft;
         json outcome, prefs;
-        ASSERT_TRUE(Split(out, outcome, prefs)) << name << ": " << out;
+        ASSERT_TRUE(Split(outputs[i], outcome, prefs)) << name << ": " << outputs[i];
+        EXPECT_EQ(outcome["aircraft"], runs[i].aircraft) << name;
         EXPECT_EQ(outcome["status"], "Complete") << name << " ended in phase " << outcome.value("autopilotPhase", "");
         EXPECT_FALSE(outcome["PlaneCrashed"].get<bool>()) << name;
         EXPECT_GE(outcome["missionEndTime"].get<float>(), 0) << name;
@@ -136,7 +172,7 @@ TEST(MissionRuns, TheAutopilotCompletesEveryMissionOfTheContent)
         else
             EXPECT_EQ(outcome["PlayerCash"].get<int>(), m["Reward"].get<int>()) << name;
         ASSERT_TRUE(prefs.contains("MissionDataName0")) << name;
-        EXPECT_EQ(prefs["MissionDataName0"]["value"], name);
+        EXPECT_EQ(prefs["MissionDataName0"]["value"], m["name"]);
         EXPECT_EQ(prefs["MissionDataLength"]["value"], 1) << name;
         EXPECT_EQ(prefs["PlayerCash"]["value"], outcome["PlayerCash"]) << name;
         std::string mode = m["mode"];
@@ -150,6 +186,48 @@ TEST(MissionRuns, TheAutopilotCompletesEveryMissionOfTheContent)
         int expected = (m["levelID"].get<int>() == 0 && levels > 1) ? 2 : 1;
         EXPECT_EQ(prefs[LevelKey(mode)]["value"].get<int>(), expected) << name;
     }
+}
+
+TEST(MissionRuns, TheAircraftCatalogueListsEveryAircraftWithItsFigures)
+{
+    json list = json::parse(RunCommand(std::string(SKYWARD_BINARY) + " --headless --list-aircraft 2>/dev/null"),
+                            nullptr, false);
+    ASSERT_TRUE(list.is_array());
+    ASSERT_GE(list.size(), 6u);
+    std::set<std::string> names;
+    std::set<int> ids;
+    int helicopters = 0, waterPlanes = 0;
+    for (const json& a : list)
+    {
+        for (const char* key : {"PlaneName", "PlaneId", "PlaneType", "m_Price", "vidsToWatchToUnlock", "m_MaxSpeed",
+                                "m_Handling", "m_Weight", "isHelicopter", "isWaterPlane"})
+            EXPECT_TRUE(a.contains(key)) << key;
+        names.insert(a["PlaneName"].get<std::string>());
+        ids.insert(a["PlaneId"].get<int>());
+        EXPECT_GE(a["m_Price"].get<int>(), 0);
+        EXPECT_TRUE(a["PlaneType"] == "TryAble" || a["PlaneType"] == "UnlockAble") << a["PlaneType"];
+        if (a["PlaneType"] == "UnlockAble")
+        {
+            EXPECT_GE(a["vidsToWatchToUnlock"].get<int>(), 1) << a["PlaneName"];
+        }
+        helicopters += a["isHelicopter"].get<bool>();
+        waterPlanes += a["isWaterPlane"].get<bool>();
+    }
+    EXPECT_EQ(names.size(), list.size());
+    EXPECT_EQ(ids.size(), list.size());
+    EXPECT_EQ(list[0]["PlaneName"], "ZI80");
+    EXPECT_EQ(list[0]["m_Price"], 0);
+    EXPECT_TRUE(names.count("S92 Helicopter Ambulance"));
+    EXPECT_EQ(helicopters, 1);
+    EXPECT_EQ(waterPlanes, 1);
+    // Each one can be named by a mission run: every mission offers at least one, and the
+    // helicopter is offered only where a mission names it.
+    json missions = Catalogue();
+    std::set<std::string> offered;
+    for (const json& m : missions)
+        for (const json& a : m["aircraft"])
+            offered.insert(a.get<std::string>());
+    EXPECT_EQ(offered, names) << "every aircraft has a mission";
 }
 
 TEST(MissionRuns, TwoMissionsInOneSavedGameKeepBothAcrossProcesses)

@@ -226,3 +226,26 @@ TEST(RunnerRobustness, WriteFailuresAreReportedAndEscapesAreSpelledOut)
     EXPECT_NE(err.find("unknown key \"\\x1b[2J\\x1b]0;title\\x07\""), std::string::npos) << err;
     fs::remove_all(dir.parent_path());
 }
+
+// A second copy of the game on the saved game another copy is playing on stops with one
+// message (status 1) and leaves the first copy's progress alone; looking at the store works.
+TEST(RunnerRobustness, ASecondCopyOnTheSameSavedGameStopsWithAMessage)
+{
+    fs::path dir = Scratch("copies");
+    WriteText(dir / "long.json", R"({"scene": "airfield", "duration": 3600})");
+    fs::create_directories(dir / "first");
+    const pid_t first = Start({"--headless", "--data-dir", (dir / "data").string(), "--scenario",
+                               (dir / "long.json").string(), "--trace", (dir / "trace.jsonl").string()},
+                              dir / "first");
+    for (int i = 0; i < 600 && (!fs::exists(dir / "trace.jsonl") || fs::file_size(dir / "trace.jsonl") == 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t second = Start({"--headless", "--frames", "2", "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(Wait(second), 1);
+    const std::string err = ReadText(dir / "stderr");
+    EXPECT_NE(err.find("in use by another copy of the game (process " + std::to_string(first) + ")"), std::string::npos)
+        << err;
+    const pid_t look = Start({"--prefs-dump", "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(Wait(look), 0) << ReadText(dir / "stderr");
+    kill(first, SIGTERM);
+    EXPECT_EQ(Wait(first), 128 + SIGTERM);
+}

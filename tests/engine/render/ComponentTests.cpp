@@ -425,10 +425,13 @@ TEST(TexturesTest, GeneratedAndMissingTextures)
     EXPECT_GT(dot->GetPixel(32, 32).a, 0.9f);
     EXPECT_LT(dot->GetPixel(0, 0).a, 0.05f);
     Log::SetStderr(false);
-    std::string err;
-    EXPECT_EQ(Textures::Get("no-such-texture", &err), nullptr);
-    EXPECT_NE(err.find("no-such-texture"), std::string::npos);
-    EXPECT_EQ(Textures::Get("../../etc/passwd", &err), nullptr) << "names stay inside the content folder";
+    Result<std::shared_ptr<Texture>> missing = Textures::Load("no-such-texture");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.Error().find("no-such-texture"), std::string::npos);
+    EXPECT_EQ(Textures::Get("no-such-texture"), nullptr) << "and the same, remembered, through Get";
+    Result<std::shared_ptr<Texture>> outside = Textures::Load("../../etc/passwd");
+    EXPECT_FALSE(outside) << "names stay inside the content folder";
+    EXPECT_NE(outside.Error().find("plain names"), std::string::npos) << outside.Error();
     Log::SetStderr(true);
 }
 } // namespace
