@@ -13,7 +13,8 @@
 #endif
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
 /* ALC_EXT_disconnect */
@@ -34,17 +35,17 @@ extern "C" {
 #define ALC_STEREO_SOFT 0x1501
 #define ALC_FORMAT_CHANNELS_SOFT 0x1990
 #define ALC_FORMAT_TYPE_SOFT 0x1991
-typedef ALCdevice*(ALC_APIENTRY* LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar* deviceName);
-typedef ALCboolean(ALC_APIENTRY* LPALCISRENDERFORMATSUPPORTEDSOFT)(ALCdevice* device, ALCsizei freq,
-                                                                   ALCenum channels, ALCenum type);
-typedef void(ALC_APIENTRY* LPALCRENDERSAMPLESSOFT)(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
+    typedef ALCdevice*(ALC_APIENTRY* LPALCLOOPBACKOPENDEVICESOFT)(const ALCchar* deviceName);
+    typedef ALCboolean(ALC_APIENTRY* LPALCISRENDERFORMATSUPPORTEDSOFT)(ALCdevice* device, ALCsizei freq,
+                                                                       ALCenum channels, ALCenum type);
+    typedef void(ALC_APIENTRY* LPALCRENDERSAMPLESSOFT)(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
 
 /* ALC_SOFT_HRTF */
 #define ALC_HRTF_SOFT 0x1992
 
-/* ALC_SOFT_pause_device */
-typedef void(ALC_APIENTRY* LPALCDEVICEPAUSESOFT)(ALCdevice* device);
-typedef void(ALC_APIENTRY* LPALCDEVICERESUMESOFT)(ALCdevice* device);
+    /* ALC_SOFT_pause_device */
+    typedef void(ALC_APIENTRY* LPALCDEVICEPAUSESOFT)(ALCdevice* device);
+    typedef void(ALC_APIENTRY* LPALCDEVICERESUMESOFT)(ALCdevice* device);
 
 #ifdef __cplusplus
 }
