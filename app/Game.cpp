@@ -23,8 +23,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
+#include "hud/PauseMenuController.h"
+#include "menus/MissionLauncher.h"
 #include "menus/PlaneCatalogue.h"
-#include "missions/MissionLauncher.h"
 #include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
 
@@ -59,8 +60,8 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
-// The scene a plain start opens until the menus exist.
-constexpr const char* kDefaultScene = "airfield";
+// The scene a plain start opens: the start-up loader, which opens the main menu.
+constexpr const char* kDefaultScene = "Startup";
 
 // --list-missions: the catalogue of the gameplay scene as one JSON array.
 int ListMissions(const std::string& scene)
@@ -121,7 +122,7 @@ int ListAircraft(const std::string& scene)
 }
 
 // The scene a run starts in: what the flags name, else the gameplay scene for missions and
-// the airfield for a plain start, windowed or a screenshot of it. Empty: no scene (a bare
+// the start-up scene for a plain start, windowed or a screenshot of it. Empty: no scene (a bare
 // headless run).
 std::string StartScene(const Options& o, const Scenario& scenario, bool headless)
 {
@@ -155,6 +156,9 @@ Status ValidateContent(const std::string& startScene, const Scenario& scenario)
     std::vector<std::string> templates;
     if (!scenario.source.empty())
         templates.push_back("aircraft/" + scenario.aircraft);
+    // The aircraft screen's display models are loaded by the aircraft's name when shown.
+    for (const std::string& model : Content::TemplateNames("resources/StaticPlanes"))
+        templates.push_back("resources/StaticPlanes/" + model);
     return Content::ValidateReachable(scenes, templates);
 }
 
@@ -356,6 +360,12 @@ int RunGame(const Options& o)
             ++frame;
             return SceneManager::LastError().empty() ? -1 : 1;
         },
-        [](bool paused) { Audio::SetDevicePaused(paused); });
+        [](bool paused) {
+            Audio::SetDevicePaused(paused);
+            // A flight the player leaves by switching windows (or tabs) is waiting paused on return.
+            if (paused)
+                if (PauseMenuController* pause = PauseMenuController::Existing())
+                    pause->PauseForFocusLoss();
+        });
 }
 } // namespace sky

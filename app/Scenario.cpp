@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "ads/AdPlacements.h"
 #include "autopilot/Autopilot.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -35,10 +36,13 @@
 #include "flight/GameController.h"
 #include "hud/DashboardController.h"
 #include "hud/GamePlayUIController.h"
+#include "hud/PauseMenuController.h"
+#include "menus/MissionLauncher.h"
 #include "menus/PlaneCatalogue.h"
-#include "missions/MissionLauncher.h"
+#include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
+#include "progress/StaticVariables.h"
 
 namespace sky
 {
@@ -51,6 +55,10 @@ using TraceJson =
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMaxDuration = 3600.0f;
+// Seconds a press without a time waits for its element.
+constexpr float kPressWait = 60.0f;
+// The scene a run from the menus starts in: the start-up scene of a plain start.
+constexpr const char* kStartupScene = "Startup";
 
 constexpr uint32_t kScenarioSeed = 20240611u;
 
@@ -68,11 +76,16 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
             return Where(source, place) + "unknown key \"" + it.key() +
                    "\" (expected t, axis and value, button and down, key and down, or press)";
     }
-    if (!j.contains("t") || !j["t"].is_number())
-        return Where(source, place) + "expected \"t\" as a number of seconds";
-    in.t = j["t"].get<float>();
-    if (!(in.t >= 0) || !std::isfinite(in.t))
-        return Where(source, place + ".t") + "expected a time of 0 or more seconds";
+    // A press may leave out its time: it then waits for its element.
+    in.wait = !j.contains("t") && j.contains("press");
+    if (!in.wait)
+    {
+        if (!j.contains("t") || !j["t"].is_number())
+            return Where(source, place) + "expected \"t\" as a number of seconds";
+        in.t = j["t"].get<float>();
+        if (!(in.t >= 0) || !std::isfinite(in.t))
+            return Where(source, place + ".t") + "expected a time of 0 or more seconds";
+    }
     int kinds = j.contains("axis") + j.contains("button") + j.contains("press") + j.contains("key");
     if (kinds != 1)
         return Where(source, place) + "expected exactly one of \"axis\", \"button\", \"key\" or \"press\"";
@@ -148,13 +161,13 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"scene",  "mission",     "autopilot",   "aircraft",   "duration",
-                                      "inputs", "screenshots", "description", "afterResult"};
+        static const char* known[] = {"scene",    "mission", "start",       "autopilot",   "aircraft",
+                                      "duration", "inputs",  "screenshots", "description", "afterResult"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return source + ": unknown key \"" + it.key() +
-                   "\" (expected scene or mission, autopilot, aircraft, duration, inputs, screenshots, description, "
-                   "afterResult)";
+                   "\" (expected scene, mission or start, autopilot, aircraft, duration, inputs, screenshots, "
+                   "description, afterResult)";
     }
     if (j.contains("mission"))
     {
@@ -163,6 +176,15 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         out.mission = j["mission"].get<std::string>();
         if (!j.contains("scene"))
             out.scene = kMissionScene;
+    }
+    if (j.contains("start"))
+    {
+        if (!j["start"].is_string() || j["start"].get<std::string>() != "menus")
+            return source + ": start: expected \"menus\" (the run starts at the start-up scene)";
+        if (j.contains("scene") || j.contains("mission"))
+            return source + ": start: a run from the menus names no scene or mission (the menus choose)";
+        out.start = "menus";
+        out.scene = kStartupScene;
     }
     if (j.contains("autopilot"))
     {
@@ -214,8 +236,11 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
                 return e;
             out.inputs.push_back(in);
         }
-        std::stable_sort(out.inputs.begin(), out.inputs.end(),
-                         [](const ScenarioInput& a, const ScenarioInput& b) { return a.t < b.t; });
+        // Presses that wait run in the order written, so the timeline keeps the file's order.
+        bool waits = std::any_of(out.inputs.begin(), out.inputs.end(), [](const ScenarioInput& i) { return i.wait; });
+        if (!waits)
+            std::stable_sort(out.inputs.begin(), out.inputs.end(),
+                             [](const ScenarioInput& a, const ScenarioInput& b) { return a.t < b.t; });
     }
     if (j.contains("screenshots"))
     {
@@ -264,16 +289,59 @@ public:
     {
     }
 
+    // The run's clock: game time, or real time for a run from the menus (whose pauses and
+    // failure screens stop game time).
+    float Now() const { return m_Scenario.start.empty() ? Time::time() : Time::unscaledTime() - m_Start; }
+    void StartClock() { m_Start = Time::unscaledTime(); }
+
     void PollInput() override
     {
-        float now = Time::time();
-        while (m_NextInput < m_Scenario.inputs.size() && m_Scenario.inputs[m_NextInput].t <= now + 1e-4f)
-            Apply(m_Scenario.inputs[m_NextInput++]);
+        float now = Now();
+        GamePlayUIController* hud = GamePlayUIController::Existing();
+        bool flying = SceneController::InGamePlay() && hud && !hud->MissionEnded();
+        if (!flying)
+            m_Waited += Time::unscaledDeltaTime();
+        while (m_NextInput < m_Scenario.inputs.size())
+        {
+            const ScenarioInput& in = m_Scenario.inputs[m_NextInput];
+            if (in.wait)
+            {
+                if (UI::IsRunning() && UI::CanPress(in.name))
+                    Apply(in);
+                else if (m_Waited >= kPressWait)
+                {
+                    std::string why;
+                    UI::CanPress(in.name, &why);
+                    Debug::LogWarning("scenario: gave up waiting for " + in.name + " after " +
+                                      std::to_string(static_cast<int>(kPressWait)) + " s: " + why);
+                    m_Outcome.failedPresses.push_back(in.name);
+                }
+                else
+                    return;
+            }
+            else if (in.t <= now + 1e-4f)
+                Apply(in);
+            else
+                return;
+            ++m_NextInput;
+            m_Waited = 0;
+            // One waiting tap a frame: the next one waits for the screen this tap opens.
+            if (in.wait)
+                return;
+        }
+    }
+
+    // Presses still waiting when the run ended never happened.
+    void ListUnusedPresses()
+    {
+        for (; m_NextInput < m_Scenario.inputs.size(); ++m_NextInput)
+            if (m_Scenario.inputs[m_NextInput].kind == ScenarioInput::Kind::Press)
+                m_Outcome.failedPresses.push_back(m_Scenario.inputs[m_NextInput].name);
     }
 
     void TakeDueScreenshots()
     {
-        float now = Time::time();
+        float now = Now();
         while (m_NextShot < m_Scenario.screenshots.size() && m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f)
         {
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
@@ -467,6 +535,10 @@ private:
     bool m_HaveHeading = false;
     std::string m_NonFinite;
     std::string m_TraceError;
+    float m_Start = 0;
+    // Seconds the current press has waited. A flight in progress does not count: no screen of
+    // the flow comes up before its result, however long the mission takes.
+    float m_Waited = 0;
 };
 
 // The aircraft a mission run flies, or why the scenario's aircraft cannot fly the mission.
@@ -539,7 +611,35 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     CrossPlatformInputManager::Reset();
     // Angle rings and anything else drawn at random repeat from run to run.
     Random::InitState(kScenarioSeed);
-    if (scenario.aircraftGiven || scenario.mission.empty())
+    const bool fromMenus = !scenario.start.empty();
+    ScenarioOutcome& mo = result.outcome;
+    mo.fromMenus = fromMenus;
+    // Everything the screen flow shows, and each mission the run starts with its last status.
+    const int statusKey = 0;
+    SceneController::OnScreenChange.Add(&statusKey, [&mo](std::string name) { mo.screens.push_back(name); });
+    Quest::OnMissionStatusChanged.Add(&statusKey, [&mo](std::string status, int) {
+        mo.missionStatus = status;
+        if (status == "Start")
+            mo.missions.push_back({StaticVariables::currentMissionName, status});
+        else
+        {
+            mo.missionEndTime = Time::time();
+            if (!mo.missions.empty())
+                mo.missions.back().status = status;
+        }
+    });
+    struct Unsubscribe
+    {
+        const void* key;
+        ~Unsubscribe()
+        {
+            Quest::OnMissionStatusChanged.Remove(key);
+            SceneController::OnScreenChange.Remove(key);
+        }
+    } unsubscribe{&statusKey};
+    Ads::ClearInterstitialRequests();
+    // A run from the menus flies what the aircraft screen offers.
+    if (!fromMenus && (scenario.aircraftGiven || scenario.mission.empty()))
         if (Status bad = Content::Validate("aircraft/" + scenario.aircraft); !bad)
         {
             if (trace)
@@ -548,7 +648,8 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
                            " (skyward --list-aircraft lists the aircraft)";
             return result;
         }
-    AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
+    if (!fromMenus)
+        AircraftSpawner::TemplateOverride = "aircraft/" + scenario.aircraft;
     std::string err = SceneManager::LoadSceneNow(scenario.scene).Error();
     // A mission creates its aircraft after the set-up, so the choice has to stay until then.
     struct ClearOverride
@@ -564,19 +665,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         result.error = scenario.source + ": scene \"" + scenario.scene + "\": " + err;
         return result;
     }
-    ScenarioOutcome& mo = result.outcome;
     mo.mission = scenario.mission;
-    const int statusKey = 0;
-    Quest::OnMissionStatusChanged.Add(&statusKey, [&mo](std::string status, int) {
-        mo.missionStatus = status;
-        if (status != "Start")
-            mo.missionEndTime = Time::time();
-    });
-    struct Unsubscribe
-    {
-        const void* key;
-        ~Unsubscribe() { Quest::OnMissionStatusChanged.Remove(key); }
-    } unsubscribe{&statusKey};
     if (!scenario.mission.empty())
     {
         // The aircraft must be one the mission offers, as on the aircraft screen.
@@ -600,10 +689,16 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     }
     Ref<Autopilot> autopilot;
     if (scenario.autopilot)
-        autopilot = GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    {
+        GameObject* pilot = GameObject::Create("Autopilot");
+        // The menus reload the main scene between missions; the autopilot flies them all.
+        DontDestroyOnLoad(pilot);
+        autopilot = pilot->AddComponent<Autopilot>();
+    }
 
     ScenarioSystem system(scenario, trace, result.outcome);
     system.SetAutopilot(autopilot.Get());
+    system.StartClock();
     World::AddSystem(&system);
     // Time can stand still (a paused game); the frame cap keeps such a run finite.
     const int maxFrames = static_cast<int>(scenario.duration / kFrameTime) * 4 + 600;
@@ -615,9 +710,9 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         InputFeed::WindowSize(Screen::width(), Screen::height());
         InputFeed::BeginFrame();
     }
-    float start = Time::time();
+    float start = system.Now();
     float resultShownAt = -1;
-    for (int frame = 0; frame < maxFrames && Time::time() - start < scenario.duration - 1e-4f; ++frame)
+    for (int frame = 0; frame < maxFrames && system.Now() - start < scenario.duration - 1e-4f; ++frame)
     {
         // Checked between frames: the frame that was running when the signal came finishes,
         // with its trace lines whole.
@@ -632,6 +727,8 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         system.TakeDueScreenshots();
         if (ownInputFrames)
             InputFeed::BeginFrame();
+        if (!SceneManager::LastError().empty())
+            break;
         if (scenario.mission.empty())
             continue;
         GamePlayUIController* hud = GamePlayUIController::Existing();
@@ -641,7 +738,8 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         if (resultShownAt >= 0 && Time::unscaledTime() - resultShownAt >= scenario.afterResult)
             break;
     }
-    system.ListMissedScreenshots(Time::time() - start);
+    system.ListMissedScreenshots(system.Now() - start);
+    system.ListUnusedPresses();
     if (Quest* q = Quest::Existing())
         if (Mission* m = q->m_Mission.Get())
         {
@@ -651,6 +749,22 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     mo.playerCash = PlayerPrefs::GetInt("PlayerCash");
     if (Autopilot* a = autopilot.Get())
         mo.autopilotPhase = a->Phase();
+    if (fromMenus)
+    {
+        if (!mo.missions.empty())
+            mo.mission = mo.missions.back().name;
+        mo.interstitials = Ads::InterstitialRequests();
+    }
+    // The panel showing at the end: a result screen, or the pause menu.
+    if (GamePlayUIController* hud = GamePlayUIController::Existing())
+    {
+        if (GameObject* v = hud->m_MissionVictoryScreen.Get(); v && v->activeInHierarchy())
+            mo.panel = "Victory";
+        else if (GameObject* f = hud->m_MissionFailedScreen.Get(); f && f->activeInHierarchy())
+            mo.panel = "Failed";
+    }
+    if (PauseMenuController* pause = PauseMenuController::Existing(); pause && pause->isPausePanel && pause->IsOpen())
+        mo.panel = "Pause";
     World::RemoveSystem(&system);
     std::string traceError = system.TraceError();
     if (trace)
@@ -670,12 +784,20 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         result.error = tracePath + ": cannot write the trace file (" + traceError + ")";
         return result;
     }
+    if (!SceneManager::LastError().empty())
+    {
+        result.error = scenario.source + ": " + SceneManager::LastError();
+        return result;
+    }
 
     ScenarioOutcome& o = result.outcome;
-    o.time = Time::time() - start;
+    o.time = system.Now() - start;
     AeroplaneController* ac = system.Aircraft();
     if (!ac && !o.stopped.empty())
         return result; // stopped before the aircraft was there: nothing more to tell
+    // A run from the menus may well end on a menu screen, with no aircraft in the world.
+    if (!ac && fromMenus)
+        return result;
     if (!ac)
     {
         result.error = scenario.source + ": the scene \"" + scenario.scene + "\" has no aircraft (aircraft/" +
@@ -720,7 +842,17 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(o.stateHash));
     j["stateHash"] = hash;
-    if (!o.mission.empty())
+    j["screens"] = o.screens;
+    j["panel"] = o.panel.empty() ? json(nullptr) : json(o.panel);
+    if (o.fromMenus)
+    {
+        json runs = json::array();
+        for (const ScenarioOutcome::MissionRun& r : o.missions)
+            runs.push_back({{"mission", r.name}, {"status", r.status}});
+        j["missions"] = runs;
+        j["interstitials"] = o.interstitials;
+    }
+    if (!o.mission.empty() || o.fromMenus)
     {
         j["mission"] = o.mission;
         j["status"] = o.missionStatus;

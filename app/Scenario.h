@@ -14,6 +14,13 @@
 // loads the gameplay scene, starts the mission as the menus would and, with the autopilot,
 // flies it; the run ends a little after the mission's result screen opens.
 //
+// Or the whole game from its first screen: {"start": "menus", "autopilot": true, "duration":
+// 600, "inputs": [{"press": "PlayButton"}, {"press": "Mode_Career"}, ...]} runs the start-up
+// scene and the menus as a plain start does. A press without "t" waits (after the input
+// before it) until the element is shown and can be pressed, at most 60 s; the autopilot flies
+// whatever mission the menus start. Such a run's clock is real time (a paused game stops
+// game time), and it lasts its whole duration.
+//
 // Lifecycle: Scenario values are plain data, parsed once. RunScenario loads the scene, runs
 // it to the end and leaves the world as it is (the caller clears it). Everything it uses must
 // be set up first: component types registered, content installed, physics and UI started.
@@ -39,6 +46,8 @@ struct ScenarioInput
         Key     // hold (down) or release the keyboard key `name` (as the window would report it)
     };
     float t = 0;
+    // A press without a time: it waits until the element can be pressed.
+    bool wait = false;
     Kind kind = Kind::Axis;
     std::string name;
     float value = 0;
@@ -56,13 +65,16 @@ struct Scenario
     std::string source; // file name, for messages
     std::string scene;
     std::string mission;
+    // "menus": the run starts at the start-up scene, as a plain start does.
+    std::string start;
     bool autopilot = false;
     std::string aircraft = "ZI80";
     // False: a mission run flies the aircraft the player would (the stored choice if the
     // mission offers it, else the first it offers).
     bool aircraftGiven = false;
     float duration = 0;
-    std::vector<ScenarioInput> inputs; // sorted by t (stable)
+    // Sorted by t (stable) when every input has a time; in file order when some press waits.
+    std::vector<ScenarioInput> inputs;
     std::vector<ScenarioShot> screenshots;
     // Mission runs: real seconds the run goes on after the result screen opened (its jingle).
     float afterResult = 0.5f;
@@ -107,6 +119,19 @@ struct ScenarioOutcome
     int requiredAmount = 0;
     int playerCash = 0;
     std::string autopilotPhase;
+    // Runs that start at the menus: every screen shown, in order; the result or pause panel
+    // showing at the end ("Victory", "Failed", "Pause"; empty: none); each mission started,
+    // with its last status.
+    bool fromMenus = false;
+    std::vector<std::string> screens;
+    std::string panel;
+    struct MissionRun
+    {
+        std::string name;
+        std::string status;
+    };
+    std::vector<MissionRun> missions;
+    std::vector<std::string> interstitials;
     std::string aircraft; // mission runs: the aircraft flown
     // "signal" when SIGINT or SIGTERM stopped the run before its end.
     std::string stopped;

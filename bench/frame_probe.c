@@ -22,7 +22,8 @@
 #define kMaxSwaps 65536
 
 static double g_T0;        /* wall clock */
-static double g_FirstSwap; /* wall clock */
+static double g_FirstSwap;  /* wall clock */
+static double g_SecondSwap; /* wall clock: a game that shows a plain first frame draws its scene next */
 static double g_Swaps[kMaxSwaps];
 static volatile int g_SwapCount;
 static pthread_mutex_t g_Lock = PTHREAD_MUTEX_INITIALIZER;
@@ -63,6 +64,8 @@ static void NoteSwap(void)
     pthread_mutex_lock(&g_Lock);
     if (g_SwapCount == 0)
         g_FirstSwap = Clock(CLOCK_REALTIME);
+    else if (g_SwapCount == 1)
+        g_SecondSwap = Clock(CLOCK_REALTIME);
     if (g_SwapCount < kMaxSwaps)
         g_Swaps[g_SwapCount++] = t;
     pthread_mutex_unlock(&g_Lock);
@@ -94,7 +97,7 @@ static void* Watch(void* arg)
     double w1 = Now(), c1 = CpuSeconds();
     pthread_mutex_lock(&g_Lock);
     int s1 = g_SwapCount;
-    double first = s1 > 0 ? g_FirstSwap - g_T0 : -1;
+    double first = s1 > 0 ? g_FirstSwap - g_T0 : -1, second = s1 > 1 ? g_SecondSwap - g_T0 : -1;
     int n = s1 - s0 - 1;
     double* dt = n > 0 ? malloc(sizeof(double) * (size_t)n) : NULL;
     for (int i = 0; i < n; ++i)
@@ -113,9 +116,9 @@ static void* Watch(void* arg)
     if (!f)
         f = stderr;
     fprintf(f,
-            "{\"firstFrame\": %.4f, \"frames\": %d, \"fps\": %.2f, \"frameMedianMs\": %.3f, \"frameP95Ms\": %.3f, "
+            "{\"firstFrame\": %.4f, \"secondFrame\": %.4f, \"frames\": %d, \"fps\": %.2f, \"frameMedianMs\": %.3f, \"frameP95Ms\": %.3f, "
             "\"cpuPerWall\": %.3f, \"cpuPerFrameMs\": %.3f, \"peakMB\": %.1f}\n",
-            first, frames, frames / (w1 - w0), median, p95, (c1 - c0) / (w1 - w0),
+            first, second, frames, frames / (w1 - w0), median, p95, (c1 - c0) / (w1 - w0),
             frames > 0 ? (c1 - c0) * 1000.0 / frames : -1.0, (double)PeakKb() / 1024.0);
     fflush(f);
     free(dt);

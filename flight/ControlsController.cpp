@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Texts.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -177,15 +178,18 @@ void ControlsController::SetupControls()
         break;
     }
     if (Text* t = m_ControlTypeText.Get())
-        if (t->text() != EnumName(m_ControlType))
-            t->SetText(EnumName(m_ControlType));
+    {
+        const std::string& name = Texts::Get(std::string("Control.") + EnumName(m_ControlType));
+        if (t->text() != name)
+            t->SetText(name);
+    }
     if (Text* t = m_ControlToggleHint.Get())
     {
-        const char* hint = m_ControlType == Enums::ControlType::JoyStick ? "Switch to Tilt"
-                           : m_ControlType == Enums::ControlType::Tilt   ? "Switch to JoyStick"
-                                                                         : "";
-        if (t->text() != hint)
-            t->SetText(hint);
+        const char* key = m_ControlType == Enums::ControlType::JoyStick ? "Control.SwitchToTilt"
+                          : m_ControlType == Enums::ControlType::Tilt   ? "Control.SwitchToJoyStick"
+                                                                        : "Control.Off";
+        if (t->text() != Texts::Get(key))
+            t->SetText(Texts::Get(key));
     }
     if (GameController* gc = GameController::Instance.Get())
         gc->UpdateRollAndPitchAngles(maxRollAngle, maxPitchAngle);

@@ -104,7 +104,10 @@ void GameSpeedScaler::SetGameSpeed(int factor)
         return;
 
     StaticVariables::currentTimeScale = xScale;
-    Time::SetTimeScale(xScale);
+    // A paused game stays paused (the wheels touching ground ask for normal speed every
+    // step); the pause menu sets the chosen scale when it closes.
+    if (Time::timeScale() > 0)
+        Time::SetTimeScale(xScale);
     if (AircraftCamera* cam = autoCam.Get())
         cam->SetWindEffect(factor != 1);
     if (AeroplaneController* ac = aeroplaneController.Get())

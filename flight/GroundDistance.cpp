@@ -73,7 +73,7 @@ void GroundDistance::FixedUpdate()
     float shown = d <= YOffset ? d : d - YOffset;
     DistanceToGround = shown;
     if (Dashboard* dash = m_Dashboard)
-        dash->SetGroundText(static_cast<int>(std::ceil(shown)));
+        dash->SetGroundText(shown);
 
     if (!m_Aeroplane)
         if (GameController* gc = GameController::Instance.Get())

@@ -1,8 +1,10 @@
 #include "hud/DashboardController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Texts.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Scrollbar.h"
@@ -22,7 +24,26 @@ void SetTextIfChanged(Text* t, const std::string& s)
     if (t && t->text() != s)
         t->SetText(s);
 }
+
+// A reading with its unit, the unit smaller and quieter than the number.
+std::string Reading(int value, const char* unitKey)
+{
+    return std::to_string(value) + "<size=15><color=#a9b9cf> " + Texts::Get(unitKey) + "</color></size>";
+}
 } // namespace
+
+std::string DashboardController::SpeedReading(float speed)
+{
+    return Reading(speed > 3 ? static_cast<int>(std::lround(speed)) : 0, "Hud.UnitSpeed");
+}
+std::string DashboardController::PitchReading(float degreesUp)
+{
+    return Reading(static_cast<int>(std::lround(degreesUp)), "Hud.UnitDegrees");
+}
+std::string DashboardController::MetresReading(float metres)
+{
+    return Reading(static_cast<int>(std::lround(std::max(0.0f, metres))), "Hud.UnitMetres");
+}
 
 void DashboardController::Visit(FieldVisitor& v)
 {
@@ -83,13 +104,15 @@ void DashboardController::Update()
     if (ac)
     {
         speed = ac->speed;
-        SetTextIfChanged(m_HSpeedText.Get(), speed > 3 ? std::to_string(static_cast<int>(std::ceil(speed))) : "0");
+        SetTextIfChanged(m_HSpeedText.Get(), SpeedReading(speed));
         float a = ac->transform()->localEulerAngles().x;
         if (a >= 300)
             a -= 360;
         currentXAngle = a;
-        SetTextIfChanged(m_VSpeedText.Get(), std::to_string(static_cast<int>(std::ceil(-a))));
-        SetTextIfChanged(m_AltitudeText.Get(), std::to_string(static_cast<int>(std::floor(ac->Altitude))));
+        SetTextIfChanged(m_VSpeedText.Get(), PitchReading(-a));
+        // ALT is the height above the sea, GROUND the height above what is below: over the
+        // water they agree, over land they tell the player different things.
+        SetTextIfChanged(m_AltitudeText.Get(), MetresReading(ac->transform()->position().y));
     }
     if (m_resetThrottle)
         if (Scrollbar* s = m_ThrottleSlider.Get())
@@ -177,11 +200,12 @@ void DashboardController::SetEngineLostWarning(bool state)
         w->SetActive(state);
 }
 
-void DashboardController::SetGroundText(int metres)
+void DashboardController::SetGroundText(float metres)
 {
-    if (metres == m_ShownGround)
+    int shown = static_cast<int>(std::lround(std::max(0.0f, metres)));
+    if (shown == m_ShownGround)
         return;
-    m_ShownGround = metres;
-    SetTextIfChanged(m_GroundText.Get(), std::to_string(metres));
+    m_ShownGround = shown;
+    SetTextIfChanged(m_GroundText.Get(), MetresReading(metres));
 }
 } // namespace sky

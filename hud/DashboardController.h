@@ -6,6 +6,7 @@
 // Lifecycle: a BehaviourSingleton of the gameplay HUD; it takes the aircraft when the aircraft
 // announces itself (PlaneInstantiated). The instruments update each frame.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -60,7 +61,12 @@ public:
     void OffBrake();
     void TriggerAltitudeWarning(bool state);
     void SetEngineLostWarning(bool state);
-    void SetGroundText(int metres);
+    // Height above the ground, in metres (shown to the nearest metre).
+    void SetGroundText(float metres);
+    // The readings as the instruments show them: the number and its unit.
+    static std::string SpeedReading(float speed);
+    static std::string PitchReading(float degreesUp);
+    static std::string MetresReading(float metres);
     void ResetOnce();
     // Whether the low-altitude warning is showing.
     bool AltitudeWarningShown() const;

@@ -48,7 +48,8 @@ public:
     void FadeIn() override { Call(&GamePlayUIController::FadeIn); }
     void EnableLeftSideBar(bool state, const std::string& desc) override
     {
-        Call(&GamePlayUIController::EnableLeftSideBar, state, desc);
+        if (GamePlayUIController* h = hud.Get())
+            h->EnableLeftSideBar(state, desc);
     }
     void UpdateLeftSideBar(float fill, const Color& minColor, const Color& maxColor) override
     {
@@ -89,7 +90,7 @@ public:
     void OffBrake() override { Call(&DashboardController::OffBrake); }
     void TriggerAltitudeWarning(bool state) override { Call(&DashboardController::TriggerAltitudeWarning, state); }
     void SetEngineLostWarning(bool state) override { Call(&DashboardController::SetEngineLostWarning, state); }
-    void SetGroundText(int metres) override { Call(&DashboardController::SetGroundText, metres); }
+    void SetGroundText(float metres) override { Call(&DashboardController::SetGroundText, metres); }
     void ThrottleDragged() override
     {
         if (DashboardController* d = dash.Get())

@@ -16,7 +16,7 @@ namespace sky
 {
 namespace
 {
-std::string Key(const std::string& prefix, int id) { return prefix + std::to_string(id); }
+std::string PrefKey(const std::string& prefix, int id) { return prefix + std::to_string(id); }
 
 bool Contains(const std::vector<std::string>& list, const std::string& name)
 {
@@ -126,26 +126,26 @@ void PlaneCatalogue::InitialisePlaneData(Plane& plane)
 {
     PlaneRecord& d = plane.data;
     if (StaticVariables::isFreeFlowB == 1 && d.isUnlocked &&
-        !PlayerPrefs::HasKey(Key(StaticVariables::UnlockOnce, d.PlaneId)))
+        !PlayerPrefs::HasKey(PrefKey(StaticVariables::UnlockOnce, d.PlaneId)))
     {
         if (PersistenGameData* saved = PersistenGameData::Existing(); saved && !IsOwned(plane.key))
         {
             saved->AddPlayerCash(d.m_Price);
             saved->AttemptPurchase(d.m_Price, plane.key);
         }
-        PlayerPrefs::SetInt(Key(StaticVariables::UnlockOnce, d.PlaneId), 1);
+        PlayerPrefs::SetInt(PrefKey(StaticVariables::UnlockOnce, d.PlaneId), 1);
     }
     // The type is fixed by the first run: a later change of the template does not change it.
-    if (!PlayerPrefs::HasKey(Key(StaticVariables::VehicleRewardType, d.PlaneId)))
+    if (!PlayerPrefs::HasKey(PrefKey(StaticVariables::VehicleRewardType, d.PlaneId)))
     {
-        PlayerPrefs::SetString(Key(StaticVariables::VehicleRewardType, d.PlaneId), EnumName(d.PlaneType));
+        PlayerPrefs::SetString(PrefKey(StaticVariables::VehicleRewardType, d.PlaneId), EnumName(d.PlaneType));
         if (d.PlaneType == PlaneType::UnlockAble)
         {
-            PlayerPrefs::SetInt(Key(StaticVariables::VidsToWatchToUnlock, d.PlaneId), d.vidsToWatchToUnlock);
-            PlayerPrefs::SetInt(Key(StaticVariables::VidsWatchedToUnlock, d.PlaneId), 0);
+            PlayerPrefs::SetInt(PrefKey(StaticVariables::VidsToWatchToUnlock, d.PlaneId), d.vidsToWatchToUnlock);
+            PlayerPrefs::SetInt(PrefKey(StaticVariables::VidsWatchedToUnlock, d.PlaneId), 0);
         }
         else
-            PlayerPrefs::SetInt(Key(StaticVariables::VehicleTrialAwardedPrefs, d.PlaneId), 0);
+            PlayerPrefs::SetInt(PrefKey(StaticVariables::VehicleTrialAwardedPrefs, d.PlaneId), 0);
     }
 }
 
@@ -180,8 +180,8 @@ bool PlaneCatalogue::CanFly(const std::string& name) const
         return false;
     if (IsOwned(name))
         return true;
-    return PlayerPrefs::GetString(Key(StaticVariables::VehicleRewardType, p->data.PlaneId)) == "TryAble" &&
-           PlayerPrefs::GetInt(Key(StaticVariables::VehicleTrialAwardedPrefs, p->data.PlaneId)) == 1;
+    return PlayerPrefs::GetString(PrefKey(StaticVariables::VehicleRewardType, p->data.PlaneId)) == "TryAble" &&
+           PlayerPrefs::GetInt(PrefKey(StaticVariables::VehicleTrialAwardedPrefs, p->data.PlaneId)) == 1;
 }
 
 PlaneCatalogue::Offer PlaneCatalogue::OfferFor(const std::string& name) const
@@ -193,12 +193,12 @@ PlaneCatalogue::Offer PlaneCatalogue::OfferFor(const std::string& name) const
     int id = p->data.PlaneId;
     o.locked = !IsOwned(name);
     o.price = p->data.m_Price;
-    o.rewardType = PlayerPrefs::GetString(Key(StaticVariables::VehicleRewardType, id));
+    o.rewardType = PlayerPrefs::GetString(PrefKey(StaticVariables::VehicleRewardType, id));
     if (o.rewardType == "UnlockAble")
-        o.vidsLeft = std::max(0, PlayerPrefs::GetInt(Key(StaticVariables::VidsToWatchToUnlock, id)) -
-                                     PlayerPrefs::GetInt(Key(StaticVariables::VidsWatchedToUnlock, id)));
+        o.vidsLeft = std::max(0, PlayerPrefs::GetInt(PrefKey(StaticVariables::VidsToWatchToUnlock, id)) -
+                                     PlayerPrefs::GetInt(PrefKey(StaticVariables::VidsWatchedToUnlock, id)));
     else if (o.rewardType == "TryAble")
-        o.trialAwarded = PlayerPrefs::GetInt(Key(StaticVariables::VehicleTrialAwardedPrefs, id)) == 1;
+        o.trialAwarded = PlayerPrefs::GetInt(PrefKey(StaticVariables::VehicleTrialAwardedPrefs, id)) == 1;
     return o;
 }
 
@@ -321,10 +321,10 @@ void PlaneCatalogue::UnlockPlane_Awarded(const std::string& name)
     if (!p || IsOwned(name))
         return;
     int id = p->data.PlaneId;
-    int watched = PlayerPrefs::GetInt(Key(StaticVariables::VidsWatchedToUnlock, id)) + 1;
-    PlayerPrefs::SetInt(Key(StaticVariables::VidsWatchedToUnlock, id), watched);
+    int watched = PlayerPrefs::GetInt(PrefKey(StaticVariables::VidsWatchedToUnlock, id)) + 1;
+    PlayerPrefs::SetInt(PrefKey(StaticVariables::VidsWatchedToUnlock, id), watched);
     // At or past the count (a saved count already past it would otherwise never unlock).
-    if (watched < PlayerPrefs::GetInt(Key(StaticVariables::VidsToWatchToUnlock, id)))
+    if (watched < PlayerPrefs::GetInt(PrefKey(StaticVariables::VidsToWatchToUnlock, id)))
         return;
     Unlock(name);
     vehicleUnlocked = true;
@@ -341,7 +341,7 @@ void PlaneCatalogue::TryPlane_Awarded(const std::string& name)
     EnsureBuilt();
     Time::SetTimeScale(1);
     if (const Plane* p = Find(name))
-        PlayerPrefs::SetInt(Key(StaticVariables::VehicleTrialAwardedPrefs, p->data.PlaneId), 1);
+        PlayerPrefs::SetInt(PrefKey(StaticVariables::VehicleTrialAwardedPrefs, p->data.PlaneId), 1);
 }
 
 void PlaneCatalogue::TryPlane_Awarded()

@@ -1,16 +1,22 @@
 #pragma once
 // One level card of the level-selection screen: which mission it starts (Name, a key into
-// the catalogue), its zero-based levelID within its mode and what the card shows.
-// Lifecycle: scene data on a card object; the level screen reads it (the references to the
-// card's labels and buttons are filled by the menus work).
+// the catalogue), its zero-based levelID within its mode, what the card shows (reward, title,
+// number, rank picture) and its controls: the card button, the lock, the selection mark and
+// the unlock and play-once buttons that a locked card offers.
+// Lifecycle: scene data on a card object; the level screen reads it and wires its buttons each
+// time the screen is built. The references read null when the card has no such part.
 
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace sky
 {
+
 class LevelAttributes : public Behaviour
 {
 public:
@@ -18,9 +24,19 @@ public:
     int levelID = 0;
     int displayLevelID = 0;
     std::string Name;
+    // A key of the text table: the card's title.
     std::string DisplayName;
     std::string LevelDesc = "A quick brown fox jumps over the lazy dog.";
     int Reward = 0;
+    std::string RankSprite;
+    Ref<Button> LevelBtn;
+    Ref<Text> RewardText;
+    Ref<Text> TitleText;
+    Ref<Text> NumberText;
+    Ref<GameObject> PlayLevelOnceBtn;
+    Ref<GameObject> UnlockLevelBtn;
+    Ref<GameObject> SelectedInd;
+    Ref<GameObject> LevelLock;
 
     void Visit(FieldVisitor& v) override
     {
@@ -30,6 +46,15 @@ public:
         SKY_FIELD(v, DisplayName);
         SKY_FIELD(v, LevelDesc);
         SKY_FIELD(v, Reward);
+        SKY_FIELD(v, RankSprite);
+        SKY_FIELD(v, LevelBtn);
+        SKY_FIELD(v, RewardText);
+        SKY_FIELD(v, TitleText);
+        SKY_FIELD(v, NumberText);
+        SKY_FIELD(v, PlayLevelOnceBtn);
+        SKY_FIELD(v, UnlockLevelBtn);
+        SKY_FIELD(v, SelectedInd);
+        SKY_FIELD(v, LevelLock);
     }
 };
 } // namespace sky

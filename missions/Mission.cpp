@@ -85,6 +85,7 @@ void Mission::CopyFrom(Mission& c)
     m_MissionWaypointYOffset = c.m_MissionWaypointYOffset;
     Description = c.Description;
     name = c.name;
+    title = c.title;
     Landing = c.Landing;
     TakeOff = c.TakeOff;
     SpeedTut = c.SpeedTut;

@@ -1,6 +1,7 @@
 #include "missions/MissionsTypes.h"
 
 #include "engine/core/ComponentTypes.h"
+#include "engine/ui/UiMethods.h"
 #include "flight/DayNightController.h"
 #include "missions/AirPortPremisesControl.h"
 #include "missions/AngleCheckpoint.h"
@@ -55,6 +56,8 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LevelAttributes>();
     ComponentTypes::Register<LookAtConstraint>();
     ComponentTypes::Register<CutSceneManager>();
+    UiMethods::Register<CutSceneManager>("Skip", &CutSceneManager::Skip);
+    UiMethods::Register<CutSceneManager>("SetCutScene", &CutSceneManager::SetCutScene);
     ComponentTypes::Register<PlaneNightLightControl>();
     InstallMissionHooks();
 }

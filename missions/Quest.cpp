@@ -3,6 +3,7 @@
 
 #include "boosters/BoostersController.h"
 #include "engine/content/Content.h"
+#include "engine/core/Texts.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
@@ -154,7 +155,7 @@ void Quest::MissionCompleted()
     OnMissionStatusChanged.Invoke("Complete", m->missionNumber);
     GamePlayHud* hud = GamePlayHud::Existing();
     if (hud)
-        hud->InstructionUpdate("优秀工作，试飞任务完成");
+        hud->InstructionUpdate(Texts::Get("Quest.Completed"));
     ScreenFade::TriggerFadeInOutIfAny();
     BoostersController::ResetAll();
     if (AeroplaneController* ac = m_AeroplaneController.Get())
@@ -247,7 +248,7 @@ void Quest::MissionFailed()
     OnMissionStatusChanged.Invoke("Failed", m->missionNumber);
     GamePlayHud* hud = GamePlayHud::Existing();
     if (hud)
-        hud->InstructionUpdate("Mission Failed");
+        hud->InstructionUpdate(Texts::Get("Quest.Failed"));
     m->IsFailed = true;
     if (hud)
         hud->FadeIn();

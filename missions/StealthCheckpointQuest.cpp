@@ -1,6 +1,7 @@
 #include "missions/StealthCheckpointQuest.h"
 #include "progress/Screens.h"
 
+#include "engine/core/Texts.h"
 #include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/GroundDistance.h"
@@ -35,7 +36,7 @@ void StealthCheckpointQuest::MissionStarted(AeroplaneController* aeroplaneContro
 void StealthCheckpointQuest::EnableMissionUIObjects()
 {
     if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
-        hud->EnableLeftSideBar(true, "Altitude");
+        hud->EnableLeftSideBar(true, Texts::Get("StayLow.Bar"));
 }
 
 void StealthCheckpointQuest::InMissionProcess()
@@ -75,12 +76,11 @@ Routine StealthCheckpointQuest::Countdown(int seconds)
 {
     int counter = seconds;
     if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
-        hud->EnableFyingHighWarningText(true, "Altitude is too high, you will get detcted");
+        hud->EnableFyingHighWarningText(true, Texts::Get("StayLow.Warning"));
     while (counter >= 0)
     {
         if (GamePlayHud* hud = LiveHud(m_gamePlayUIController))
-            hud->UpdatemFyingHighInformationText("Time remaining to lower the plane " + std::to_string(counter) +
-                                                 " Seconds");
+            hud->UpdatemFyingHighInformationText(Texts::Format("StayLow.Countdown", {std::to_string(counter)}));
         co_await WaitForSeconds{1};
         --counter;
     }

@@ -52,6 +52,15 @@ public:
         return nullptr;
     }
 
+protected:
+    // For a singleton that lives on an object which starts switched off (a menu screen): call
+    // from Awake, so Existing() finds it while its screen is hidden.
+    void ClaimInstance()
+    {
+        if (!s_Instance)
+            s_Instance = static_cast<T*>(this);
+    }
+
 private:
     static inline Ref<T> s_Instance;
 };

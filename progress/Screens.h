@@ -98,7 +98,8 @@ public:
     virtual void OffBrake() = 0;
     virtual void TriggerAltitudeWarning(bool state) = 0;
     virtual void SetEngineLostWarning(bool state) = 0;
-    virtual void SetGroundText(int metres) = 0;
+    // Height above the ground in metres (the dashboard rounds it to show it).
+    virtual void SetGroundText(float metres) = 0;
     // The throttle slider is being dragged (the dashboard stops easing it back).
     virtual void ThrottleDragged() = 0;
     virtual void ThrottleHandlePointerUp() = 0;

@@ -37,6 +37,8 @@ public:
     static inline const std::string StartAdsAfterLevel = "StartAdsAfterLevel";
     static inline const std::string StartAdsAfterLevelLimit = "StartAdsAfterLevelLimit";
     static inline const std::string NoAdsTutorial = "NoAdsTutorial";
+    // 1 while the player came to the menus straight from the splash or from a mode's last level.
+    static inline const std::string ComeFromSplash = "ComeFromSplash";
     static inline const std::string NextAuto = "NextAuto";
     static inline const std::string FreeFlowPrefs = "FreeFlow";
     static inline const std::string FreeFlowBPrefs = "FreeFlowB";

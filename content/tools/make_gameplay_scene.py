@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Builds content/scenes/GamePlay.json: the airfield scene plus a second airfield, the
-mission catalogue, the level lists, the saved-game keeper and the day/night lighting.
-Edit the mission table below and run this again; the marker templates are in
-content/missions/markers/."""
-import json, math, os, copy
+mission catalogue, the level lists, the saved-game keeper, the day/night lighting and the
+screens (menus, intro, loading covers, pause panel; see make_ui.py). Edit the mission table
+below and run this again; the marker templates are in content/missions/markers/. Every
+text a player reads is a key of content/ui/texts.json: a mission's title, description and
+objectives are "Mission.<name>.Title", ".Description" and ".Objective<n>"."""
+import json, math, os, copy, sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import make_ui
 
 root = os.path.join(os.path.dirname(__file__), '..')
 base = json.load(open(os.path.join(root, 'scenes', 'airfield.json')))
@@ -28,9 +33,9 @@ B = (1500.0, 12.0, -200.0)  # second airfield's runway centre, runway heading so
 terrain = find('Landscape')['components'][0]['desc']
 terrain['flatZones'].append({"center": [B[0], B[1], 500], "size": [420, 3300], "yaw": 0, "blend": 320})
 
-# The development spawner is replaced by the mission's spawn points.
-objs[:] = [o for o in objs if o.get('name') != 'SpawnPoint']
-find('SceneController')['components'][0]['PostMissionCameraObject'] = 'rigs/PostMissionCam'
+# The development spawner is replaced by the mission's spawn points, and the camera rig in
+# the scene by the one the screen flow makes for each flight.
+objs[:] = [o for o in objs if o.get('name') not in ('SpawnPoint', 'MainPlaneCam')]
 
 def box(name, pos, size, color, emission=None, collider=True, layer='Ground', rot=None):
     mat = {"color": color}
@@ -155,9 +160,12 @@ NO_JET = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4"]
 NO_CARGO = ["ZI80", "Kestrel A2", "Pelican SP", "Vortex X1"]
 
 M = []
-# planes: the aircraft the mission offers (none: every aircraft but the helicopter).
+# `desc` is the English text kept in content/ui/texts.json under "Mission.<name>.Description"; it
+# stays here to read the table by. planes: the aircraft the mission offers (none: every
+# aircraft but the helicopter).
 def mission(name, mode, mtype, desc, reward, objectives, spawn=A_SPAWN, timing="Day", required=None, extra=None,
             quest=None, group=None, planes=None):
+    assert make_ui.TEXTS.get("Mission.%s.Description" % name) == desc, "texts.json: Mission.%s.Description" % name
     M.append(dict(name=name, mode=mode, type=mtype, desc=desc, reward=reward, objectives=objectives,
                   spawn=spawn, timing=timing, required=required, extra=extra or {}, quest=quest, group=group,
                   planes=planes or []))
@@ -269,7 +277,6 @@ groups = {
 missions_root = {"name": "Missions", "children": []}
 manager_refs, waypoints = [], []
 levels = {m: [] for m in ("Tutorial", "Cargo", "Career", "Rescue", "FreeFlight")}
-cards = {"name": "LevelCards", "children": []}
 for m in M:
     level = len(levels[m['mode']])
     locs = []
@@ -292,14 +299,15 @@ for m in M:
         mo["children"].append({"name": "QuestSettings", "active": False, "components": [m['quest']]})
     objectives = []
     for i, o in enumerate(m['objectives']):
-        objectives.append({"ObjectiveDescription": o.get('text', "Objective %d of %s" % (i + 1, m['name'])),
+        objectives.append({"ObjectiveDescription": make_ui.key("Mission.%s.Objective%d" % (m['name'], i + 1)),
                            "ObjectiveLocation": "Missions/%s/Objectives/Objective%d" % (m['name'], i),
                            "CheckPointObject": o['marker']})
     lights = []
     if m['timing'] == 'Night':
         lights = ["NorthRunwayLights", "SouthRunwayLights"]
-    comp = {"type": "Mission", "name": m['name'], "title": m['name'], "levelID": level + 1,
-            "AnalyticsLevelID": "%s_%d" % (m['mode'], level + 1), "Description": m['desc'],
+    comp = {"type": "Mission", "name": m['name'], "title": make_ui.key("Mission.%s.Title" % m['name']),
+            "levelID": level + 1, "AnalyticsLevelID": "%s_%d" % (m['mode'], level + 1),
+            "Description": make_ui.key("Mission.%s.Description" % m['name']),
             "MissionType": m['type'], "Timing": m['timing'], "Reward": m['reward'],
             "SpawnPoint": "Missions/%s/SpawnPoint" % m['name'], "RunWayLights": lights,
             "RequiredPlanes": m['planes'], "MissionObjectives": objectives,
@@ -308,13 +316,8 @@ for m in M:
     mo["components"] = [comp]
     missions_root["children"].append(mo)
     manager_refs.append("Missions/%s" % m['name'])
-    card = {"name": "%s%d" % (m['mode'], level), "components": [{"type": "LevelAttributes", "levelID": level,
-            "displayLevelID": level + 1, "Name": m['name'], "DisplayName": m['name'], "LevelDesc": m['desc'],
-            "Reward": m['reward']}]}
-    cards["children"].append(card)
-    levels[m['mode']].append("LevelCards/%s" % card['name'])
+    levels[m['mode']].append(m)
 objs.append(missions_root)
-objs.append(cards)
 mission_objects = {"name": "MissionObjects", "children": []}
 waypoints = []
 for name, kids in groups.items():
@@ -323,10 +326,47 @@ for name, kids in groups.items():
 objs.append(mission_objects)
 objs.append({"name": "MissionsManager", "components": [{"type": "MissionsManager", "mission": manager_refs},
              {"type": "WaypointController", "m_waypointsList": waypoints}]})
-objs.append({"name": "LevelSelection", "components": [{"type": "LevelSelectionController",
-             "LevelAttrData_Tutorial": levels["Tutorial"], "LevelAttrData_Cargo": levels["Cargo"],
-             "LevelAttrData_Career": levels["Career"], "LevelAttrData_Rescue": levels["Rescue"],
-             "LevelAttrData_FreeFlight": levels["FreeFlight"]}]})
 
-json.dump(base, open(os.path.join(root, 'scenes', 'GamePlay.json'), 'w'), indent=1)
+# ---- The screens. The menus, the overlay and the pause panel are scene objects (their
+# buttons call the scene's screen flow); the flight HUD is the ui/FlightHUD template, wired here
+# to the overlay's covers.
+make_ui.write_common()
+wiring = make_ui.overlay_wiring()
+objs.append(make_ui.menus_root(levels))
+objs.append(make_ui.overlay_root())
+objs.append(make_ui.pause_root())
+hud = find('HUD')
+hud['components'] = [dict({"type": "GamePlayUIController"}, **wiring["GamePlayUIController"])]
+find('CutScenes')['components'][0].update(wiring["CutSceneManager"])
+
+# The showroom: the apron in front of the hangars, filmed by the menu camera; the aircraft
+# screen shows its display model at the anchor, the other menus the ZI80 parked there.
+SHOW = (86, 13.1, -455)
+objs.append({"name": "Showroom", "position": list(SHOW), "rotation": [0, 200, 0], "children": [
+    {"name": "PlaneAnchor"},
+    {"name": "MenuPlane", "template": "resources/StaticPlanes/ZI80"}]})
+objs.append({"name": "MenuCamera", "position": [70, 15.5, -470], "rotation": [6, 38, 0], "active": False,
+             "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 6000}]})
+objs.append({"name": "IntroCamera", "active": False,
+             "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 6000}]})
+objs.append({"name": "MenuManager", "components": [
+    {"type": "GameUIManager", "m_PlayerCash": ["Menus/TopBar/Coins/Amount"]},
+    {"type": "ScenesManagementScript"}, {"type": "LevelReset"}]})
+
+menu_world = ["MenuCamera", "Showroom/MenuPlane", "Menus/TopBar"]
+screens = [
+    {"m_Name": "MainMenu", "m_Objects": ["Menus/MainMenu"] + menu_world},
+    {"m_Name": "ModeSelection", "m_Objects": ["Menus/ModeSelection"] + menu_world},
+    {"m_Name": "LevelSelection", "m_Objects": ["Menus/LevelSelection"] + menu_world},
+    {"m_Name": "PlaneSelection", "m_Objects": ["Menus/PlaneSelection", "MenuCamera", "Menus/TopBar"]},
+    {"m_Name": "GamePlay", "m_Objects": [], "m_Canvases": ["HUD"]},
+    {"m_Name": "Store", "m_Objects": ["Menus/Store"] + menu_world},
+]
+find('SceneController')['components'] = [dict({
+    "type": "SceneController", "m_BackButton": "Menus/TopBar/BackButton", "noAdLoadTime": 2.5,
+    "withAdLoadTime": 2.5, "CameraObject": "rigs/MainPlaneCam", "PostMissionCameraObject": "rigs/PostMissionCam",
+    "m_PreviousIndex": 0, "m_startIndex": 0, "m_Screens": screens,
+    "m_PlaneSelection": "Menus/PlaneSelection"}, **wiring["SceneController"])]
+
+json.dump(base, open(os.path.join(root, 'scenes', 'GamePlay.json'), 'w'), indent=1, ensure_ascii=False)
 print("%d missions" % len(M))

@@ -13,6 +13,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Texts.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -550,10 +551,42 @@ namespace Content
 void SetRoot(const std::string& directory) { ContentRoot::Set(directory); }
 const std::string& Root() { return ContentRoot::Get(); }
 
+namespace
+{
+// content/ui/texts.json, {"texts": {"Key": "text", ...}}: the table of player-facing texts.
+std::string LoadTexts()
+{
+    const char* file = "ui/texts.json";
+    if (!fs::exists(fs::path(ContentRoot::Get()) / file))
+        return {};
+    json j;
+    std::string err;
+    if (!ReadJson(file, j, err))
+        return err;
+    if (!j.is_object() || !j.contains("texts") || !j["texts"].is_object())
+        return std::string(file) + ": expected {\"texts\": {\"Key\": \"text\", ...}}";
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "texts" && it.key() != "comment")
+            return std::string(file) + ": unknown key '" + Printable(it.key()) + "' (expected texts)";
+    std::map<std::string, std::string, std::less<>> table;
+    for (auto it = j["texts"].begin(); it != j["texts"].end(); ++it)
+    {
+        if (!it.value().is_string())
+            return std::string(file) + ": texts." + Printable(it.key()) + ": expected a text, got " +
+                   content::Describe(it.value());
+        table[it.key()] = it.value().get<std::string>();
+    }
+    Texts::SetTable(std::move(table));
+    return {};
+}
+} // namespace
+
 Status Install()
 {
     SceneManager::SetBuilder(
         [](const std::string& name, Scene* into) { return std::make_unique<ContentSceneBuild>(name, into); });
+    if (std::string err = LoadTexts(); !err.empty())
+        return Fail(err);
     if (!fs::exists(fs::path(ContentRoot::Get()) / "settings.json"))
         return {};
     json s;
@@ -694,12 +727,14 @@ std::string JsonErrorPlace(const std::string& text, const std::exception& error,
            (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
 }
 
-std::vector<std::string> SceneNames()
+std::vector<std::string> SceneNames() { return TemplateNames("scenes"); }
+
+std::vector<std::string> TemplateNames(const std::string& folder)
 {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(fs::path(ContentRoot::Get()) / "scenes", ec))
-        if (e.path().extension() == ".json")
+    for (auto& e : fs::directory_iterator(fs::path(ContentRoot::Get()) / folder, ec))
+        if (e.is_regular_file(ec) && e.path().extension() == ".json")
             out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;

@@ -58,6 +58,8 @@ Status ValidateReachable(const std::vector<std::string>& scenes, const std::vect
 void ForgetParsedTemplates();
 // Every scene name under content/scenes.
 std::vector<std::string> SceneNames();
+// The names (without ".json") of the files in a content folder ("aircraft"), sorted.
+std::vector<std::string> TemplateNames(const std::string& folder);
 // "LINE:COLUMN: <what>: <detail>" for an exception the JSON parser threw on `text` (a
 // syntax error, or a number beyond the range of a double), for any file format built on JSON.
 std::string JsonErrorPlace(const std::string& text, const std::exception& error, const char* what = "malformed JSON");

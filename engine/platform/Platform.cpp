@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/detail/WebPlatform.h"
@@ -188,6 +189,12 @@ std::string InitWindow(const PlatformOptions& o)
     s.fullscreen = o.fullscreen;
     s.backend = "sdl-window";
     UpdateDrawable();
+    // The window shows the loading colour at once, not what the window system left in it,
+    // while the first screen is built (its shaders alone take a tenth of a second on a
+    // software rasteriser).
+    glClearColor(0.04f, 0.06f, 0.09f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(s.window);
     s.input.OpenControllers();
     return {};
 }
@@ -500,7 +507,7 @@ void ResumeClock() { S().resumed = true; }
 int RunFrames(std::function<int()> frame, std::function<void(bool)> paused)
 {
 #ifdef __EMSCRIPTEN__
-    platform::web::RunFrames(std::move(frame));
+    platform::web::RunFrames(std::move(frame), std::move(paused));
 #endif
     for (;;)
     {

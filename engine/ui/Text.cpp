@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/Fields.h"
+#include "engine/core/Texts.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/FontCache.h"
@@ -144,9 +145,9 @@ bool NoBreakBefore(char32_t c)
 }
 } // namespace
 
-struct Text::Layout
+// Everything a layout depends on besides the rectangle and the pixel scale.
+struct TextParams
 {
-    // What the cached layout was made for.
     std::string text;
     int fontSize = 0;
     bool bold = false, rich = false;
@@ -155,6 +156,15 @@ struct Text::Layout
     VerticalWrapMode vertical{};
     float lineSpacing = 0;
     Color color;
+    bool bestFit = false;
+    int minSize = 0;
+    bool operator==(const TextParams&) const = default;
+};
+
+struct Text::Layout
+{
+    // What the cached layout was made for.
+    TextParams params;
     float width = -1, height = -1, sx = 0, sy = 0;
     bool valid = false;
 
@@ -166,6 +176,7 @@ struct Text::Layout
     std::vector<Glyph> glyphs;
     std::vector<Draw> draws;
     int lines = 0;
+    int fittedSize = 0;
     float textWidth = 0, textHeight = 0; // pixels
 
     std::vector<RichChar> chars;
@@ -181,6 +192,7 @@ Text::~Text() = default;
 void Text::Visit(FieldVisitor& v)
 {
     Graphic::Visit(v);
+    SKY_FIELD_NAMED(v, "key", m_Key);
     SKY_FIELD_NAMED(v, "text", m_Text);
     SKY_FIELD_NAMED(v, "fontSize", m_FontSize);
     SKY_FIELD_NAMED(v, "bold", m_Bold);
@@ -189,15 +201,27 @@ void Text::Visit(FieldVisitor& v)
     SKY_FIELD_NAMED(v, "horizontalOverflow", m_HorizontalOverflow);
     SKY_FIELD_NAMED(v, "verticalOverflow", m_VerticalOverflow);
     SKY_FIELD_NAMED(v, "lineSpacing", m_LineSpacing);
+    SKY_FIELD_NAMED(v, "resizeTextForBestFit", m_BestFit);
+    SKY_FIELD_NAMED(v, "resizeTextMinSize", m_MinSize);
     if (v.Writes())
     {
         m_FontSize = std::clamp(m_FontSize, 1, 1000);
+        m_MinSize = std::clamp(m_MinSize, 1, 1000);
+        // A label that names a key shows the text table's text for it.
+        if (!m_Key.empty())
+            m_Text = Texts::Get(m_Key);
         Invalidate();
     }
 }
 
 void Text::Invalidate() { m_Layout->valid = false; }
 void Text::SetText(std::string text) { m_Text = std::move(text); }
+void Text::SetKey(std::string key)
+{
+    m_Key = std::move(key);
+    if (!m_Key.empty())
+        m_Text = Texts::Get(m_Key);
+}
 void Text::SetFontSize(int size) { m_FontSize = std::clamp(size, 1, 1000); }
 void Text::SetBold(bool on) { m_Bold = on; }
 void Text::SetAlignment(TextAnchor a) { m_Alignment = a; }
@@ -205,50 +229,33 @@ void Text::SetRichText(bool on) { m_RichText = on; }
 void Text::SetHorizontalOverflow(HorizontalWrapMode m) { m_HorizontalOverflow = m; }
 void Text::SetVerticalOverflow(VerticalWrapMode m) { m_VerticalOverflow = m; }
 void Text::SetLineSpacing(float s) { m_LineSpacing = s; }
+void Text::SetBestFit(bool on, int minSize)
+{
+    m_BestFit = on;
+    m_MinSize = std::clamp(minSize, 1, 1000);
+}
+int Text::fittedFontSize() const { return m_Layout->fittedSize > 0 ? m_Layout->fittedSize : m_FontSize; }
 
 namespace
 {
-bool Same(const Text::Layout& L, const std::string& text, int fontSize, bool bold, bool rich, TextAnchor align,
-          HorizontalWrapMode wrap, VerticalWrapMode vertical, float lineSpacing, Color color, float width, float height,
-          float sx, float sy)
+// A line of the layout: characters [start, end) and their width in pixels (trailing spaces
+// left out).
+struct Line
 {
-    return L.valid && L.fontSize == fontSize && L.bold == bold && L.rich == rich && L.alignment == align &&
-           L.wrap == wrap && L.vertical == vertical && L.lineSpacing == lineSpacing && L.color == color &&
-           L.width == width && L.height == height && L.sx == sx && L.sy == sy && L.text == text;
-}
+    size_t start, end;
+    float width;
+};
 
-// Lays `text` out for a rectangle of width x height canvas units shown at sx, sy pixels per
-// unit. Positions are pixels from the rectangle's top-left corner, y down.
-void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bool rich, TextAnchor align,
-           HorizontalWrapMode wrap, VerticalWrapMode vertical, float lineSpacing, Color color, float width,
-           float height, float sx, float sy)
+// Step 1: the characters with their style, tags taken out.
+void ParseChars(Text::Layout& L, const TextParams& p)
 {
-    L.text = text;
-    L.fontSize = fontSize;
-    L.bold = bold;
-    L.rich = rich;
-    L.alignment = align;
-    L.wrap = wrap;
-    L.vertical = vertical;
-    L.lineSpacing = lineSpacing;
-    L.color = color;
-    L.width = width;
-    L.height = height;
-    L.sx = sx;
-    L.sy = sy;
-    L.valid = true;
-    L.glyphs.clear();
-    L.draws.clear();
-    L.lines = 0;
-    L.textWidth = L.textHeight = 0;
-
-    // 1. Characters with their style.
     auto& chars = L.chars;
     chars.clear();
     Style st;
+    const std::string& text = p.text;
     for (size_t i = 0; i < text.size();)
     {
-        if (rich && text[i] == '<')
+        if (p.rich && text[i] == '<')
         {
             size_t close = text.find('>', i + 1);
             size_t reopen = text.find('<', i + 1);
@@ -262,17 +269,20 @@ void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bo
         char32_t cp = DecodeUtf8(text, i);
         if (cp == '\r')
             continue;
-        Color c = color;
+        Color c = p.color;
         if (!st.colors.empty())
-            c = st.colors.back().WithAlpha(st.colors.back().a * color.a);
-        float size = st.sizes.empty() ? static_cast<float>(fontSize) : st.sizes.back();
-        chars.push_back({cp == '\t' ? U' ' : cp, c, bold || st.bold > 0, size});
+            c = st.colors.back().WithAlpha(st.colors.back().a * p.color.a);
+        float size = st.sizes.empty() ? static_cast<float>(p.fontSize) : st.sizes.back();
+        chars.push_back({cp == '\t' ? U' ' : cp, c, p.bold || st.bold > 0, size});
     }
-    if (chars.empty() || sx <= 0 || sy <= 0)
-        return;
+}
 
-    // 2. Faces, raster sizes and advances. Glyphs are rasterised at the size they cover on
-    // screen; only beyond kMaxRasterSize are they stretched.
+// Step 2: faces, raster sizes and advances, with every size multiplied by `scale` (best fit).
+// Glyphs are rasterised at the size they cover on screen; only beyond kMaxRasterSize are they
+// stretched.
+void MeasureChars(Text::Layout& L, float scale, float sy)
+{
+    const auto& chars = L.chars;
     size_t n = chars.size();
     L.advances.assign(n, 0.0f);
     L.faces.assign(n, -1);
@@ -280,7 +290,7 @@ void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bo
     L.stretch.assign(n, 1.0f);
     for (size_t i = 0; i < n; ++i)
     {
-        float px = chars[i].size * sy;
+        float px = chars[i].size * scale * sy;
         int raster = std::clamp(static_cast<int>(std::lround(px)), 1, kMaxRasterSize);
         L.sizes[i] = raster;
         L.stretch[i] = px > kMaxRasterSize ? px / raster : 1.0f;
@@ -295,21 +305,20 @@ void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bo
             adv += FontCache::Kerning(face, chars[i - 1].cp, chars[i].cp, raster) * L.stretch[i];
         L.advances[i] = adv;
     }
+}
 
-    // 3. Lines: [start, end) ranges, broken at spaces and around Chinese characters.
-    struct Line
-    {
-        size_t start, end;
-        float width;
-    };
+// Step 3: line breaking at `limit` pixels, at spaces and around Chinese characters, from the
+// advances given (those of the layout, or scaled ones while trying sizes).
+std::vector<Line> BreakLines(const std::vector<RichChar>& chars, const std::vector<float>& advances, float limit)
+{
     std::vector<Line> lines;
-    float limit = wrap == HorizontalWrapMode::Wrap ? width * sx + 0.5f : 1e30f;
+    size_t n = chars.size();
     auto measure = [&](size_t a, size_t b) {
         while (b > a && chars[b - 1].cp == ' ')
             --b;
         float w = 0;
         for (size_t k = a; k < b; ++k)
-            w += L.advances[k];
+            w += advances[k];
         return w;
     };
     size_t start = 0;
@@ -328,13 +337,13 @@ void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bo
         }
         if (cp == ' ')
         {
-            x += L.advances[i];
+            x += advances[i];
             lastBreak = i + 1;
             continue;
         }
         if (IsCjk(cp) && i > start && !NoBreakBefore(cp))
             lastBreak = i;
-        if (x + L.advances[i] > limit && i > start)
+        if (x + advances[i] > limit && i > start)
         {
             size_t end = lastBreak > start ? lastBreak : i;
             lines.push_back({start, end, measure(start, end)});
@@ -344,15 +353,63 @@ void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bo
             lastBreak = 0;
             x = 0;
             for (size_t k = start; k < i; ++k)
-                x += L.advances[k];
+                x += advances[k];
         }
-        x += L.advances[i];
+        x += advances[i];
         if (IsCjk(cp) && i + 1 < n && !NoBreakBefore(chars[i + 1].cp))
             lastBreak = i + 1;
     }
     lines.push_back({start, n, measure(start, n)});
+    return lines;
+}
 
-    // 4. Line heights from the largest size on each line.
+// Best fit: the largest whole font size from p.fontSize down to p.minSize at which the text,
+// wrapped as set, fits the rectangle (boxW x boxH pixels). Tried on the advances measured at
+// the full size, scaled, so trying sizes rasterises nothing; a small margin covers hinting.
+int FitSize(Text::Layout& L, const TextParams& p, float boxW, float boxH, float sy)
+{
+    MeasureChars(L, 1.0f, sy);
+    int lo = std::min(p.minSize, p.fontSize), hi = p.fontSize;
+    std::vector<float> scaled(L.advances.size());
+    auto fits = [&](int size) {
+        float k = static_cast<float>(size) / static_cast<float>(p.fontSize);
+        for (size_t i = 0; i < scaled.size(); ++i)
+            scaled[i] = L.advances[i] * k * 1.03f;
+        float limit = p.wrap == HorizontalWrapMode::Wrap ? boxW + 0.5f : 1e30f;
+        std::vector<Line> lines = BreakLines(L.chars, scaled, limit);
+        float total = 0;
+        for (size_t li = 0; li < lines.size(); ++li)
+        {
+            float h = 0;
+            for (size_t c = lines[li].start; c < lines[li].end; ++c)
+                h = std::max(h, Fonts::LineHeight(L.chars[c].size * k * sy));
+            if (h == 0)
+                h = Fonts::LineHeight(static_cast<float>(size) * sy);
+            total += li + 1 < lines.size() ? h * p.lineSpacing : h;
+            if (lines[li].width > boxW + 0.5f)
+                return false;
+        }
+        return total <= boxH + 0.5f;
+    };
+    if (fits(hi))
+        return hi;
+    while (lo < hi)
+    {
+        int mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// Steps 4 and 5: line heights from the largest size on each line, then the glyphs placed in
+// the rectangle. Text taller than its rectangle starts at the top whatever the alignment, so
+// the first line is never pushed out above it.
+void EmitGlyphs(Text::Layout& L, const std::vector<Line>& lines, const TextParams& p, float boxW, float boxH, float sy)
+{
+    const auto& chars = L.chars;
     std::vector<float> ascents(lines.size()), heights(lines.size());
     float total = 0;
     for (size_t li = 0; li < lines.size(); ++li)
@@ -365,34 +422,32 @@ void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bo
         }
         if (h == 0)
         {
-            int raster = std::clamp(static_cast<int>(std::lround(fontSize * sy)), 1, kMaxRasterSize);
+            int raster = std::clamp(static_cast<int>(std::lround(L.fittedSize * sy)), 1, kMaxRasterSize);
             asc = FontCache::Ascent(raster);
             h = Fonts::LineHeight(static_cast<float>(raster));
         }
         ascents[li] = asc;
         heights[li] = h;
-        total += li + 1 < lines.size() ? h * lineSpacing : h;
+        total += li + 1 < lines.size() ? h * p.lineSpacing : h;
     }
     size_t shown = lines.size();
-    if (vertical == VerticalWrapMode::Truncate)
+    if (p.vertical == VerticalWrapMode::Truncate)
     {
-        float y = 0, box = height * sy + 0.5f;
+        float y = 0, box = boxH + 0.5f;
         for (shown = 0; shown < lines.size(); ++shown)
         {
             if (y + heights[shown] > box)
                 break;
-            y += heights[shown] * lineSpacing;
+            y += heights[shown] * p.lineSpacing;
         }
         total = 0;
         for (size_t li = 0; li < shown; ++li)
-            total += li + 1 < shown ? heights[li] * lineSpacing : heights[li];
+            total += li + 1 < shown ? heights[li] * p.lineSpacing : heights[li];
     }
 
-    // 5. Placement.
-    int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
-    float boxW = width * sx, boxH = height * sy;
+    int col = static_cast<int>(p.alignment) % 3, row = static_cast<int>(p.alignment) / 3;
     float top = row == 0 ? 0.0f : row == 1 ? (boxH - total) * 0.5f : boxH - total;
-    top = std::round(top);
+    top = std::round(std::max(top, 0.0f));
     float widest = 0;
     for (size_t li = 0; li < shown; ++li)
     {
@@ -417,22 +472,60 @@ void Build(Text::Layout& L, const std::string& text, int fontSize, bool bold, bo
             }
             pen += L.advances[k];
         }
-        top += heights[li] * lineSpacing;
+        top += heights[li] * p.lineSpacing;
     }
     L.lines = static_cast<int>(shown);
     L.textWidth = widest;
     L.textHeight = total;
 }
+
+bool Same(const Text::Layout& L, const TextParams& p, float width, float height, float sx, float sy)
+{
+    return L.valid && L.width == width && L.height == height && L.sx == sx && L.sy == sy && L.params == p;
+}
+
+// Lays the text out for a rectangle of width x height canvas units shown at sx, sy pixels per
+// unit. Positions are pixels from the rectangle's top-left corner, y down.
+void Build(Text::Layout& L, const TextParams& p, float width, float height, float sx, float sy)
+{
+    L.params = p;
+    L.width = width;
+    L.height = height;
+    L.sx = sx;
+    L.sy = sy;
+    L.valid = true;
+    L.glyphs.clear();
+    L.draws.clear();
+    L.lines = 0;
+    L.fittedSize = p.fontSize;
+    L.textWidth = L.textHeight = 0;
+
+    ParseChars(L, p);
+    if (L.chars.empty() || sx <= 0 || sy <= 0)
+        return;
+    float boxW = width * sx, boxH = height * sy;
+    if (p.bestFit && width > 0 && height > 0)
+        L.fittedSize = FitSize(L, p, boxW, boxH, sy);
+    MeasureChars(L, static_cast<float>(L.fittedSize) / static_cast<float>(p.fontSize), sy);
+    float limit = p.wrap == HorizontalWrapMode::Wrap ? boxW + 0.5f : 1e30f;
+    std::vector<Line> lines = BreakLines(L.chars, L.advances, limit);
+    EmitGlyphs(L, lines, p, boxW, boxH, sy);
+}
 } // namespace
+
+TextParams Text::Params() const
+{
+    return {m_Text,        m_FontSize, m_Bold,    m_RichText, m_Alignment, m_HorizontalOverflow, m_VerticalOverflow,
+            m_LineSpacing, m_Color,    m_BestFit, m_MinSize};
+}
 
 void Text::Populate(UiDrawContext& ctx)
 {
     float sx = ctx.toScreen.x.Magnitude(), sy = ctx.toScreen.y.Magnitude();
     Layout& L = *m_Layout;
-    if (!Same(L, m_Text, m_FontSize, m_Bold, m_RichText, m_Alignment, m_HorizontalOverflow, m_VerticalOverflow,
-              m_LineSpacing, m_Color, ctx.rect.width, ctx.rect.height, sx, sy))
-        Build(L, m_Text, m_FontSize, m_Bold, m_RichText, m_Alignment, m_HorizontalOverflow, m_VerticalOverflow,
-              m_LineSpacing, m_Color, ctx.rect.width, ctx.rect.height, sx, sy);
+    TextParams p = Params();
+    if (!Same(L, p, ctx.rect.width, ctx.rect.height, sx, sy))
+        Build(L, p, ctx.rect.width, ctx.rect.height, sx, sy);
     if (L.glyphs.empty())
         return;
     Vector2 topLeft(ctx.rect.x, ctx.rect.y + ctx.rect.height);
@@ -467,10 +560,9 @@ void Text::UpdateLayout() const
         if (RectTransform* rt = GetComponent<RectTransform>())
             r = rt->rect();
     Layout& L = *m_Layout;
-    if (!Same(L, m_Text, m_FontSize, m_Bold, m_RichText, m_Alignment, m_HorizontalOverflow, m_VerticalOverflow,
-              m_LineSpacing, m_Color, r.width, r.height, sx, sy))
-        Build(L, m_Text, m_FontSize, m_Bold, m_RichText, m_Alignment, m_HorizontalOverflow, m_VerticalOverflow,
-              m_LineSpacing, m_Color, r.width, r.height, sx, sy);
+    TextParams p = Params();
+    if (!Same(L, p, r.width, r.height, sx, sy))
+        Build(L, p, r.width, r.height, sx, sy);
 }
 
 const std::vector<Text::Glyph>& Text::glyphs() const { return m_Layout->glyphs; }
@@ -481,8 +573,11 @@ float Text::preferredWidth() const
     UiFrame f = UiLayout::FrameOf(gameObject());
     float sx = f.onCanvas ? f.toScreen.x.Magnitude() : 1.0f, sy = f.onCanvas ? f.toScreen.y.Magnitude() : 1.0f;
     Layout scratch;
-    Build(scratch, m_Text, m_FontSize, m_Bold, m_RichText, m_Alignment, HorizontalWrapMode::Overflow,
-          VerticalWrapMode::Overflow, m_LineSpacing, m_Color, 0, 0, sx, sy);
+    TextParams p = Params();
+    p.wrap = HorizontalWrapMode::Overflow;
+    p.vertical = VerticalWrapMode::Overflow;
+    p.bestFit = false;
+    Build(scratch, p, 0, 0, sx, sy);
     return scratch.textWidth / sx;
 }
 
@@ -491,8 +586,10 @@ float Text::preferredHeight() const
     UiFrame f = UiLayout::FrameOf(gameObject());
     float sx = f.onCanvas ? f.toScreen.x.Magnitude() : 1.0f, sy = f.onCanvas ? f.toScreen.y.Magnitude() : 1.0f;
     Layout scratch;
-    Build(scratch, m_Text, m_FontSize, m_Bold, m_RichText, m_Alignment, m_HorizontalOverflow,
-          VerticalWrapMode::Overflow, m_LineSpacing, m_Color, f.rect.width, 0, sx, sy);
+    TextParams p = Params();
+    p.vertical = VerticalWrapMode::Overflow;
+    p.bestFit = false;
+    Build(scratch, p, f.rect.width, 0, sx, sy);
     return scratch.textHeight / sy;
 }
 } // namespace sky

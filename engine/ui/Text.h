@@ -5,7 +5,9 @@
 // colour names, and the hex digits without '#'), <b>...</b>, <i>...</i> (drawn upright) and
 // <size=N>...</size> (N in canvas units); anything else that looks like a tag is shown as
 // typed. Lines break at spaces, and anywhere between Chinese characters, when wrapping is on;
-// "\n" always breaks. Glyphs are rasterised at the size they cover on screen (font size times
+// "\n" always breaks. Text taller than its rectangle starts at the rectangle's top, so its
+// first line always shows; best fit ("resizeTextForBestFit") shrinks it until it fits.
+// Glyphs are rasterised at the size they cover on screen (font size times
 // the canvas scale times any scale above), so text stays crisp at every window size.
 // The laid-out glyphs are cached and rebuilt only when the text, its settings, the rectangle
 // or the pixel scale change; glyphs() is transient (valid until the next layout).
@@ -48,6 +50,8 @@ enum class VerticalWrapMode
 };
 SKY_ENUM_NAMES(VerticalWrapMode, "Truncate", "Overflow")
 
+struct TextParams; // private to the UI library
+
 class Text : public Graphic
 {
 public:
@@ -59,6 +63,9 @@ public:
 
     const std::string& text() const { return m_Text; }
     void SetText(std::string text);
+    // The text-table key the label shows (content: "key"); setting one shows its text.
+    const std::string& key() const { return m_Key; }
+    void SetKey(std::string key);
     int fontSize() const { return m_FontSize; }
     void SetFontSize(int size);
     bool bold() const { return m_Bold; }
@@ -74,6 +81,14 @@ public:
     // Multiplies the font's line height.
     float lineSpacing() const { return m_LineSpacing; }
     void SetLineSpacing(float s);
+
+    // Best fit: the text is drawn at the largest size from fontSize down to minSize at which
+    // it fits its rectangle (wrapped, when wrapping is on); below that it overflows.
+    bool bestFit() const { return m_BestFit; }
+    int bestFitMinSize() const { return m_MinSize; }
+    void SetBestFit(bool on, int minSize);
+    // The font size of the last layout (fontSize unless best fit shrank it).
+    int fittedFontSize() const;
 
     // The size the text needs on one line per paragraph (no wrapping), in canvas units.
     float preferredWidth() const;
@@ -98,6 +113,8 @@ public:
 
 private:
     void Invalidate();
+    TextParams Params() const;
+    std::string m_Key;
     std::string m_Text;
     int m_FontSize = 32;
     bool m_Bold = false;
@@ -106,6 +123,8 @@ private:
     HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Overflow;
     float m_LineSpacing = 1.0f;
+    bool m_BestFit = false;
+    int m_MinSize = 10;
     std::unique_ptr<Layout> m_Layout;
 };
 } // namespace sky

@@ -628,6 +628,8 @@ std::optional<Vector2> TapPoint(GameObject* element, std::string* why)
     const UiNode* n = s.NodeOf(element);
     if (!n)
         return fail("\"" + name + "\" is not shown on any enabled canvas");
+    if (Selectable* sel = element->GetComponent<Selectable>(); sel && !sel->IsUsable())
+        return fail("\"" + name + "\" is not interactable");
     const Rect& r = n->frame.rect;
     Vector2 centre = n->frame.toScreen.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     GameObject* hit = s.Raycast(centre);
@@ -636,6 +638,20 @@ std::optional<Vector2> TapPoint(GameObject* element, std::string* why)
             "\"" + name + "\" would not get the tap: " +
             (hit ? "\"" + hit->GetName() + "\" is on top of it" : std::string("nothing catches the pointer there")));
     return centre;
+}
+
+bool CanPress(GameObject* element, std::string* why) { return TapPoint(element, why).has_value(); }
+
+bool CanPress(std::string_view nameOrPath, std::string* why)
+{
+    GameObject* go = FindByName(nameOrPath);
+    if (!go)
+    {
+        if (why)
+            *why = "no active element \"" + std::string(nameOrPath) + "\"";
+        return false;
+    }
+    return CanPress(go, why);
 }
 
 bool Press(GameObject* element)

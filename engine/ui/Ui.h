@@ -40,12 +40,15 @@ bool IsRunning();
 // ("HUD/TopBar/Pause"). With several of the name, the one drawn on top.
 GameObject* FindByName(std::string_view nameOrPath);
 // Where a tap on the element lands: its centre in screen pixels (origin bottom-left). Empty,
-// with the reason in `why`, when the element is missing or inactive, or something else would
-// take the tap there.
+// with the reason in `why`, when the tap would not reach it (see CanPress).
 std::optional<Vector2> TapPoint(GameObject* element, std::string* why = nullptr);
 // Queues a tap at the element's centre (TapPoint) for the start of the next frame. Returns
 // false (and logs why) when there is no such point.
 bool Press(GameObject* element);
+// Whether a tap would reach the element now: active, shown on an enabled canvas, on top at
+// its centre and, for a control, interactable. `why` (may be null) says what stops it.
+bool CanPress(GameObject* element, std::string* why = nullptr);
+bool CanPress(std::string_view nameOrPath, std::string* why = nullptr);
 bool Press(std::string_view nameOrPath);
 // Queues a tap at a screen point (pixels, origin bottom-left).
 void PressAt(Vector2 screen);

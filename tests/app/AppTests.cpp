@@ -147,8 +147,16 @@ TEST(App, AScreenshotWithoutASceneShowsTheStartScene)
     sky::Result<std::shared_ptr<sky::Texture>> loaded = sky::render::LoadPng(shot.string());
     ASSERT_TRUE(loaded) << loaded.Error();
     std::shared_ptr<sky::Texture> png = loaded.Value();
-    const uint8_t* p = png->Pixels().data() + (static_cast<size_t>(120) * png->Width() + 640) * 4;
-    EXPECT_GT(p[2], p[0] + 40) << "blue sky over the airfield";
+    // The start-up scene: its navy cover with the game's title in white across the middle.
+    auto px = [&](int x, int y) { return png->Pixels().data() + (static_cast<size_t>(y) * png->Width() + x) * 4; };
+    const uint8_t* p = px(640, 120);
+    EXPECT_GT(p[2], 30) << "not an empty black frame";
+    EXPECT_GT(p[2], p[0] + 15) << "the navy of the loading cover";
+    int white = 0;
+    for (int y = 230; y < 310; ++y)
+        for (int x = 400; x < 880; ++x)
+            white += px(x, y)[0] > 220 && px(x, y)[1] > 220 && px(x, y)[2] > 220;
+    EXPECT_GT(white, 2000) << "the title over the loading bar";
     fs::remove_all(d);
 }
 

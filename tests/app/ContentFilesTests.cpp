@@ -115,7 +115,10 @@ TEST(ContentFiles, EveryFileLoadsWithTheGamesBehaviours)
             EXPECT_EQ(p.error, "");
             continue;
         }
-        sky::Status s = rel == "settings.json" ? sky::Content::Install() : sky::Content::Validate(rel);
+        // The settings and the text table are read by Install; every other file is a scene or a
+        // template.
+        bool data = rel == "settings.json" || rel == "ui/texts.json";
+        sky::Status s = data ? sky::Content::Install() : sky::Content::Validate(rel);
         EXPECT_TRUE(s) << s.Error();
     }
     sky::SceneManager::SetBuilder(nullptr);
@@ -159,7 +162,11 @@ TEST(ContentFiles, ABadValueInAnyFileStopsTheGameNamingThatFile)
                     json* obj = j.contains("object")    ? &j["object"]
                                 : j.contains("objects") ? &j["objects"][0]
                                                         : nullptr;
-                    if (!obj) // settings.json
+                    if (j.contains("texts")) // ui/texts.json: a key whose value is not a text
+                    {
+                        j["texts"]["bogusKey"] = 1;
+                    }
+                    else if (!obj) // settings.json
                     {
                         j["layers"]["40"] = "Nowhere";
                     }

@@ -277,6 +277,17 @@ TEST(SoundWav, RingsChimeWhenPassed)
     ExpectNoClipping(r);
 }
 
+TEST(SoundWav, TheSameRunMixesTheSameSamples)
+{
+    // The clips are made on a worker while the run goes on; the mix must not depend on which
+    // of them was ready first.
+    json run = {{"mission", "FirstFlight"}, {"autopilot", true}, {"duration", 25}};
+    FlightSound a = Fly("same-a", run), b = Fly("same-b", run);
+    ASSERT_EQ(a.wav.error, "");
+    ASSERT_GT(a.wav.Frames(), 48000u * 20);
+    EXPECT_TRUE(a.wav.samples == b.wav.samples);
+}
+
 TEST(SoundWav, ASavedEffectsVolumeOfZeroIsDigitalSilence)
 {
     FlightSound r = Fly("muted", {{"mission", "CoinTrail"}, {"autopilot", true}, {"duration", 30}},

@@ -424,7 +424,8 @@ def kill_family(binary, content, rng, n, jobs, work):
         shutil.rmtree(d, ignore_errors=True)
         return k, ('done' if done else 'none', cash, status, integrity)
 
-    with ThreadPoolExecutor(max(1, jobs // 2)) as pool:
+    # One at a time: the moments are fractions of a run measured alone.
+    with ThreadPoolExecutor(1) as pool:
         for k, (state, cash, status, integrity) in pool.map(one, range(n)):
             t.cases += 1
             if status != 0:

@@ -9,8 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "menus/LevelSelectionController.h"
+#include "menus/MissionLauncher.h"
 #include "missions/LevelAttributes.h"
-#include "missions/MissionLauncher.h"
 
 namespace sky::test
 {

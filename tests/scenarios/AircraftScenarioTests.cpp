@@ -11,6 +11,7 @@
 #include "flight/HeliRotor.h"
 #include "flight/HelicopterController.h"
 #include "menus/PlaneCatalogue.h"
+#include "missions/CutSceneManager.h"
 #include "scenarios/ScenarioTestSupport.h"
 
 namespace sky::test
@@ -157,6 +158,20 @@ TEST_F(AircraftScenarios, TheSeaplaneSettlesOnTheWaterWhereTheTrainerCrashesInto
         }
     }
     Physics::SetGravity(StaticVariables::NormalGravity);
+}
+
+TEST_F(AircraftScenarios, AMissionStartedWithoutTheAircraftScreenGetsTheAircraftAPlayerWould)
+{
+    ASSERT_TRUE(SceneManager::LoadSceneNow(kMissionScene).IsOk());
+    Steps(1);
+    PlaneCatalogue* c = PlaneCatalogue::Existing();
+    ASSERT_NE(c, nullptr);
+    CutSceneManager* cs = CutSceneManager::Existing();
+    ASSERT_NE(cs, nullptr);
+    EXPECT_EQ(c->PrepareMissionAircraft({PlaneCatalogue::kHelicopter}), PlaneCatalogue::kHelicopter);
+    EXPECT_EQ(cs->m_PlayerAircraft.Path(), "aircraft/" + PlaneCatalogue::kHelicopter);
+    EXPECT_EQ(c->PrepareMissionAircraft({}), "ZI80") << "the stored choice, which a new game has as the ZI80";
+    EXPECT_EQ(cs->m_PlayerAircraft.Path(), "aircraft/ZI80");
 }
 
 TEST_F(AircraftScenarios, AnUnknownOrUnofferedAircraftIsRefusedWithAMessage)

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "flight/ControlsController.h"
 #include "flight/WorldEdge.h"
+#include "hud/GamePlayUIController.h"
 #include "missions/Mission.h"
 #include "missions/MissionsManager.h"
 #include "scenarios/ScenarioTestSupport.h"
@@ -120,7 +121,8 @@ TEST_F(Scenarios, PullUpWarnsOfADiveInTime)
 // before that counts, and the camera waits at the spawn point instead of the world's origin.
 TEST_F(Scenarios, WhatThePlayerDoesDuringAMissionsSetUpCounts)
 {
-    // A second into the set-up: no aircraft yet (the run says so), the world left as it is.
+    // A second into the set-up: no aircraft yet (the run says so), the world left as it is:
+    // the loading cover is up, and no follow camera looks out from the world's origin.
     Scenario early;
     ASSERT_EQ(ParseScenario(R"({"mission": "FirstFlight", "duration": 1.0})", "early.json", early), "");
     EXPECT_NE(RunScenario(early, "").error.find("no aircraft"), std::string::npos);
@@ -128,10 +130,22 @@ TEST_F(Scenarios, WhatThePlayerDoesDuringAMissionsSetUpCounts)
     ASSERT_NE(mm, nullptr);
     Mission* m = mm->GetCurrentMission();
     ASSERT_TRUE(m && m->SpawnPoint);
+    GamePlayUIController* hud = GamePlayUIController::Existing();
+    ASSERT_TRUE(hud && hud->LoadingPanelMenuLive);
+    EXPECT_TRUE(hud->LoadingPanelMenuLive->activeInHierarchy()) << "the set-up is covered";
+    if (AutoCam* cam = FindObjectOfType<AutoCam>())
+        EXPECT_LT(Vector3::Distance(cam->transform()->position(), m->SpawnPoint->position()), 1.0f)
+            << "a camera of the set-up waits where the aircraft will be";
+    World::Clear();
+    // The moment the aircraft is placed, the follow camera is with it.
+    Scenario placed;
+    ASSERT_EQ(ParseScenario(R"({"mission": "FirstFlight", "duration": 2.6})", "placed.json", placed), "");
+    ScenarioResult at = RunScenario(placed, "");
+    ASSERT_EQ(at.error, "");
     AutoCam* cam = FindObjectOfType<AutoCam>();
     ASSERT_NE(cam, nullptr);
-    EXPECT_LT(Vector3::Distance(cam->transform()->position(), m->SpawnPoint->position()), 1.0f)
-        << "the camera waits where the aircraft will be";
+    EXPECT_LT(Vector3::Distance(cam->transform()->position(), at.outcome.position), 5.0f)
+        << "the camera starts where the aircraft is";
     World::Clear();
 
     struct Row

@@ -15,8 +15,9 @@ void ResumeClock();
 namespace sky::platform::web
 {
 // Hands the frame loop to the browser: frame() runs once per display frame until it returns
-// an exit status (0 or more). Does not return.
-[[noreturn]] void RunFrames(std::function<int()> frame);
+// an exit status (0 or more); after the tab was hidden, paused(true) and paused(false) run
+// before the next frame (the game has been away). Does not return.
+[[noreturn]] void RunFrames(std::function<int()> frame, std::function<void(bool)> paused);
 // Feeds the latest tilt reading into engine/input (the platform's input pump calls this).
 void FeedSensors();
 } // namespace sky::platform::web

@@ -32,6 +32,7 @@ namespace
 struct Loop
 {
     std::function<int()> frame;
+    std::function<void(bool)> paused;
     std::string shownScene;
     bool tiltChecked = false;
 };
@@ -46,7 +47,14 @@ void Step()
     Loop& loop = L();
     // No frame ran while the tab was hidden: that time is not game time.
     if (skyward_web_take_hidden())
+    {
         Platform::ResumeClock();
+        if (loop.paused)
+        {
+            loop.paused(true);
+            loop.paused(false);
+        }
+    }
     int status = -1;
     if (Platform::QuitRequested())
         status = 0;
@@ -174,9 +182,10 @@ void InstallWatchedFileSystem()
 const bool g_installed = (InstallWatchedFileSystem(), true);
 } // namespace
 
-void RunFrames(std::function<int()> frame)
+void RunFrames(std::function<int()> frame, std::function<void(bool)> paused)
 {
     L().frame = std::move(frame);
+    L().paused = std::move(paused);
     skyward_web_loop_started();
     // The browser calls Step at its display rate. Returning to it unwinds this call's stack,
     // so what the frame needs must be owned by `frame`.

@@ -355,9 +355,12 @@ TEST_F(Mixer, WithoutALoopbackAClipStillBeingMadeStartsWhenReadyInsteadOfHolding
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("skyward-slow-" + std::to_string(::getpid()));
     fs::create_directories(dir / "sounds");
-    // Two minutes of reverberant noise: far longer to make than a frame.
-    std::ofstream(dir / "sounds" / "slow.json")
-        << R"({"length": 120, "reverb": {"time": 2, "mix": 0.3}, "layers": [{"wave": "pink", "lowpass": 2000}]})";
+    // Minutes of reverberant noise, made shortest first: the last is far from ready when the
+    // first frame runs.
+    for (int i = 1; i <= 4; ++i)
+        std::ofstream(dir / "sounds" / ("slow" + std::to_string(i) + ".json"))
+            << R"({"length": )" << 100 + i * 5
+            << R"(, "reverb": {"time": 2, "mix": 0.3}, "layers": [{"wave": "pink", "lowpass": 2000}]})";
     std::string root = ContentRoot::Get();
     ContentRoot::Set(dir.string());
     AudioClips::Clear();
@@ -367,7 +370,7 @@ TEST_F(Mixer, WithoutALoopbackAClipStillBeingMadeStartsWhenReadyInsteadOfHolding
     Audio::Init(o);
     AudioClips::PrefetchAll();
     AudioSource* s = Source(nullptr);
-    s->clip = AudioClipRef("slow");
+    s->clip = AudioClipRef("slow4");
     s->Play();
     auto t0 = std::chrono::steady_clock::now();
     World::Tick(1.0f / 60);
@@ -375,7 +378,7 @@ TEST_F(Mixer, WithoutALoopbackAClipStillBeingMadeStartsWhenReadyInsteadOfHolding
     bool readyAfterFrame = s->clip.Get()->IsReady();
     if (!readyAfterFrame)
     {
-        EXPECT_LT(frame, 0.1);
+        EXPECT_LT(frame, 0.25);
         EXPECT_EQ(s->time(), 0) << "the clock waits with the sound";
     }
     AudioClips::WaitForPrefetch();

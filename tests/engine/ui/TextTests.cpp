@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "engine/core/Texts.h"
 #include "engine/ui/Font.h"
 
 namespace sky::test
@@ -274,6 +275,89 @@ TEST_F(TextTest, PreferredSizeFollowsTheText)
     EXPECT_NEAR(t->preferredHeight(), Fonts::LineHeight(32) * 2, 1.0f) << "a word a line in a 200 wide box";
     t->GetComponent<RectTransform>()->SetSizeDelta({20, 10});
     EXPECT_NEAR(t->preferredHeight(), Fonts::LineHeight(32) * 16, 1.0f) << "words wider than the box break anywhere";
+}
+// Extent of the glyphs of the last layout, in pixels from the rectangle's top-left corner.
+Rect GlyphBounds(const Text* t)
+{
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Text::Glyph& g : t->glyphs())
+    {
+        x0 = std::min(x0, g.pixels.x);
+        x1 = std::max(x1, g.pixels.x + g.pixels.width);
+        y0 = std::min(y0, g.pixels.y);
+        y1 = std::max(y1, g.pixels.y + g.pixels.height);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_F(TextTest, TextTallerThanItsBoxKeepsItsFirstLineInsideWhateverTheAlignment)
+{
+    const std::string longText = "Fly through every ring over the lake and then land on the north runway";
+    for (TextAnchor a : {TextAnchor::MiddleCenter, TextAnchor::LowerCenter, TextAnchor::UpperCenter})
+    {
+        World::Clear();
+        Text* t = MakeText(longText, {300, 40}, 28);
+        t->SetAlignment(a);
+        t->UpdateLayout();
+        ASSERT_GT(t->lineCount(), 1);
+        EXPECT_GE(GlyphBounds(t).y, 0.0f) << "alignment " << static_cast<int>(a);
+    }
+}
+
+TEST_F(TextTest, BestFitShrinksUntilTheWrappedTextFitsItsBox)
+{
+    struct Case
+    {
+        const char* text;
+        Vector2 box;
+        int fontSize, minSize;
+        bool shrinks;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Short",                                                      {300, 50}, 32, 12, false},
+        {"Fly through all five rings over the lake, in any order.",   {420, 60}, 32, 12, true},
+        {"穿过湖面上的五个圆环，顺序不限，然后在北跑道降落。",                {300, 60}, 32, 12, true},
+        {"Supercalifragilisticexpialidocious",                          {160, 40}, 32, 12, true},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        World::Clear();
+        Text* t = MakeText(c.text, c.box, c.fontSize);
+        t->SetAlignment(TextAnchor::MiddleCenter);
+        t->SetBestFit(true, c.minSize);
+        t->UpdateLayout();
+        EXPECT_EQ(t->fittedFontSize() < c.fontSize, c.shrinks) << c.text;
+        EXPECT_GE(t->fittedFontSize(), c.minSize) << c.text;
+        Rect b = GlyphBounds(t);
+        EXPECT_GE(b.x, -1.0f) << c.text;
+        EXPECT_GE(b.y, -1.0f) << c.text;
+        EXPECT_LE(b.x + b.width, c.box.x + 1.0f) << c.text;
+        EXPECT_LE(b.y + b.height, c.box.y + 1.0f) << c.text;
+    }
+}
+
+TEST_F(TextTest, BestFitStopsAtItsSmallestSizeAndTheTextStillStartsAtTheTop)
+{
+    Text* t = MakeText("A long text that will never fit a tiny box however small it gets drawn", {120, 20}, 30);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetBestFit(true, 14);
+    t->UpdateLayout();
+    EXPECT_EQ(t->fittedFontSize(), 14);
+    EXPECT_GE(GlyphBounds(t).y, 0.0f);
+}
+
+TEST_F(TextTest, ALabelWithAKeyShowsTheTextTablesText)
+{
+    Texts::Set("Test.Greeting", "干得好，飞行员！");
+    Text* t = MakeText("", {300, 50});
+    t->SetKey("Test.Greeting");
+    EXPECT_EQ(t->text(), "干得好，飞行员！");
+    EXPECT_EQ(Texts::Format("Test.Greeting", {}), "干得好，飞行员！");
+    Texts::Set("Test.Count", "{0} / {1}");
+    EXPECT_EQ(Texts::Format("Test.Count", {"3", "5"}), "3 / 5");
+    EXPECT_EQ(Texts::Get("Test.NoSuchKey"), "Test.NoSuchKey") << "a missing text shows its key";
 }
 } // namespace
 } // namespace sky::test

@@ -1,7 +1,7 @@
 #pragma once
 // Starting a mission without the menus (headless runs, --mission, tests): the choices the
 // mode and level screens would record are made from the catalogue and the level lists, then
-// the mission starts as from the aircraft screen.
+// the mission starts as from the aircraft screen, with no intro.
 //
 // Lifecycle: plain functions over the loaded gameplay scene; nothing is kept.
 

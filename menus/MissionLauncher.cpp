@@ -1,7 +1,9 @@
-#include "missions/MissionLauncher.h"
+#include "menus/MissionLauncher.h"
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/ControlsController.h"
+#include "menus/GD_Loading.h"
+#include "menus/SceneController.h"
 #include "missions/CutSceneManager.h"
 #include "missions/LevelAttributes.h"
 #include "missions/LevelCatalogue.h"
@@ -50,12 +52,7 @@ std::vector<CatalogueEntry> ListMissionCatalogue(std::string& error)
 std::string StartMissionWithoutMenus(const std::string& name)
 {
     // What the start-up loader writes on a first run: one open level per mode.
-    for (int m = 0; m < kModeCount; ++m)
-    {
-        const std::string& key = StaticVariables::LevelsPrefsOf(static_cast<Modes>(m));
-        if (!PlayerPrefs::HasKey(key))
-            PlayerPrefs::SetInt(key, 1);
-    }
+    GD_Loading::WriteFirstRunLevelCounters();
     MissionsManager* mm = MissionsManager::Existing();
     if (!mm)
         return "the scene has no MissionsManager";
@@ -88,7 +85,15 @@ std::string StartMissionWithoutMenus(const std::string& name)
             cc->SetControlType(Enums::ControlType::JoyStick);
     StaticVariables::currentMissionName = name;
     mm->SetCurrentMission(name, false);
-    CutSceneManager::Instance()->SetCutScene();
+    // As from the aircraft screen, without its intro: the run starts at the spawn point.
+    if (SceneController* sc = SceneController::Existing(); sc && sc->IndexOf("PlaneSelection") >= 0)
+    {
+        sc->m_CurrentIndex = sc->IndexOf("PlaneSelection");
+        sc->m_CurrentScreenName = "PlaneSelection";
+    }
+    CutSceneManager* cut = CutSceneManager::Instance();
+    cut->m_SkipNextIntro = true;
+    cut->SetCutScene();
     return {};
 }
 } // namespace sky

@@ -1,0 +1,629 @@
+#!/usr/bin/env python3
+"""The game's screens as content: the menus, the overlay (loading covers, the mission intro,
+the fade), the pause and settings panel, the HUD's mission and result parts (patched into
+content/ui/FlightHUD.json, leaving its other parts as they are), the start-up scene and the
+display models of the aircraft (content/resources/StaticPlanes/). make_gameplay_scene.py
+calls this with the level lists; run alone it writes the parts that need no mission table."""
+import copy, json, os
+
+from ui_kit import *
+
+root = os.path.join(os.path.dirname(__file__), '..')
+TEXTS = json.load(open(os.path.join(root, 'ui', 'texts.json')))['texts']
+
+MODES = ["Tutorial", "Cargo", "Career", "Rescue", "FreeFlight"]
+
+
+def key(k):
+    assert k in TEXTS, "no text for the key %s in content/ui/texts.json" % k
+    return k
+
+
+def screen_title(name, k):
+    return label(name, rt((0.5, 1), (0.5, 1), (0, -48), (640, 60)), key=key(k), size=36, bold=True, fit=20)
+
+
+# ---------------------------------------------------------------- menus (scene root "Menus")
+
+def top_bar():
+    return obj("TopBar", rt((0, 1), (1, 1), (0, 0), (0, 96), (0.5, 1)), [], [
+        icon_button("BackButton", rt((0, 1), (0, 1), (58, -48), (76, 60)), "back",
+                    on_click=[call("SceneController", "SceneController", "PreviousScreen")]),
+        panel("Coins", rt((1, 1), (1, 1), (-118, -48), (190, 56)), NAVY, rim=False, children=[
+            obj("Icon", rt((0, 0.5), (0, 0.5), (32, 0), (36, 36)), [image(AMBER, "coin")]),
+            label("Amount", rt((0, 0), (1, 1), (20, 0), (-64, 0)), text="0", size=28, bold=True,
+                  align="MiddleRight", fit=14),
+        ], sprite="pill"),
+    ])
+
+
+def main_menu():
+    buttons = [
+        ("PlayButton", "Menu.Play", "primary", [call("SceneController", "SceneController", "NextScreen")], 30, 88),
+        ("StoreButton", "Menu.Store", "secondary", [call("SceneController", "SceneController", "OpenStore")], 26, 64),
+        ("SettingsButton", "Menu.Settings", "secondary", [call("Pause", "PauseMenuController", "SettingsPressed")], 26,
+         64),
+        ("ExitButton", "Menu.Exit", "secondary", [call("SceneController", "SceneController", "Exit")], 26, 64),
+    ]
+    kids, y = [], 40
+    for name, k, style, clicks, size, h in buttons:
+        kids.append(button(name, rt((0.5, 0.5), (0.5, 0.5), (0, y - h / 2), (360, h)), key=key(k), style=style,
+                           on_click=clicks, size=size))
+        y -= h + 14
+    return obj("MainMenu", fill_parent(), [], [
+        obj("Sidebar", rt((0, 0), (0, 1), (230, 0), (460, 0)), [image("#0b1424c8")], [
+            label("Title", rt((0.5, 1), (0.5, 1), (0, -150), (420, 96)), key=key("Game.Title"), size=76, bold=True,
+                  color=WHITE, fit=40),
+            label("Subtitle", rt((0.5, 1), (0.5, 1), (0, -212), (420, 34)), key=key("Game.Subtitle"), size=22,
+                  color=AMBER, fit=14),
+            obj("Buttons", rt((0.5, 0.5), (0.5, 0.5), (0, -40), (360, 380)), [], kids),
+        ]),
+    ], active=False)
+
+
+def mode_card(i, mode, total, x):
+    card = "Mode_%s" % mode
+    return obj(card, rt((0.5, 0.5), (0.5, 0.5), (x, -10), (200, 330)), [
+        image(NAVY, "rounded", True),
+        {"type": "Button", "colors": {"disabledColor": "#ffffffff"}},
+        {"type": "Mode", "ModeType": mode, "ModeId": i, "totalLevels": total, "ModeName": "Mode." + mode,
+         "isLockinStart": False, "ModeBtn": ".", "SelectedHighLighter": "./Selected", "Lock": "./Lock",
+         "ModeProgressionSlider": "./Progress", "progressionTxt": "./ProgressText"},
+    ], [
+        obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]),
+        obj("Selected", fill_parent(-4), [image(AMBER, "roundedOutline")], active=False),
+        obj("Badge", rt((0.5, 1), (0.5, 1), (0, -58), (76, 76)), [image("#ffffff14", "circle")], [
+            label("Number", fill_parent(), text=str(i + 1), size=38, bold=True, color=AMBER)]),
+        label("Name", rt((0, 1), (1, 1), (0, -128), (-20, 44)), key=key("Mode." + mode), size=26, bold=True, fit=14),
+        label("Blurb", rt((0, 1), (1, 1), (0, -196), (-28, 84)), key=key("Mode.%s.Blurb" % mode), size=19,
+              color=MUTED, fit=12, align="UpperCenter"),
+        obj("Progress", rt((0, 0), (1, 0), (0, 70), (-40, 10)), [
+            {"type": "Slider", "interactable": False, "fillRect": "./FillArea/Fill", "direction": "LeftToRight",
+             "minValue": 0, "maxValue": max(total, 1), "value": 0, "transition": "None"}], [
+            obj("Track", fill_parent(), [image("#ffffff26", "pill")]),
+            obj("FillArea", fill_parent(), [], [obj("Fill", rt((0, 0), (0, 1), (0, 0), (0, 0)), [image(AMBER, "pill")])]),
+        ]),
+        label("ProgressText", rt((0, 0), (1, 0), (0, 42), (-20, 30)), text="0 / %d" % total, size=20, bold=True),
+        label("ProgressCaption", rt((0, 0), (1, 0), (0, 20), (-20, 22)), key=key("Mode.Levels"), size=15,
+              color=MUTED, fit=10),
+        obj("Lock", fill_parent(), [image("#050a12d8", "rounded", True), {"type": "Button"}], [
+            obj("LockIcon", rt((0.5, 0.5), (0.5, 0.5), (0, 30), (56, 56)), [image(WHITE, "lock")]),
+            button("UnlockModeButton", rt((0.5, 0), (0.5, 0), (0, 60), (160, 52)), key=key("Mode.Unlock"),
+                   style="primary", size=22, icon="play", icon_size=22),
+        ], active=False),
+    ])
+
+
+def mode_selection(level_counts):
+    cards = []
+    n = len(MODES)
+    for i, mode in enumerate(MODES):
+        cards.append(mode_card(i, mode, level_counts[mode], (i - (n - 1) / 2) * 214))
+    modes = ["Menus/ModeSelection/ModesPanel/Mode_%s" % m for m in MODES]
+    return obj("ModeSelection", fill_parent(), [
+        {"type": "ModesController", "AllModes": modes, "ModesPanel": "Menus/ModeSelection/ModesPanel"}], [
+        screen_title("Title", "Modes.Title"),
+        obj("ModesPanel", fill_parent(), [], cards),
+    ], active=False)
+
+
+def level_card(mode, i, m):
+    path = "Menus/LevelSelection/Levels_%s/Content/Level_%d" % (mode, i)
+    return obj("Level_%d" % i, rt((0.5, 0.5), (0.5, 0.5), (i * 250, 0), (230, 230)), [
+        image(NAVY, "rounded", True),
+        {"type": "Button"},
+        {"type": "LevelAttributes", "levelID": i, "displayLevelID": i + 1, "Name": m['name'],
+         "DisplayName": key("Mission.%s.Title" % m['name']), "LevelDesc": key("Mission.%s.Description" % m['name']),
+         "Reward": m['reward'], "LevelBtn": ".", "RewardText": "./Reward/Amount", "TitleText": "./Title",
+         "NumberText": "./Number", "PlayLevelOnceBtn": "./Lock/PlayOnceButton",
+         "UnlockLevelBtn": "./Lock/UnlockButton", "SelectedInd": "./Selected", "LevelLock": "./Lock"},
+    ], [
+        obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]),
+        obj("Selected", fill_parent(-5), [image(AMBER, "roundedOutline")], active=False),
+        label("Number", rt((0, 1), (1, 1), (0, -30), (-24, 34)), text="", size=22, color=AMBER, bold=True),
+        label("Title", rt((0, 0.5), (1, 0.5), (0, 14), (-24, 76)), text="", size=26, bold=True, fit=14),
+        panel("Reward", rt((0.5, 0), (0.5, 0), (0, 36), (150, 44)), "#00000050", [
+            obj("Icon", rt((0, 0.5), (0, 0.5), (26, 0), (28, 28)), [image(AMBER, "coin")]),
+            label("Amount", rt((0, 0), (1, 1), (16, 0), (-52, 0)), text="0", size=22, bold=True, fit=12),
+        ], rim=False, sprite="pill"),
+        obj("Lock", fill_parent(), [image("#050a12d0", "rounded", False)], [
+            obj("LockIcon", rt((0.5, 0.5), (0.5, 0.5), (0, 34), (52, 52)), [image(WHITE, "lock")]),
+            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.Unlock"),
+                   style="primary", size=20, icon="play", icon_size=20),
+            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.PlayOnce"),
+                   style="secondary", size=20, icon="play", icon_size=20),
+        ], active=False),
+    ])
+
+
+def level_selection(levels):
+    lists = []
+    for mode in MODES:
+        cards = [level_card(mode, i, m) for i, m in enumerate(levels[mode])]
+        lp = "Menus/LevelSelection/Levels_%s" % mode
+        lists.append(obj("Levels_%s" % mode, rt((0, 0.5), (1, 0.5), (0, 60), (0, 250)), [
+            image("#00000000", None, True),
+            {"type": "ScrollSnap", "m_Content": "./Content", "m_ItemSpacing": 250}], [
+            obj("Content", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (230, 230)), [], cards),
+            icon_button("PreviousLevelsButton", rt((0, 0.5), (0, 0.5), (46, 0), (64, 96)), "chevronLeft",
+                        on_click=[call(lp, "ScrollSnap", "Previous")]),
+            icon_button("NextLevelsButton", rt((1, 0.5), (1, 0.5), (-46, 0), (64, 96)), "chevronRight",
+                        on_click=[call(lp, "ScrollSnap", "Next")]),
+        ], active=False))
+    c = {"type": "LevelSelectionController", "SwipeInstPanel": "Menus/LevelSelection/SwipeHint",
+         "PlayBtn": "Menus/LevelSelection/PlayLevelButton", "m_MissionDescriptionPanel": "Menus/LevelSelection/Description",
+         "m_MissionDescriptionText": "Menus/LevelSelection/Description/Text", "m_ModeTitleText": "Menus/LevelSelection/Title"}
+    for mode in MODES:
+        c["LevelScrollSnap_" + mode] = "Menus/LevelSelection/Levels_" + mode
+        c["LevelAttrData_" + mode] = ["Menus/LevelSelection/Levels_%s/Content/Level_%d" % (mode, i)
+                                      for i in range(len(levels[mode]))]
+    return obj("LevelSelection", fill_parent(), [c], [
+        label("Title", rt((0.5, 1), (0.5, 1), (0, -48), (640, 60)), text="", size=36, bold=True, fit=20),
+    ] + lists + [
+        panel("Description", rt((0, 0), (1, 0), (-130, 96), (-340, 128)), NAVY, [
+            label("Caption", rt((0, 1), (1, 1), (0, -20), (-40, 26)), key=key("Level.Description"), size=16,
+                  color=AMBER, bold=True, align="MiddleLeft"),
+            label("Text", rt((0, 0), (1, 1), (0, -14), (-40, -40)), text="", size=23, align="UpperLeft", fit=13),
+        ]),
+        button("PlayLevelButton", rt((1, 0), (1, 0), (-150, 96), (240, 96)), key=key("Level.Play"), style="primary",
+               size=34, on_click=[call("Menus/LevelSelection", "LevelSelectionController", "PlayLevel")]),
+        # A hint the first time, under the cards; it goes by itself and blocks nothing.
+        panel("SwipeHint", rt((0.5, 0.5), (0.5, 0.5), (0, -96), (640, 54)), NAVY_SOLID, [
+            obj("Icon", rt((0, 0.5), (0, 0.5), (34, 0), (26, 26)), [image(AMBER, "chevronRight")]),
+            label("Text", rt((0, 0), (1, 1), (20, 0), (-80, -6)), key=key("Level.SwipeHint"), size=20, fit=12),
+        ], sprite="pill", rim=False, comps=[{"type": "TimedHide", "m_Seconds": 6}], active=False),
+    ], active=False)
+
+
+def plane_selection():
+    return obj("PlaneSelection", fill_parent(), [
+        {"type": "PlaneSelection", "m_PlaneObjectParent": "Showroom/PlaneAnchor",
+         "Next_Btn": "Menus/PlaneSelection/NextPlaneButton", "Previous_Btn": "Menus/PlaneSelection/PreviousPlaneButton",
+         "m_StartGameButton": "Menus/PlaneSelection/SelectPlaneButton", "m_PlaneNameText": "Menus/PlaneSelection/Info/Name",
+         "m_PlaneCountText": "Menus/PlaneSelection/Info/Count", "m_LockedInfo": "Menus/PlaneSelection/Locked",
+         "m_PlanePrice": "Menus/PlaneSelection/Locked/Price"}], [
+        screen_title("Title", "Plane.Title"),
+        icon_button("PreviousPlaneButton", rt((0, 0.5), (0, 0.5), (70, 0), (72, 110)), "chevronLeft",
+                    on_click=[call("Menus/PlaneSelection", "PlaneSelection", "PreviousPlane")], active=False),
+        icon_button("NextPlaneButton", rt((1, 0.5), (1, 0.5), (-70, 0), (72, 110)), "chevronRight",
+                    on_click=[call("Menus/PlaneSelection", "PlaneSelection", "NextPlane")], active=False),
+        panel("Info", rt((0.5, 0), (0.5, 0), (0, 96), (460, 128)), NAVY, [
+            label("Caption", rt((0, 1), (1, 1), (0, -20), (-40, 26)), key=key("Plane.Hangar"), size=16, color=AMBER,
+                  bold=True),
+            label("Name", rt((0, 0.5), (1, 0.5), (0, -2), (-40, 50)), text="", size=38, bold=True, fit=18),
+            label("Count", rt((0, 0), (1, 0), (0, 20), (-40, 24)), text="", size=18, color=MUTED),
+        ]),
+        button("SelectPlaneButton", rt((1, 0), (1, 0), (-150, 96), (240, 96)), key=key("Plane.Fly"), style="primary",
+               size=34, on_click=[call("Menus/PlaneSelection", "PlaneSelection", "FlySelected")]),
+        panel("Locked", rt((1, 0), (1, 0), (-150, 96), (240, 96)), NAVY, [
+            obj("Lock", rt((0, 0.5), (0, 0.5), (40, 0), (40, 40)), [image(WHITE, "lock")]),
+            obj("Coin", rt((0, 0.5), (0, 0.5), (92, 0), (30, 30)), [image(AMBER, "coin")]),
+            label("Price", rt((0, 0), (1, 1), (56, 0), (-124, 0)), text="0", size=30, bold=True, align="MiddleLeft",
+                  fit=14),
+        ], active=False),
+    ], active=False)
+
+
+def store():
+    return obj("Store", fill_parent(), [], [
+        screen_title("Title", "Store.Title"),
+        panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, -20), (620, 300)), NAVY, [
+            obj("Icon", rt((0.5, 1), (0.5, 1), (0, -64), (72, 72)), [image(AMBER, "coin")]),
+            label("Heading", rt((0, 1), (1, 1), (0, -136), (-60, 50)), key=key("Store.ComingSoon"), size=36,
+                  bold=True),
+            label("Body", rt((0, 0), (1, 0), (0, 70), (-80, 100)), key=key("Store.Body"), size=22, color=MUTED, fit=14),
+        ]),
+    ], active=False)
+
+
+def loading_cover(name, bar_path, active=False, hint="Loading.Hint", comps=()):
+    """A full-screen cover: the title, a bar (./Bar/Fill) and its percentage (./Percent)."""
+    return obj(name, fill_parent(), [image(NAVY_SOLID, None, True)] + list(comps), [
+        obj("Glow", rt((0.5, 0.5), (0.5, 0.5), (0, 40), (900, 500)), [image("#2b5fa833", "glow")]),
+        label("Title", rt((0.5, 0.5), (0.5, 0.5), (0, 90), (700, 100)), key=key("Game.Title"), size=80, bold=True),
+        label("Subtitle", rt((0.5, 0.5), (0.5, 0.5), (0, 28), (700, 34)), key=key("Loading.Title"), size=24,
+              color=AMBER),
+        filled_bar("Bar", rt((0.5, 0.5), (0.5, 0.5), (0, -40), (520, 22)), AMBER, "#ffffff1c"),
+        label("Percent", rt((0.5, 0.5), (0.5, 0.5), (0, -80), (200, 30)), text="0 %", size=22, color=MUTED),
+        label("Hint", rt((0.5, 0), (0.5, 0), (0, 60), (900, 60)), key=key(hint), size=20, color=MUTED, fit=12),
+    ], active=active)
+
+
+def fake_loading(cover_path, seconds=2.5):
+    return {"type": "FakeLoading", "MyCanvas": cover_path, "loadingText": cover_path + "/Percent",
+            "loadingFillers": [cover_path + "/Bar/Fill"], "timeToLoad": seconds}
+
+
+def menus_root(levels):
+    counts = {m: len(levels[m]) for m in MODES}
+    return {"name": "Menus", "components": [canvas(10)], "children": [
+        top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]}
+
+
+# ---------------------------------------------------------------- overlay (scene root "Overlay")
+
+def intro():
+    """The mission intro: letterbox bars with the mission's title, its description and the
+    objective being shown, and the skip button."""
+    return obj("Intro", fill_parent(), [], [
+        obj("Border", fill_parent(), [], [
+            obj("Top", rt((0, 1), (1, 1), (0, 0), (0, 96), (0.5, 1)), [image("#000000e6")]),
+            obj("Bottom", rt((0, 0), (1, 0), (0, 0), (0, 150), (0.5, 0)), [image("#000000e6")]),
+        ], active=False),
+        obj("Canvas", fill_parent(), [], [
+            label("Title", rt((0, 1), (1, 1), (-60, -48), (-200, 60)), text="", size=34, bold=True, color=AMBER,
+                  align="MiddleLeft", fit=18),
+            obj("Description", rt((0, 0), (1, 0), (0, 75), (-80, 130)), [image("#00000000", "white")], [
+                label("Text", rt((0, 1), (1, 1), (0, -30), (0, 56)), text="", size=26, bold=True,
+                      align="MiddleLeft", fit=14),
+                label("Objective", rt((0, 0), (1, 0), (0, 30), (0, 56)), text="", size=22, color=MUTED,
+                      align="MiddleLeft", fit=13),
+            ]),
+            button("SkipButton", rt((1, 1), (1, 1), (-100, -48), (150, 58)), key=key("Intro.Skip"), style="secondary",
+                   size=24, icon="chevronRight", icon_size=22,
+                   on_click=[call("CutScenes", "CutSceneManager", "Skip")]),
+        ], active=False),
+    ])
+
+
+def overlay_root():
+    return {"name": "Overlay", "components": [canvas(30)], "children": [
+        intro(),
+        obj("Covers", fill_parent(), [], [
+            loading_cover("MenuLoading", "Overlay/Covers/MenuLoading",
+                          comps=[fake_loading("Overlay/Covers/MenuLoading")]),
+            loading_cover("FlightLoading", "Overlay/Covers/FlightLoading", hint="Loading.Flight",
+                          comps=[fake_loading("Overlay/Covers/FlightLoading")]),
+            # The restart's cover stays until the restart flow takes it away: its bar does not
+            # hide it.
+            loading_cover("RestartLoading", "Overlay/Covers/RestartLoading", hint="Loading.Flight",
+                          comps=[dict(fake_loading("Overlay/Covers/RestartLoading", 1.0), MyCanvas=None)]),
+        ]),
+        obj("FadeIn", fill_parent(), [{"type": "FadeFlash", "m_Duration": 0.7}], active=False),
+    ]}
+
+
+def overlay_wiring():
+    """Fields of scene behaviours that point into the overlay."""
+    return {
+        "SceneController": {"m_Loading": "Overlay/Covers/MenuLoading", "m_FakeLoading": "Overlay/Covers/MenuLoading"},
+        "CutSceneManager": {"CutSceneCamera": "IntroCamera", "MainGameCamera": "IntroCamera",
+                            "FadeIn": "Overlay/FadeIn", "CutSceneCanvas": "Overlay/Intro/Canvas",
+                            "CutSceneBorder": "Overlay/Intro/Border", "titleText": "Overlay/Intro/Canvas/Title",
+                            "descriptionText": "Overlay/Intro/Canvas/Description/Text",
+                            "objectiveText": "Overlay/Intro/Canvas/Description/Objective"},
+        "GamePlayUIController": {"LoadingPanel": "Overlay/Covers/RestartLoading",
+                                 "LoadingPanelMenuLive": "Overlay/Covers/FlightLoading",
+                                 "LPM_FakeLoading": "Overlay/Covers/FlightLoading",
+                                 "m_CutsceneBorderParent": "Overlay/Intro"},
+    }
+
+
+# ---------------------------------------------------------------- pause and settings (scene root "Pause")
+
+def pause_root():
+    p = "Pause/Panel/Box"
+    # Each slider sets its player's volume as it moves and is saved with the settings.
+    setting = lambda name, k, y, player: obj(name, rt((0.5, 1), (0.5, 1), (0, y), (480, 56)), [], [
+        label("Label", rt((0, 0.5), (0, 0.5), (70, 0), (140, 40)), key=key(k), size=24, align="MiddleLeft"),
+        slider("Slider", rt((1, 0.5), (1, 0.5), (-150, 0), (300, 40)),
+               on_change=[call(*player, "ValueUpdated"), call("Pause", "PauseMenuController", "SaveCall")]),
+    ])
+    return {"name": "Pause", "components": [canvas(20), {
+        "type": "PauseMenuController", "PauseSettingsUIParent": "Pause/Panel", "m_PauseScreen": "Pause/Panel/Box",
+        "m_GamePlayUI": "HUD/InGameUI", "m_GamePlayObjects": p + "/PauseButtons", "m_PauseTitle": p + "/PauseTitle",
+        "m_MainMenuObjects": p + "/SettingsButtons", "m_SettingsTitle": p + "/SettingsTitle",
+        "m_MusicSlider": p + "/Music/Slider", "m_SoundSlider": p + "/Sound/Slider"}], "children": [
+        obj("Panel", fill_parent(), [], [
+            obj("Shade", fill_parent(), [image("#000000a8", None, True)]),
+            panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 520)), NAVY_SOLID, [
+                label("PauseTitle", rt((0.5, 1), (0.5, 1), (0, -56), (500, 60)), key=key("Pause.Title"), size=42,
+                      bold=True, active=False),
+                label("SettingsTitle", rt((0.5, 1), (0.5, 1), (0, -56), (500, 60)), key=key("Settings.Title"),
+                      size=42, bold=True, active=False),
+                setting("Music", "Settings.Music", -140, ("SoundPlayers/Music", "MusicController")),
+                setting("Sound", "Settings.Sound", -206, ("SoundPlayers/Effects", "SoundsController")),
+                obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 120), (520, 200)), [], [
+                    button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -36), (520, 72)), key=key("Pause.Resume"),
+                           style="primary", size=30, on_click=[call("Pause", "PauseMenuController", "ResumePressed")]),
+                    button("RestartButton", rt((0, 0), (0, 0), (128, 40), (256, 64)), key=key("Pause.Restart"),
+                           style="secondary", size=24,
+                           on_click=[call("Pause", "PauseMenuController", "RestartPressed")]),
+                    button("HomeButton", rt((1, 0), (1, 0), (-128, 40), (256, 64)), key=key("Pause.Home"),
+                           style="secondary", size=24, on_click=[call("Pause", "PauseMenuController", "HomePressed")]),
+                ], active=False),
+                obj("SettingsButtons", rt((0.5, 0), (0.5, 0), (0, 80), (520, 100)), [], [
+                    button("SettingsDoneButton", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 72)),
+                           key=key("Settings.Done"), style="primary", size=28,
+                           on_click=[call("Pause", "PauseMenuController", "SettingsSavePressed")]),
+                ], active=False),
+            ], active=False),
+        ], active=False),
+    ]}
+
+
+# ---------------------------------------------------------------- HUD parts (patched into FlightHUD.json)
+
+def counter(name, icon, x):
+    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, rim=False, children=[
+        obj("Icon", rt((0, 0.5), (0, 0.5), (28, 0), (30, 30)), [image(AMBER, icon)]),
+        label("Text", rt((0, 0), (1, 1), (18, 0), (-62, 0)), text="0 / 0", size=24, bold=True, fit=12),
+    ], sprite="pill", active=False)
+
+
+def mission_hud():
+    """The mission's own parts of the flight screen, under InGameUI."""
+    return obj("MissionHud", fill_parent(), [], [
+        counter("Checkpoints", "ringIcon", -100),
+        counter("Coins", "coin", -100),
+        obj("CoinsPicked", rt((1, 1), (1, 1), (-100, -238), (150, 40)), [{"type": "TimedHide", "m_Seconds": 1.2}], [
+            label("Text", fill_parent(), text="+ 10", size=28, bold=True, color=AMBER)], active=False),
+        label("Timer", rt((0.5, 1), (0.5, 1), (0, -102), (220, 36)), text="00:00", size=30, bold=True,
+              active=False),
+        obj("LeftBar", rt((0, 0.5), (0, 0.5), (36, 0), (40, 260)), [image(NAVY, "pill")], [
+            obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]),
+            obj("Fill", fill_parent(5), [image(GREEN, None, imageType="Filled", fillMethod="Vertical", fillOrigin=0,
+                                               fillAmount=0)]),
+        ], active=False),
+        label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (140, 110), (140, 30)), text="", size=20, bold=True,
+              align="MiddleLeft", active=False),
+        panel("MidBar", rt((0.5, 1), (0.5, 1), (0, -156), (420, 56)), NAVY, [
+            label("Caption", rt((0, 1), (1, 1), (0, -16), (-30, 24)), text="", size=18, color=MUTED),
+            obj("Slider", rt((0, 0), (1, 0), (0, 18), (-40, 12)), [
+                {"type": "Slider", "interactable": False, "fillRect": "./Fill", "value": 1, "transition": "None"}], [
+                obj("Fill", rt((0, 0), (0, 1), (0, 0), (0, 0)), [image(AMBER, "pill")])]),
+            obj("SecretsBar", fill_parent(), [], active=False),
+            obj("EscortBar", fill_parent(), [], active=False),
+            obj("Target", rt((1, 0.5), (1, 0.5), (22, 0), (40, 40)), [image(WHITE, "plane")]),
+        ], active=False),
+        panel("Warning", rt((0.5, 0.5), (0.5, 0.5), (0, 20), (620, 118)), "#5a0f12e0", [
+            obj("Icon", rt((0, 0.5), (0, 0.5), (52, 0), (56, 56)), [image("#ffd24a", "warning")]),
+            label("WarningText", rt((0, 1), (1, 1), (40, -34), (-120, 48)), text="", size=26, bold=True,
+                  align="MiddleLeft", fit=14),
+            label("InformationText", rt((0, 0), (1, 0), (40, 30), (-120, 40)), text="", size=22,
+                  color="#ffd9d9", align="MiddleLeft", fit=12),
+        ], active=False),
+    ])
+
+
+def mission_successful():
+    return panel("MissionSuccessful", rt((0.5, 0.5), (0.5, 0.5), (0, 60), (560, 90)), "#0f3d27e8", [
+        label("Text", fill_parent(), key=key("Hud.MissionSuccessful"), size=40, bold=True, color=WHITE, fit=20)],
+                 active=False)
+
+
+def result_buttons(restart_x, home_x, y):
+    return [
+        button("RestartButton", rt((0.5, 0), (0.5, 0), (restart_x, y), (200, 64)), key=key("Result.Restart"),
+               style="secondary", size=24, on_click=[call("HUD", "GamePlayUIController", "RestartMission")]),
+        button("HomeButton", rt((0.5, 0), (0.5, 0), (home_x, y), (200, 64)), key=key("Result.Home"),
+               style="secondary", size=24, on_click=[call("HUD", "GamePlayUIController", "GoToHome")]),
+    ]
+
+
+def results():
+    victory = panel("Victory", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (700, 560)), NAVY_SOLID, [
+        label("Title", rt((0.5, 1), (0.5, 1), (0, -52), (620, 56)), key=key("Result.WinTitle"), size=40, bold=True,
+              color=GREEN, fit=20),
+        label("Headline", rt((0.5, 1), (0.5, 1), (0, -108), (620, 44)), text="", size=30, bold=True, fit=16),
+        label("CoinsCaption", rt((0.5, 1), (0.5, 1), (0, -160), (400, 26)), key=key("Result.Coins"), size=18,
+              color=MUTED),
+        obj("Coins", rt((0.5, 1), (0.5, 1), (0, -208), (400, 64)), [], [
+            obj("Icon", rt((0.5, 0.5), (0.5, 0.5), (-110, 0), (48, 48)), [image(AMBER, "coin")]),
+            label("Amount", rt((0.5, 0.5), (0.5, 0.5), (30, 0), (220, 64)), text="0", size=52, bold=True,
+                  color=AMBER, align="MiddleLeft", comps=[{"type": "NumberCounter"}]),
+        ]),
+        obj("Rank", rt((0.5, 1), (0.5, 1), (0, -268), (460, 40)), [], [
+            obj("Star", rt((0, 0.5), (0, 0.5), (18, 0), (34, 34)), [image(AMBER, "star")]),
+            label("Caption", rt((0, 0.5), (0, 0.5), (86, 0), (90, 30)), key=key("Result.Rank"), size=18,
+                  color=MUTED, align="MiddleLeft"),
+            filled_bar("Bar", rt((0, 0.5), (1, 0.5), (70, 0), (-200, 18)), AMBER, "#ffffff1c"),
+        ]),
+        obj("RewardArea", rt((0.5, 0), (0.5, 0), (0, 190), (620, 120)), [], [
+            label("TripleOffer", rt((0.5, 1), (0.5, 1), (0, -18), (600, 30)), key=key("Result.TripleOffer"), size=20,
+                  color=MUTED, fit=12),
+            button("TripleRewardButton", rt((0.5, 0.5), (0.5, 0.5), (-150, -12), (280, 64)),
+                   key=key("Result.Triple"), style="secondary", size=24, icon="play", icon_size=24,
+                   on_click=[call("HUD", "GamePlayUIController", "TripleReward")],
+                   children=[label("Value", rt((1, 0.5), (1, 0.5), (-40, 0), (80, 40)), text="", size=22, bold=True,
+                                   color=AMBER)]),
+            label("Multiplied", rt((0.5, 0.5), (0.5, 0.5), (-150, -12), (280, 40)), key=key("Result.Multiplied"),
+                  size=24, bold=True, color=GREEN, active=False),
+            button("NextButton", rt((0.5, 0.5), (0.5, 0.5), (150, -12), (280, 72)), key=key("Result.Next"),
+                   style="primary", size=30, on_click=[call("HUD", "GamePlayUIController", "GoToMissionSelection")]),
+        ]),
+    ] + result_buttons(-110, 110, 50), active=False)
+    failed = panel("Failed", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 360)), NAVY_SOLID, [
+        label("Title", rt((0.5, 1), (0.5, 1), (0, -64), (560, 64)), key=key("Result.FailTitle"), size=44, bold=True,
+              color=RED, fit=22),
+        label("Body", rt((0.5, 1), (0.5, 1), (0, -130), (540, 40)), key=key("Result.FailBody"), size=24,
+              color=MUTED, fit=14),
+    ] + result_buttons(-120, 120, 60), active=False)
+    return obj("Results", fill_parent(), [], [obj("Shade", fill_parent(), [image("#000000a0", None, True)]),
+                                              victory, failed], active=False)
+
+
+def patch_hud():
+    path = os.path.join(root, 'ui', 'FlightHUD.json')
+    doc = json.load(open(path))
+    hud = doc['object']
+
+    def child(o, name):
+        for c in o.get('children', []):
+            if c['name'] == name:
+                return c
+        return None
+
+    def put(parent, node, after=None):
+        kids = parent.setdefault('children', [])
+        for i, c in enumerate(kids):
+            if c['name'] == node['name']:
+                kids[i] = node
+                return
+        kids.append(node)
+
+    def comp(o, t):
+        for c in o['components']:
+            if c['type'] == t:
+                return c
+        raise KeyError(t)
+
+    ingame = child(hud, 'InGameUI')
+    put(ingame, mission_hud())
+    put(ingame, icon_button("PauseButton", rt((1, 1), (1, 1), (-48, -44), (64, 56)), "pause",
+                            on_click=[call("HUD", "GamePlayUIController", "PausePressed")]))
+    put(hud, mission_successful())
+    put(hud, results())
+    # The pause button takes the top-right corner; the control toggle moves beside it.
+    toggle = child(ingame, 'ControlToggle')
+    if toggle:
+        comp(toggle, 'RectTransform')['anchoredPosition'] = [-176, -40]
+
+    # Every label names its text by key.
+    literal_keys = {"SPEED": "Hud.Speed", "ALT": "Hud.Alt", "PITCH": "Hud.Pitch", "GROUND": "Hud.Ground",
+                    "PULL UP": "Hud.PullUp", "ENGINE LOST": "Hud.EngineLost",
+                    "Free flight: take off from the runway": "Hud.FreeFlight", "1x": "Hud.Speed1x",
+                    "2x": "Hud.Speed2x", "3x": "Hud.Speed3x", "THR": "Hud.Throttle", "BRAKE": "Hud.Brake",
+                    "PLANE CRASHED": "Hud.PlaneCrashed", "Edge of the map: turn back": "Hud.EdgeWarning",
+                    "Switch to Tilt": "Control.SwitchToTilt", "JoyStick": "Control.JoyStick"}
+
+    def keyed(o):
+        for c in o.get('components', []):
+            if c['type'] == 'Text' and c.get('text') in literal_keys:
+                c['key'] = key(literal_keys[c.pop('text')])
+        for k in o.get('children', []):
+            keyed(k)
+    keyed(hud)
+
+    # Panels with a light rim over a deep navy, readable over a bright sky and a night sky.
+    def rimmed(o, color=NAVY, sprite="rounded"):
+        img = comp(o, 'Image')
+        img['color'] = color
+        img['sprite'] = sprite
+        img['imageType'] = 'Sliced'
+        o.setdefault('children', [])
+        if not child(o, 'Rim'):
+            o['children'].insert(0, obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]))
+
+    instruments = child(ingame, 'Instruments')
+    rimmed(instruments)
+    comp(instruments, 'RectTransform').update({"anchoredPosition": [16, -16], "sizeDelta": [262, 150]})
+    for i, (lab, val) in enumerate([("SpeedLabel", "SpeedText"), ("AltitudeLabel", "AltitudeText"),
+                                    ("PitchLabel", "PitchText"), ("GroundLabel", "GroundText")]):
+        y = -10 - 33 * i
+        l = child(instruments, lab)
+        comp(l, 'RectTransform').update({"anchoredPosition": [14, y], "sizeDelta": [96, 30]})
+        lt = comp(l, 'Text')
+        lt.update({"fontSize": 17, "color": MUTED, "bold": True, "resizeTextForBestFit": True,
+                   "resizeTextMinSize": 11, "horizontalOverflow": "Wrap"})
+        v = child(instruments, val)
+        comp(v, 'RectTransform').update({"anchoredPosition": [112, y], "sizeDelta": [142, 30]})
+        comp(v, 'Text').update({"fontSize": 23, "bold": True, "color": WHITE})
+
+    banner = child(ingame, 'ObjectivePanel')
+    rimmed(banner)
+    # Between the instruments and the buttons of the top-right corner, as wide as the window
+    # allows; the objective wraps into two lines and shrinks before it would spill out.
+    comp(banner, 'RectTransform').update({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                          "anchoredPosition": [7, -12], "sizeDelta": [-546, 64]})
+    text = comp(child(banner, 'Instructions'), 'Text')
+    text.update({"fontSize": 23, "resizeTextForBestFit": True, "resizeTextMinSize": 13, "bold": True})
+    comp(child(banner, 'Instructions'), 'RectTransform').update({"sizeDelta": [-28, -10]})
+
+    if toggle:
+        rimmed(toggle, NAVY_LIGHT)
+    speed = child(ingame, 'SpeedXPanel')
+    for b in speed.get('children', []):
+        rimmed(b, NAVY_LIGHT)
+    crash = child(hud, 'CrashPanel')
+    rimmed(crash, "#5a0f12e8")
+    # The top of the screen is the objective's, the timer's and the distance bar's; the flight
+    # warnings flash below the middle, over the aircraft, where the eyes are.
+    for w, y in (('LowAltitudeWarning', -80), ('EngineLostWarning', -136)):
+        node = child(ingame, w)
+        comp(node, 'RectTransform').update({"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                                           "anchoredPosition": [0, y], "sizeDelta": [420, 52]})
+        t = comp(node, 'Text')
+        t['color'] = "#ff5a4f"
+        t['bold'] = True
+    edge = child(ingame, 'EdgeWarning')
+    if edge:
+        comp(edge, 'RectTransform').update({"anchoredPosition": [0, -210], "sizeDelta": [520, 36]})
+
+    ui = comp(hud, 'GamePlayUIController')
+    m = "./InGameUI/MissionHud/"
+    v = "./Results/Victory/"
+    ui.update({
+        "m_NumberCounter": v + "Coins/Amount", "m_MissionVictoryScreen": "./Results/Victory",
+        "ThreeXRewardValueTxt": v + "RewardArea/TripleRewardButton/Value", "m_MissionFailedScreen": "./Results/Failed",
+        "m_MidScreenBar": m + "MidBar", "m_WarningPanel": m + "Warning", "m_MissionSuccessfulPanel": "./MissionSuccessful",
+        "m_Controls": "./JoyStickControls/Inner",
+        "m_RemainingCheckpoints": m + "Checkpoints", "m_RemainingCoins": m + "Coins",
+        "m_CoinsPickedInd": m + "CoinsPicked", "SecretsBar": m + "MidBar/SecretsBar", "EscortBar": m + "MidBar/EscortBar",
+        "RewardMultiplyInst": v + "RewardArea/TripleOffer", "RewardAdButton": v + "RewardArea/TripleRewardButton",
+        "NextBtn": v + "RewardArea/NextButton", "RewardMultipliedInd": v + "RewardArea/Multiplied",
+        "m_MidScreenBarDesc": m + "MidBar/Caption", "m_LeftBarDesc": m + "LeftBarCaption",
+        "m_FyingHighInformationText": m + "Warning/InformationText", "m_FyingHighWarningText": m + "Warning/WarningText",
+        "m_PostMatchReviewText": v + "Headline", "m_RemainingCheckpointsText": m + "Checkpoints/Text",
+        "m_RemainingCoinsText": m + "Coins/Text", "m_CoinsPickedIndText": m + "CoinsPicked/Text",
+        "m_TimerText": m + "Timer", "m_ObjectivesParentPanel": "./InGameUI/ObjectivePanel",
+        "m_LeftBar": m + "LeftBar/Fill", "m_TargetPlane": m + "MidBar/Target", "m_GamePlayRankSlider": v + "Rank/Bar/Fill",
+        "m_ContinueButton": v + "RewardArea/NextButton", "m_PauseButton": "./InGameUI/PauseButton",
+        "m_MidScreenSlider": m + "MidBar/Slider",
+    })
+    json.dump(doc, open(path, 'w'), indent=1, ensure_ascii=False)
+
+
+# ---------------------------------------------------------------- start-up scene
+
+def startup_scene():
+    cover = loading_cover("Loading", "Startup/Loading", active=True)
+    scene = {"objects": [
+        {"name": "Startup", "components": [canvas(0), {
+            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 3, "loadingPanel": "Startup/Loading",
+            "loadingText": "Startup/Loading/Percent", "loadingFillers": ["Startup/Loading/Bar/Fill"]}],
+         "children": [cover]},
+        {"name": "SceneControllerHelper", "components": [{"type": "SceneControllerHelper"}]},
+        {"name": "ScreenFade", "components": [{"type": "Fade", "FadeSpeed": 0.8, "FadeTime": 0.4, "Alpha": 0}]},
+    ]}
+    json.dump(scene, open(os.path.join(root, 'scenes', 'Startup.json'), 'w'), indent=1, ensure_ascii=False)
+
+
+# ---------------------------------------------------------------- display models of the aircraft
+
+def static_planes():
+    """Every aircraft template's meshes, without its behaviours: what the menus show."""
+    out = os.path.join(root, 'resources', 'StaticPlanes')
+    os.makedirs(out, exist_ok=True)
+    keep = ("MeshFilter", "MeshRenderer")
+
+    def strip(o):
+        n = {k: copy.deepcopy(v) for k, v in o.items() if k in ("name", "position", "rotation", "scale", "active")}
+        comps = [copy.deepcopy(c) for c in o.get('components', []) if c['type'] in keep]
+        if comps:
+            n['components'] = comps
+        kids = [strip(c) for c in o.get('children', []) if c.get('active', True)]
+        kids = [k for k in kids if 'components' in k or 'children' in k]
+        if kids:
+            n['children'] = kids
+        return n
+    for f in sorted(os.listdir(os.path.join(root, 'aircraft'))):
+        if not f.endswith('.json'):
+            continue
+        src = json.load(open(os.path.join(root, 'aircraft', f)))['object']
+        model = strip(src)
+        model['name'] = src['name']
+        model.pop('position', None)
+        model.pop('rotation', None)
+        json.dump({"object": model}, open(os.path.join(out, f), 'w'), indent=1)
+
+
+def write_common():
+    patch_hud()
+    startup_scene()
+    static_planes()
+
+
+if __name__ == '__main__':
+    write_common()
+    print("HUD parts, start-up scene and display models written")

@@ -1,0 +1,203 @@
+// The game played from its first screen, as a player does: scenario runs that start at the
+// start-up scene and press the menus' buttons by name. Each run has a fresh saved game.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace
+{
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string RunCommand(const std::string& cmd)
+{
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+const fs::path& RunsDir()
+{
+    static const fs::path base = fs::temp_directory_path() / ("skyward-menu-runs-" + std::to_string(::getpid()));
+    return base;
+}
+
+class RemoveRunsDir : public ::testing::Environment
+{
+public:
+    void TearDown() override { fs::remove_all(RunsDir()); }
+};
+[[maybe_unused]] ::testing::Environment* const g_Remove = ::testing::AddGlobalTestEnvironment(new RemoveRunsDir);
+
+struct MenuRun
+{
+    json outcome;
+    json prefs;
+};
+
+// Plays `scenario` in a fresh saved game named `name`; the outcome line and the saved game.
+MenuRun Play(const std::string& name, const json& scenario)
+{
+    fs::path dir = RunsDir() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::FILE* f = std::fopen((dir / "run.json").c_str(), "w");
+    if (f)
+    {
+        std::fputs(scenario.dump().c_str(), f);
+        std::fclose(f);
+    }
+    std::string out = RunCommand(std::string(SKYWARD_BINARY) + " --headless --data-dir " + dir.string() +
+                                 " --scenario " + (dir / "run.json").string() + " --prefs-dump 2>/dev/null");
+    MenuRun r;
+    size_t nl = out.find('\n');
+    if (nl == std::string::npos)
+        return r;
+    r.outcome = json::parse(out.substr(0, nl), nullptr, false);
+    r.prefs = json::parse(out.substr(nl + 1), nullptr, false);
+    return r;
+}
+
+json Press(const std::string& name) { return {{"press", name}}; }
+
+// The presses from the main menu to the first Career mission in flight, its intro skipped.
+std::vector<json> ToTheFirstCareerFlight()
+{
+    return {Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"), Press("SelectPlaneButton"),
+            Press("SkipButton")};
+}
+
+// Crashes the flight: full throttle, then the stick pushed forward once it has lifted off.
+std::vector<json> Crash()
+{
+    return {{{"t", 20}, {"axis", "Throttle"}, {"value", 1}}, {{"t", 48}, {"axis", "Vertical"}, {"value", 1}}};
+}
+
+json Scenario(float duration, std::vector<json> inputs, bool autopilot = false)
+{
+    return {{"start", "menus"}, {"duration", duration}, {"autopilot", autopilot}, {"inputs", inputs}};
+}
+
+std::vector<std::string> Screens(const MenuRun& r) { return r.outcome["screens"].get<std::vector<std::string>>(); }
+} // namespace
+
+TEST(MenuFlow, TheFirstCareerMissionFromAPlainStartAndOnToTheNextLevel)
+{
+    MenuRun r = Play("career", {{"start", "menus"},
+                                {"autopilot", true},
+                                {"duration", 600},
+                                {"inputs",
+                                 {Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"),
+                                  Press("SelectPlaneButton"), Press("NextButton")}}});
+    ASSERT_TRUE(r.outcome.is_object() && r.prefs.is_object());
+    std::vector<std::string> expected = {"MainMenu",       "ModeSelection", "LevelSelection",
+                                         "PlaneSelection", "GamePlay",      "LevelSelection"};
+    EXPECT_EQ(Screens(r), expected);
+    EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
+    ASSERT_EQ(r.outcome["missions"].size(), 1u);
+    EXPECT_EQ(r.outcome["missions"][0]["mission"], "ValleyRun");
+    EXPECT_EQ(r.outcome["missions"][0]["status"], "Complete");
+    // The reward is paid once: the balance is the first Career mission's reward.
+    EXPECT_EQ(r.prefs["PlayerCash"]["value"], 250);
+    EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 2);
+    EXPECT_EQ(r.prefs["MissionDataLength"]["value"], 1);
+    EXPECT_EQ(r.outcome["panel"], nullptr);
+    // The mode screen asks for no interstitial; the level and aircraft screens do, and the
+    // level screen again after "next".
+    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection", "LevelSelection"};
+    EXPECT_EQ(r.outcome["interstitials"].get<std::vector<std::string>>(), ads);
+}
+
+TEST(MenuFlow, TheBackButtonAndTheStoreReturnWhereThePlayerCameFrom)
+{
+    MenuRun r = Play("back", Scenario(40, {Press("PlayButton"), Press("Mode_Cargo"), Press("BackButton"),
+                                           Press("BackButton"), Press("StoreButton"), Press("BackButton")}));
+    ASSERT_TRUE(r.outcome.is_object());
+    std::vector<std::string> expected = {"MainMenu", "ModeSelection", "LevelSelection", "ModeSelection",
+                                         "MainMenu", "Store",         "MainMenu"};
+    EXPECT_EQ(Screens(r), expected);
+    EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
+    // The back button is not on the main menu.
+    MenuRun none = Play("no-back", Scenario(8, {Press("BackButton")}));
+    EXPECT_EQ(none.outcome["failedPresses"], json::array({"BackButton"}));
+}
+
+TEST(MenuFlow, AFailureThenRestartFliesTheSameMissionAgainWithoutAnAdvert)
+{
+    std::vector<json> inputs = ToTheFirstCareerFlight();
+    for (json& c : Crash())
+        inputs.push_back(c);
+    inputs.push_back(Press("RestartButton"));
+    MenuRun r = Play("restart", Scenario(90, inputs));
+    ASSERT_TRUE(r.outcome.is_object());
+    EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
+    ASSERT_EQ(r.outcome["missions"].size(), 2u) << r.outcome["missions"];
+    EXPECT_EQ(r.outcome["missions"][0]["status"], "Failed");
+    EXPECT_EQ(r.outcome["missions"][1]["mission"], r.outcome["missions"][0]["mission"]);
+    // The restart replays the level and aircraft choices by itself, back to the flight.
+    std::vector<std::string> expected = {"MainMenu",       "ModeSelection",  "LevelSelection",
+                                         "PlaneSelection", "GamePlay",       "ModeSelection",
+                                         "LevelSelection", "PlaneSelection", "GamePlay"};
+    EXPECT_EQ(Screens(r), expected);
+    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection"};
+    EXPECT_EQ(r.outcome["interstitials"].get<std::vector<std::string>>(), ads) << "a restart shows no advert";
+    EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 1);
+    EXPECT_EQ(r.prefs.value("PlayerCash", json{{"value", 0}})["value"], 0);
+}
+
+TEST(MenuFlow, HomeAfterAFailureOpensTheModeScreen)
+{
+    std::vector<json> inputs = ToTheFirstCareerFlight();
+    for (json& c : Crash())
+        inputs.push_back(c);
+    inputs.push_back(Press("HomeButton"));
+    MenuRun r = Play("home", Scenario(80, inputs));
+    ASSERT_TRUE(r.outcome.is_object());
+    EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
+    std::vector<std::string> screens = Screens(r);
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens.back(), "ModeSelection");
+    EXPECT_EQ(r.outcome["panel"], nullptr);
+    EXPECT_EQ(r.outcome["missions"].size(), 1u);
+}
+
+TEST(MenuFlow, PauseStopsGameTimeAndResumeRestartsIt)
+{
+    // Both runs pause right after the intro; one stays paused to the end, the other resumes.
+    std::vector<json> paused = ToTheFirstCareerFlight();
+    paused.push_back(Press("PauseButton"));
+    std::vector<json> resumed = paused;
+    resumed.push_back(Press("ResumeButton"));
+    auto a = std::async(std::launch::async, Play, "paused", Scenario(60, paused));
+    auto b = std::async(std::launch::async, Play, "resumed", Scenario(60, resumed));
+    MenuRun p = a.get(), q = b.get();
+    ASSERT_TRUE(p.outcome.is_object() && q.outcome.is_object());
+    EXPECT_EQ(p.outcome["panel"], "Pause");
+    EXPECT_EQ(q.outcome["panel"], nullptr);
+    EXPECT_TRUE(q.outcome["failedPresses"].empty()) << q.outcome["failedPresses"];
+    // Physics steps of the flight: none while paused, 50 a second of game time otherwise.
+    EXPECT_LT(p.outcome["steps"].get<int>(), 50);
+    EXPECT_GT(q.outcome["steps"].get<int>(), 1500);
+}
+
+TEST(MenuFlow, ABadPressNameWaitsItsMinuteAndIsReported)
+{
+    MenuRun r = Play("bad-press", Scenario(70, {Press("NoSuchButton"), Press("PlayButton")}));
+    ASSERT_TRUE(r.outcome.is_object());
+    EXPECT_EQ(r.outcome["failedPresses"], json::array({"NoSuchButton"}));
+    // The run goes on: the press after it still happens.
+    EXPECT_EQ(Screens(r).back(), "ModeSelection");
+}
