@@ -17,6 +17,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
+#include "progress/Screens.h"
 
 namespace
 {
@@ -89,8 +90,10 @@ extern "C"
                           ac->Altitude, ac->m_HasTakenFlight ? "true" : "false", ac->PlaneCrashed ? "true" : "false");
             aircraft = a;
         }
-        return Answer("{\"scene\":" + Quoted(scene ? scene->name() : "") + "," + numbers + ",\"aircraft\":" + aircraft +
-                      ",\"sound\":{\"output\":" + Quoted(Audio::OutputName()) +
+        ScreenManager* screens = ScreenManager::Existing();
+        return Answer("{\"scene\":" + Quoted(scene ? scene->name() : "") +
+                      ",\"screen\":" + Quoted(screens ? screens->CurrentScreenName() : "") + "," + numbers +
+                      ",\"aircraft\":" + aircraft + ",\"sound\":{\"output\":" + Quoted(Audio::OutputName()) +
                       ",\"voices\":" + std::to_string(Audio::VoiceCount()) + "}}");
     }
 }

@@ -111,8 +111,9 @@ export async function elementAt(page, name) {
   return at;
 }
 
-// Fingers on the screen, through the browser's own touch input. `points` is the list of
-// fingers down after this change: [{id, x, y}].
+// Fingers on the screen, through the browser's own touch input: touchStart and touchMove list
+// the fingers down after the change, [{id, x, y}]; touchEnd lists the fingers that lift
+// (none: all of them).
 export async function touch(page, type, points) {
   const session = page.skywardSession || (page.skywardSession = await page.createCDPSession());
   await session.send('Input.dispatchTouchEvent', {
@@ -121,8 +122,21 @@ export async function touch(page, type, points) {
   });
 }
 
+// Waits until the named element would take a tap; returns where.
+export async function waitForElement(page, name, timeout = 60000) {
+  const start = Date.now();
+  let at;
+  while (Date.now() - start < timeout) {
+    at = await page.evaluate((n) => Module.skyward.element(n), name);
+    if (!at.error) return at;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`${name} never took a tap: ${at.error}\n${(page.gameLog || []).join('\n')}`);
+}
+
+// A finger's tap on the named element, once it takes one.
 export async function tap(page, name) {
-  const at = await elementAt(page, name);
+  const at = await waitForElement(page, name);
   await touch(page, 'touchStart', [{ id: 0, ...at }]);
   await touch(page, 'touchEnd', []);
   return at;
@@ -139,8 +153,9 @@ export async function waitFor(page, what, predicate, timeout = 60000) {
   throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}\n${(page.gameLog || []).join('\n')}`);
 }
 
-// Colour statistics of a screenshot, measured in the page: the share of sky-blue, ground
-// (green or runway grey) pixels in a band of rows, and the colour at given points.
+// Colour statistics of a screenshot, measured in the page: the share of sky-blue and ground
+// (green or runway grey) pixels in bands [name, top, bottom, left, right] (fractions of the
+// picture), and the colour at given points (page pixels).
 export async function looks(page, png, bands, points = []) {
   return page.evaluate(
     async (b64, bandList, pointList) => {
@@ -160,10 +175,10 @@ export async function looks(page, png, bands, points = []) {
       const sky = ([r, g2, b]) => b > 140 && b > r + 25 && b >= g2;
       const ground = ([r, g2, b]) => (g2 > r && g2 > b + 10) || (Math.abs(r - b) < 25 && Math.abs(g2 - b) < 25 && b < 170);
       const out = { width: c.width, height: c.height, bands: {}, points: [] };
-      for (const [name, from, to] of bandList) {
+      for (const [name, from, to, left = 0, right = 1] of bandList) {
         let s = 0, gr = 0, n = 0;
         for (let y = Math.floor(from * c.height); y < Math.floor(to * c.height); y += 3)
-          for (let x = 0; x < c.width; x += 3) {
+          for (let x = Math.floor(left * c.width); x < Math.floor(right * c.width); x += 3) {
             const p = at(x, y);
             s += sky(p) ? 1 : 0;
             gr += ground(p) ? 1 : 0;

@@ -57,17 +57,41 @@ test('the page shows a progress bar while it loads, then the game', async () => 
   assert.ok(seen.size >= 3, `the bar moved through several steps (${[...seen]})`);
   await web.waitForFrame(page);
   await page.waitForFunction(() => document.getElementById('loading').hidden);
-  const s = await web.state(page);
-  assert.equal(s.scene, 'airfield');
+  assert.equal((await web.state(page)).scene, 'Startup', 'the start-up scene is the first frame');
+  const menu = await web.waitFor(page, 'the main menu', (s) => s.screen === 'MainMenu');
+  assert.equal(menu.scene, 'GamePlay');
   await page.close();
 });
 
-test('it flies with several fingers at once on a phone held sideways', async () => {
+test('a player taps through the menus to a mission on a phone held sideways', async () => {
   const page = await web.openGame(browser, server.url, web.phone);
   const s0 = await web.state(page);
   assert.equal(s0.width, 844 * 3, 'the game draws at the screen’s own pixels');
   assert.equal(s0.height, 390 * 3);
-  assert.equal(s0.aircraft.flying, false);
+
+  // From the main menu to a career mission, by touch, as a player would.
+  await web.waitFor(page, 'the main menu', (s) => s.screen === 'MainMenu');
+  await new Promise((r) => setTimeout(r, 500));
+  await web.screenshot(page, 'menu-phone.png');
+  for (const [button, next] of [
+    ['PlayButton', 'ModeSelection'],
+    ['Mode_Career', 'LevelSelection'],
+    ['PlayLevelButton', 'PlaneSelection'],
+  ]) {
+    await web.tap(page, button);
+    await web.waitFor(page, next, (s) => s.screen === next);
+  }
+  await web.tap(page, 'SelectPlaneButton');
+  await web.tap(page, 'SkipButton'); // the mission's intro
+  const start = await web.waitFor(page, 'the flight', (s) => s.screen === 'GamePlay' && s.aircraft);
+  assert.equal(start.aircraft.crashed, false);
+  await web.waitForElement(page, 'Throttle');
+  await web.screenshot(page, 'mission-phone.png');
+  await page.close();
+});
+
+test('it flies with several fingers at once on a phone held sideways', async () => {
+  const page = await web.openGame(browser, server.url + '?scene=airfield', web.phone);
 
   // One thumb pushes the throttle all the way up and stays there...
   const throttle = await web.elementAt(page, 'Throttle');
@@ -75,7 +99,7 @@ test('it flies with several fingers at once on a phone held sideways', async () 
   await web.touch(page, 'touchStart', [thumb]);
   for (let dy = 20; dy <= 200; dy += 20) await web.touch(page, 'touchMove', [{ ...thumb, y: throttle.y - dy }]);
   thumb.y = throttle.y - 200;
-  await web.waitFor(page, 'the take-off run', (s) => s.aircraft.speed > 150);
+  await web.waitFor(page, 'speed', (s) => s.aircraft.speed > 150 || s.aircraft.flying);
 
   // ...while the other pulls the stick back once the aircraft is fast enough.
   const stick = await web.elementAt(page, 'Joystick');
@@ -87,12 +111,17 @@ test('it flies with several fingers at once on a phone held sideways', async () 
   assert.equal(both.touches, 2, 'two fingers are down together');
   const flying = await web.waitFor(page, 'the climb', (s) => s.aircraft.flying && s.aircraft.altitude > 15, 90000);
   assert.equal(flying.aircraft.crashed, false);
+  // The stick let go levels the aircraft off, the horizon back in view.
+  await web.touch(page, 'touchEnd', [{ ...other, y: stick.y + 30 }]); // the stick's finger lifts
+  await web.waitFor(page, 'one finger left', (s) => s.touches === 1);
+  await new Promise((r) => setTimeout(r, 3000));
   assert.ok(flying.sound.voices > 0, `the engine is heard (${JSON.stringify(flying.sound)})`);
   assert.deepEqual(await page.evaluate(() => Module.skyward.audioStates()), ['running'], 'sound is on after the touch');
 
   const png = await web.screenshot(page, 'flight-phone.png');
   const brake = await web.elementAt(page, 'Brake');
-  const look = await web.looks(page, png, [['top', 0, 0.15], ['bottom', 0.85, 1]], [brake]);
+  // Between the HUD's panels: the sky above the middle, the ground below it.
+  const look = await web.looks(page, png, [['top', 0.15, 0.3, 0.3, 0.7], ['bottom', 0.85, 1, 0.3, 0.7]], [brake]);
   assert.ok(look.bands.top.sky > 0.6, `sky above (${JSON.stringify(look.bands.top)})`);
   assert.ok(look.bands.bottom.ground > 0.4, `ground below (${JSON.stringify(look.bands.bottom)})`);
   const [r, g, b] = look.points[0];
@@ -131,9 +160,8 @@ test('nothing runs while the tab is hidden', async () => {
 test('a reload keeps the saved game', async () => {
   // A mission's flight keeps its settings in the saved game; the page's address names one.
   const page = await web.openGame(browser, server.url + '?mission=FirstFlight');
-  await web.waitFor(page, 'the flight to start', (s) => s.time > 2);
+  const toggle = await web.waitForElement(page, 'ControlToggle');
   const before = (await web.prefs(page)).ControlSettings?.value;
-  const toggle = await web.elementAt(page, 'ControlToggle');
   await page.mouse.click(toggle.x, toggle.y);
   const changed = await page.waitForFunction(
     (was) => {
@@ -163,7 +191,7 @@ test('a second tab of the same browser does not play from the same saved game', 
   assert.match(text, /already open in another tab/);
   await page.bringToFront();
   const s = await web.waitFor(page, 'the first tab playing on', (st) => st.frame > 5);
-  assert.equal(s.scene, 'airfield');
+  assert.ok(['Startup', 'GamePlay'].includes(s.scene), s.scene);
   await second.close();
   await page.close();
 });
