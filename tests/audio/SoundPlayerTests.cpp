@@ -13,7 +13,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "flight/FlightTestSupport.h"
+#include "hud/NumberCounter.h"
 #include "progress/PersistenGameData.h"
 
 namespace sky::test
@@ -231,6 +233,27 @@ TEST_F(SoundPlayers, TheMenusPlayTheirMusicAndTheirButtonsClick)
     Steps(1);
     EXPECT_EQ(fx->CurrentSound(), "ButtonBasicSound");
     EXPECT_TRUE(fx->m_AudioSource->isPlaying());
+    World::Clear();
+    UI::Shutdown();
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+TEST_F(SoundPlayers, TheCoinCountUpTicksUntilTheCountEnds)
+{
+    UI::Init();
+    auto* fx = Player<SoundsController>({{"CoinsCounter", Clip("ticks", 0.5f), true}});
+    GameObject* label = GameObject::Create("Amount");
+    label->AddComponent<Text>();
+    NumberCounter* counter = label->AddComponent<NumberCounter>();
+    fx->PlaySound("CoinsCounter");
+    counter->SetValue(250);
+    Seconds(0.5f);
+    EXPECT_TRUE(fx->m_AudioSource->isPlaying()) << "ticking while it counts";
+    Seconds(1.0f);
+    EXPECT_FALSE(counter->Counting());
+    EXPECT_FALSE(fx->m_AudioSource->isPlaying()) << "and not a tick after";
     World::Clear();
     UI::Shutdown();
 }
