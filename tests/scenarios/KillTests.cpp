@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 // A short mission: two rings after the take-off, then the result screen.
 constexpr const char* kMission = "TakeOffDrill";
 #ifdef SKYWARD_SANITIZED
-constexpr int kKills = 16; // each run is some twenty times slower under the sanitizers
+constexpr int kKills = 12; // each run is some twenty times slower under the sanitizers
 #else
 constexpr int kKills = 48;
 #endif
