@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
@@ -241,7 +242,8 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         CatchStopSignals();
 
-    Session session;
+    // Shared with the frame loop, which in the browser outlives this call.
+    auto session = std::make_shared<Session>();
     RegisterGameTypes();
     if (!o.contentDir.empty())
         ContentRoot::Set(o.contentDir);
@@ -375,27 +377,25 @@ int RunGame(const Options& o)
         return 0;
     }
 
-    int frame = 0;
-    while (!Platform::QuitRequested() && (o.frames < 0 || frame < o.frames))
-    {
-        if (!headless && Platform::ShouldPause())
-        {
-            Audio::SetDevicePaused(true);
-            // A flight the player leaves by switching windows is waiting paused on return.
-            if (PauseMenuController* pause = PauseMenuController::Existing())
-                pause->PauseForFocusLoss();
-            Platform::WaitWhilePaused();
-            Audio::SetDevicePaused(false);
-            continue;
-        }
-        uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
-        World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
-        ++frame;
-        if (!SceneManager::LastError().empty())
-            return 1;
-        if (!o.exitOnScreen.empty() && ScreenShown(o.exitOnScreen, drawnBefore, frame))
-            return 0;
-    }
-    return 0;
+    return Platform::RunFrames(
+        [session, headless, frames = o.frames, exitOn = o.exitOnScreen, frame = 0]() mutable {
+            if (frames >= 0 && frame >= frames)
+                return 0;
+            uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
+            World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+            ++frame;
+            if (!SceneManager::LastError().empty())
+                return 1;
+            if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
+                return 0;
+            return -1;
+        },
+        [](bool paused) {
+            Audio::SetDevicePaused(paused);
+            // A flight the player leaves by switching windows (or tabs) is waiting paused on return.
+            if (paused)
+                if (PauseMenuController* pause = PauseMenuController::Existing())
+                    pause->PauseForFocusLoss();
+        });
 }
 } // namespace sky
