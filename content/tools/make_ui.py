@@ -127,12 +127,13 @@ def level_card(mode, i, m):
             obj("Icon", rt((0, 0.5), (0, 0.5), (26, 0), (28, 28)), [image(AMBER, "coin")]),
             label("Amount", rt((0, 0), (1, 1), (16, 0), (-52, 0)), text="0", size=22, bold=True, fit=12),
         ], rim=False, sprite="pill"),
-        # Locked: the card dimmed but its title still readable, the lock in the corner.
+        # Locked: the card dimmed but its title still readable, the lock in the corner, the
+        # button over the reward.
         obj("Lock", fill_parent(), [image("#050a1290", "rounded", False)], [
             obj("LockIcon", rt((1, 1), (1, 1), (-30, -30), (30, 30)), [image(WHITE, "lock")]),
-            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.Unlock"),
+            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.Unlock"),
                    style="primary", size=20, icon="play", icon_size=20),
-            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.PlayOnce"),
+            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.PlayOnce"),
                    style="secondary", size=20, icon="play", icon_size=20),
         ], active=False),
     ])
