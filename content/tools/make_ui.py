@@ -372,7 +372,8 @@ def pause_root():
 # ---------------------------------------------------------------- HUD parts (patched into FlightHUD.json)
 
 def counter(name, icon, x):
-    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, rim=False, children=[
+    # A light rim keeps the pill readable over a night sky as well as a day one.
+    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, children=[
         obj("Icon", rt((0, 0.5), (0, 0.5), (28, 0), (30, 30)), [image(AMBER, icon)]),
         label("Text", rt((0, 0), (1, 1), (18, 0), (-62, 0)), text="0 / 0", size=24, bold=True, fit=12),
     ], sprite="pill", active=False)
