@@ -3,6 +3,9 @@
 #include "engine/core/ComponentTypes.h"
 #include "engine/ui/UiMethods.h"
 #include "flight/AeroplaneAiControl.h"
+#include "flight/AiAeroplaneController.h"
+#include "flight/WaypointCircuit.h"
+#include "flight/WaypointProgressTracker.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneControlSurfaceAnimator.h"
 #include "flight/AeroplaneController.h"
@@ -44,6 +47,9 @@ void RegisterFlightTypes()
     ComponentTypes::Register<AeroplaneUserControl2Axis>();
     ComponentTypes::Register<AeroplaneUserControl4Axis>();
     ComponentTypes::Register<AeroplaneAiControl>();
+    ComponentTypes::Register<AiAeroplaneController>();
+    ComponentTypes::Register<WaypointCircuit>();
+    ComponentTypes::Register<WaypointProgressTracker>();
     ComponentTypes::Register<AircraftSpawner>();
     ComponentTypes::Register<AeroplaneAudio>();
     ComponentTypes::Register<FuelController>();

@@ -420,6 +420,12 @@ Routine MissionCollider::ScaleUpAndDown(Ref<Transform> target, Vector3 targetSca
         action();
 }
 
+void MissionCollider::MarkParticleHit()
+{
+    m_ParticleCollision = true;
+    m_HitDuringStep = Time::inFixedTimeStep();
+}
+
 void MissionCollider::Report(GameObject* reached)
 {
     FetchReferences();

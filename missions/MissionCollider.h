@@ -61,7 +61,18 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override { m_ParticleCollision = false; }
+    // A hit made inside a physics step lasts until the next step (frames without a step keep
+    // it); one made outside the steps lasts to the end of its frame.
+    void FixedUpdate() override
+    {
+        if (m_HitDuringStep)
+            m_ParticleCollision = m_HitDuringStep = false;
+    }
+    void LateUpdate() override
+    {
+        if (!m_HitDuringStep)
+            m_ParticleCollision = false;
+    }
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerStay(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
@@ -72,6 +83,8 @@ public:
     void LeaveVolume(GameObject* volume);
 
 protected:
+    void MarkParticleHit();
+    bool m_HitDuringStep = false;
     // Shrinks (or grows) `target` towards `targetScale` over `duration` while particles keep
     // hitting this object, or for good once it is below 40 percent of its size at start; runs
     // `action` when the time is up. A frame without a hit above that size ends it early.

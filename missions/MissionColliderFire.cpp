@@ -26,7 +26,7 @@ void MissionColliderFire::OnParticleCollision(GameObject* /*other*/)
             ring->transform()->SetParent(nullptr, true);
         once = true;
     }
-    m_ParticleCollision = true;
+    MarkParticleHit();
     if (!routine.IsRunning())
         // Out of the routine before the fire's object goes: it takes its routines with it.
         routine = StartCoroutine(ScaleUpAndDown(transform(), Vector3(), ScaleDown_Duration,

@@ -4,6 +4,17 @@
 #include "engine/ui/UiMethods.h"
 #include "flight/DayNightController.h"
 #include "missions/AirPortPremisesControl.h"
+#include "missions/AnimCamContoller.h"
+#include "missions/AttackPlanesQuest.h"
+#include "missions/Bob.h"
+#include "missions/Bullet.h"
+#include "missions/BulletManager.h"
+#include "missions/FireRescueQuest.h"
+#include "missions/PlaneFollowQuest.h"
+#include "missions/RefuelingQuest.h"
+#include "missions/RescueAnimControl.h"
+#include "missions/SpawnerControl.h"
+#include "missions/WavesController.h"
 #include "missions/AngleCheckpoint.h"
 #include "missions/BonusCoinsQuest.h"
 #include "missions/CrashQuest.h"
@@ -42,6 +53,19 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LandingQuest>();
     ComponentTypes::Register<NightLandQuest>();
     ComponentTypes::Register<BonusCoinsQuest>();
+    ComponentTypes::Register<FireRescueQuest>();
+    ComponentTypes::Register<RefuelingQuest>();
+    ComponentTypes::Register<PlaneFollowQuest>();
+    ComponentTypes::Register<PlaneEscortQuest>();
+    ComponentTypes::Register<AttackPlanesQuest>();
+    ComponentTypes::Register<Bullet>();
+    ComponentTypes::Register<BulletManager>();
+    ComponentTypes::Register<WavesController>();
+    ComponentTypes::Register<SpawnerControl>();
+    ComponentTypes::Register<AnimCamContoller>();
+    ComponentTypes::Register<RescueAnimControl>();
+    ComponentTypes::Register<Bob>();
+    ComponentTypes::Register<BobNew>();
     ComponentTypes::Register<InteractionManager>();
     ComponentTypes::Register<MissionWaypoint>();
     ComponentTypes::Register<WaypointController>();
