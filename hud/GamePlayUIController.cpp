@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -518,6 +519,31 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
     RunwayLightsOff();
     SetActiveIf(m_CutSceneBorder, false);
     m_ResultShown = true;
+    StartCoroutine(KeepTheWorldInView());
+}
+
+Routine GamePlayUIController::KeepTheWorldInView()
+{
+    // The mission's closing film ends about when the result screen opens. When its camera is
+    // gone and no other is left, a camera of the scene watches the aircraft, so the panel
+    // stands over the world rather than over black.
+    float until = Time::unscaledTime() + 2;
+    while (!Camera::allCameras().empty())
+    {
+        if (Time::unscaledTime() > until)
+            co_return;
+        co_await NextFrame{};
+    }
+    CutSceneManager* cut = CutSceneManager::Existing();
+    GameObject* cam = cut ? cut->MainGameCamera.Get() : nullptr;
+    GameController* gc = GameController::Instance.Get();
+    AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
+    if (!cam || !ac)
+        co_return;
+    Transform* plane = ac->transform();
+    cam->SetActive(true);
+    cam->transform()->SetPosition(plane->TransformPoint(Vector3(-25, 13.5f, 60)));
+    cam->transform()->LookAt(plane->position());
 }
 
 Routine GamePlayUIController::RankBarAnimation()

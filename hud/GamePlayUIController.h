@@ -183,6 +183,7 @@ private:
     Routine MissionEndProcess(bool win);
     Routine ShowObjectiveLater(std::string description);
     Routine RankBarAnimation();
+    Routine KeepTheWorldInView();
     Routine ScaleUpAndDown(float target, float duration);
     Routine NextFlowRoutine();
     Routine RestartFlowLater();

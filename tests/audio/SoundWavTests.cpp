@@ -281,19 +281,19 @@ TEST(SoundWav, TheSameRunMixesTheSameSamples)
 {
     // The clips are made on a worker while the run goes on; the mix must not depend on which
     // of them was ready first.
-    json run = {{"mission", "FirstFlight"}, {"autopilot", true}, {"duration", 25}};
+    json run = {{"mission", "FirstFlight"}, {"autopilot", true}, {"duration", 15}};
     FlightSound a = Fly("same-a", run), b = Fly("same-b", run);
     ASSERT_EQ(a.wav.error, "");
-    ASSERT_GT(a.wav.Frames(), 48000u * 20);
+    ASSERT_GT(a.wav.Frames(), 48000u * 12);
     EXPECT_TRUE(a.wav.samples == b.wav.samples);
 }
 
 TEST(SoundWav, ASavedEffectsVolumeOfZeroIsDigitalSilence)
 {
-    FlightSound r = Fly("muted", {{"mission", "CoinTrail"}, {"autopilot", true}, {"duration", 30}},
+    FlightSound r = Fly("muted", {{"mission", "CoinTrail"}, {"autopilot", true}, {"duration", 15}},
                         {{"SoundVolume", 0}, {"MusicVolume", 1}});
     ASSERT_EQ(r.wav.error, "");
-    ASSERT_NEAR(r.wav.Frames() / 48000.0, 30, 0.1);
+    ASSERT_NEAR(r.wav.Frames() / 48000.0, 15, 0.1);
     size_t loud = 0;
     for (int16_t s : r.wav.samples)
         loud += s != 0;

@@ -134,8 +134,10 @@ TEST_F(Scenarios, WhatThePlayerDoesDuringAMissionsSetUpCounts)
     ASSERT_TRUE(hud && hud->LoadingPanelMenuLive);
     EXPECT_TRUE(hud->LoadingPanelMenuLive->activeInHierarchy()) << "the set-up is covered";
     if (AutoCam* cam = FindObjectOfType<AutoCam>())
+    {
         EXPECT_LT(Vector3::Distance(cam->transform()->position(), m->SpawnPoint->position()), 1.0f)
             << "a camera of the set-up waits where the aircraft will be";
+    }
     World::Clear();
     // The moment the aircraft is placed, the follow camera is with it.
     Scenario placed;
