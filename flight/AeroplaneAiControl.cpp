@@ -65,8 +65,8 @@ void AeroplaneAiControl::FixedUpdate()
         return;
     }
     Transform* self = transform();
-    float wander = (2 * Mathf::PerlinNoise(Time::time() * m_LateralWanderSpeed, m_RandomPerlin) - 1) *
-                   m_LateralWanderDistance;
+    float wander =
+        (2 * Mathf::PerlinNoise(Time::time() * m_LateralWanderSpeed, m_RandomPerlin) - 1) * m_LateralWanderDistance;
     Vector3 aim = target->position() + self->right() * wander;
 
     // Over the hills: no lower than the clearance above the ground under the aim point, under

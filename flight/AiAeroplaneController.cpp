@@ -125,8 +125,7 @@ void AiAeroplaneController::FixedUpdate()
         World::Destroy(gameObject());
 }
 
-void AiAeroplaneController::Move(float rollInput, float pitchInput, float yawInput, float throttleInput,
-                                 bool airBrakes)
+void AiAeroplaneController::Move(float rollInput, float pitchInput, float yawInput, float throttleInput, bool airBrakes)
 {
     Rigidbody* rb = m_Rigidbody.Get();
     if (!rb || m_Blasted)
@@ -306,4 +305,9 @@ void AiAeroplaneController::MobilizePlayerPlane()
     if (AeroplaneController* ac = AiTargetPlayerPlane())
         ac->Mobilize();
 }
+} // namespace sky
+
+namespace sky
+{
+Rigidbody* AiAeroplaneController::GetRigidbody() const { return m_Rigidbody.Get(); }
 } // namespace sky

@@ -90,7 +90,7 @@ public:
     void ObjectiveCompleted();
     static void ImmobilizePlayerPlane();
     static void MobilizePlayerPlane();
-    Rigidbody* GetRigidbody() const { return m_Rigidbody.Get(); }
+    Rigidbody* GetRigidbody() const;
 
 private:
     void OnRestart();

@@ -122,7 +122,7 @@ void InteractionManager::SetupInteractable(Objective* /*objective*/, int current
         break;
     }
     case Kind::ConstantDrop:
-        if (m_Interactable == currentAmount)
+        if (m_Interactable == entry->m_InteractableObject.Path())
             break; // the spray is set up already
         [[fallthrough]];
     case Kind::Drop:
@@ -136,8 +136,7 @@ void InteractionManager::SetupInteractable(Objective* /*objective*/, int current
     }
 }
 
-GameObject* InteractionManager::InstantiateInteractable(const PrefabRef& source, Transform* position,
-                                                        bool addCollider)
+GameObject* InteractionManager::InstantiateInteractable(const PrefabRef& source, Transform* position, bool addCollider)
 {
     std::shared_ptr<Prefab> p = source.Get();
     if (!p || !position)
@@ -155,7 +154,8 @@ GameObject* InteractionManager::InstantiateInteractable(GameObject* source, Tran
 {
     if (!source || !position)
         return nullptr;
-    GameObject* copy = Instantiate(source, position->TransformPoint(Vector3(0, -10, 0)), source->transform()->rotation());
+    GameObject* copy =
+        Instantiate(source, position->TransformPoint(Vector3(0, -10, 0)), source->transform()->rotation());
     if (copy && addCollider && !copy->GetComponent<MissionCollider>())
         copy->AddComponent<MissionCollider>();
     return copy;
@@ -312,7 +312,7 @@ void InteractionManager::DropInteractable()
     if (!entry)
         return;
     Kind kind = entry->m_InteractableObjectType;
-    if (m_Interactable == key && currentActiveInteractableKey >= 0)
+    if (m_Interactable == entry->m_InteractableObject.Path() && currentActiveInteractableKey >= 0)
     {
         // A repeated press on the same objective.
         Interactable* active = Entry(currentActiveInteractableKey);
@@ -337,10 +337,10 @@ void InteractionManager::DropInteractable()
         }
         return;
     }
-    m_Interactable = key;
+    m_Interactable = entry->m_InteractableObject.Path();
     AeroplaneController* ac = Plane();
-    if (GameObject* carried = entry->m_ToBeDroppedObject.Get(); carried && ac && !entry->m_DropFromTemplate &&
-                                                                carried->transform()->parent() == ac->transform())
+    if (GameObject* carried = entry->m_ToBeDroppedObject.Get();
+        carried && ac && !entry->m_DropFromTemplate && carried->transform()->parent() == ac->transform())
     {
         if (Interactable* active = Entry(currentActiveInteractableKey))
             ToggleConstantDropInteractable(active->m_ToBeDroppedObject.Get());

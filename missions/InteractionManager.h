@@ -60,8 +60,9 @@ public:
     std::map<int, Interactable> m_InteractableObjectsDict;
     Ref<AeroplaneController> m_PlayerPlane;
     bool onceDroped = false;
-    // Key of the entry whose template the last drop was made from (-1: none yet).
-    int m_Interactable = -1;
+    // The template the last drop was made from (empty: none yet). Objectives that share a
+    // template share what it made: one spray serves every field.
+    std::string m_Interactable;
     int currentActiveInteractableKey = -1;
     // A drop offer was asked for (by nearness or a drop run), whatever the objective.
     bool dropOffered = false;

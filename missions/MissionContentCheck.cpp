@@ -110,10 +110,10 @@ std::string CheckMissionContent(Mission& m)
             });
         if (!problem.empty())
             return at + "(" + object + ") has " + problem;
-        if ((o.InteractableObjectType == Kind::Drop || o.InteractableObjectType == Kind::DropOnce) &&
-            !marker.empty())
+        if ((o.InteractableObjectType == Kind::Drop || o.InteractableObjectType == Kind::DropOnce) && !marker.empty())
             problem = Inspected(marker, [](const GameObject& root) -> std::string {
-                return root.CompareTag("TargetPosition") ? "" : "no drop target (a root volume tagged \"TargetPosition\")";
+                return root.CompareTag("TargetPosition") ? ""
+                                                         : "no drop target (a root volume tagged \"TargetPosition\")";
             });
         if (!problem.empty())
             return at + "(" + marker + ") has " + problem;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "flight/AeroplaneController.h"
+#include "flight/AiAeroplaneController.h"
 #include "flight/GameController.h"
 #include "missions/Mission.h"
 #include "missions/MissionWaypoint.h"
@@ -15,7 +16,12 @@ GameObject* CurrentTarget(Mission* m)
     if (!o)
         return nullptr;
     if (GameObject* marker = o->InstantiatedCheckPointObject.Get())
+    {
+        // A route's marker: what is reached is the aircraft flying it.
+        if (AiAeroplaneController* ai = marker->GetComponentInChildren<AiAeroplaneController>(true))
+            return ai->gameObject();
         return marker;
+    }
     return o->ObjectiveLocation.Get();
 }
 
