@@ -2,6 +2,7 @@
 #include "progress/Screens.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "flight/AeroplaneController.h"
@@ -419,7 +420,10 @@ void InteractionManager::MeasureNearness()
 {
     Mission* m = Running();
     AeroplaneController* ac = Plane();
-    if (!m || !ac || m->IsCompleted || m->IsFailed || !ac->m_HasTakenFlight)
+    // The indicator is hidden (and measures nothing) while a drop run or a film holds the
+    // aircraft.
+    if (!m || !ac || m->IsCompleted || m->IsFailed || !ac->m_HasTakenFlight || StaticVariables::DropAnimActive ||
+        StaticVariables::CutSceneActive)
         return;
     float d = ObjectiveRange::Distance(m, ac->transform()->position());
     if (d < 0)

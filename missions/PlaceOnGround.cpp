@@ -5,8 +5,11 @@
 
 namespace sky
 {
-void PlaceOnGround::Awake()
+void PlaceOnGround::Start()
 {
+    if (m_Placed)
+        return;
+    m_Placed = true;
     static const LayerMask mask = Layers::GetMask({"Ground", "Water"});
     Vector3 p = transform()->position();
     RaycastHit hit;

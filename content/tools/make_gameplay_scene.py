@@ -292,17 +292,19 @@ def raider(mission_name, i, waypoints):
 
 # Cargo: loading at one field and delivery to the other, drops onto marked fields, a filmed
 # drop run and crop spraying.
-LOADING_BAY = (0, 12.1, -380)
+LOADING_BAY = (B[0], 12.1, 110)
 mission("CargoLoading", "Cargo", "Checkpoints",
-        "Fly to the south field, roll into its cargo bay to load, then fly the freight back to the north field's "
-        "cargo apron.", 450,
-        [{"marker": OBJ["loading"], "pos": list(LOADING_BAY), "yaw": 0,
-          "touchdown": {"pos": [0, 12.1, -960], "yaw": 0}}, parking_zone()],
-        spawn=B_SPAWN, extra={"Landing": True, "HasEndAnim": True, "EndAnim": "MissionObjects/CargoLoading/Loading",
+        "Fly to the north field, roll into its cargo bay to load, then fly the freight back and land it at the south "
+        "field.", 450,
+        route([[600, 150, 1500]]) +
+        [{"marker": OBJ["loading"], "pos": list(LOADING_BAY), "yaw": 180,
+          "touchdown": {"pos": [B[0], 12.1, 390], "yaw": 180}},
+         {"marker": "missions/markers/RunwayZone", "pos": [0, 12.1, -250], "yaw": 0}],
+        extra={"Landing": True, "HasEndAnim": True, "EndAnim": "MissionObjects/CargoLoading/Loading",
                               "EndAnimTime": 3}, group="CargoLoading", planes=CARGO)
 mission("SupplyDrop", "Cargo", "Checkpoints",
         "Two villages up the valley are cut off: drop a crate of supplies onto each marked field.", 500,
-        [drop_target((-300, 10.9, 600)), drop_target((200, 52.6, 2300))], extra={"InteractionRange": 900},
+        [drop_target((-330, 8.5, 330)), drop_target((200, 52.6, 2300))], extra={"InteractionRange": 900},
         planes=CARGO + ["ZI80"])
 mission("CropDuster", "Cargo", "MultipleCheckpoints",
         "Spray the three fields west of the south field: switch the spray on over each field and keep it on it.",
@@ -322,12 +324,14 @@ def fire_mission(name, desc, reward, points, planes):
     mission(name, "Rescue", "FireRescue", desc, reward, fires,
             extra={"MultipleOnceDrops": True, "HasConstantDrop": True, "NeedCheckpointsCounter": True}, planes=planes)
 
-LAKE_SWIMMER = (120, 0.0, 1560)
+# The lake reaches south into the valley, so a seaplane can come down on it from the south field's side.
+terrain['flatZones'].append({"center": [0, -14, 1150], "size": [480, 900], "yaw": 0, "blend": 200})
+LAKE_SWIMMER = (0, 0.0, 1460)
 mission("LakeRescue", "Rescue", "Checkpoints",
         "A sailor is in the lake: land on the water beside the flare, stop to take them aboard, then fly them to the "
         "north field.", 550,
-        [{"marker": OBJ["pickup"], "pos": [LAKE_SWIMMER[0], 0.05, LAKE_SWIMMER[2]], "yaw": 90,
-          "touchdown": {"pos": [LAKE_SWIMMER[0] - 480, 0.05, LAKE_SWIMMER[2]], "yaw": 90},
+        [{"marker": OBJ["pickup"], "pos": [LAKE_SWIMMER[0], 0.05, LAKE_SWIMMER[2]], "yaw": 0,
+          "touchdown": {"pos": [LAKE_SWIMMER[0], 0.05, 860], "yaw": 0},
           "interactable": ("Pick", OBJ["swimmer"]), "pick_above": 10}, runway_zone()],
         extra={"Landing": True}, planes=SEAPLANE)
 mission("MedicalDrop", "Rescue", "Checkpoints",
@@ -427,12 +431,14 @@ groups = {
     "ShortHop": [box("Parcel", (B[0] - 90, B[1] + 0.8, 100), (1.6, 1.6, 1.6), "#b8864a", layer="Default")],
     "Delivery": [box("Crate%d" % i, (B[0] - 96 + 3.2 * (i % 3), B[1] + 1.2 + 2.4 * (i // 3), 110), (3, 2.4, 3),
                      "#9c6b3c", layer="Default") for i in range(5)],
-    "CargoLoading": [box("Pallet%d" % i, (-30 + 3.2 * (i % 3), 12.9 + 2.0 * (i // 3), LOADING_BAY[2] - 6), (2.8, 1.8, 2.8),
+    "CargoLoading": [box("Pallet%d" % i, (B[0] - 34 + 3.2 * (i % 3), 12.9 + 2.0 * (i // 3), LOADING_BAY[2] - 6), (2.8, 1.8, 2.8),
                          "#9c6b3c", layer="Default") for i in range(6)] +
                     [{"name": "Loading", "active": False, "children": [
-                        box("Forklift", (-14, 13.4, LOADING_BAY[2] - 2), (2.2, 2.6, 3.6), "#f0b020", layer="Default"),
-                        box("Load", (-11, 14.4, LOADING_BAY[2] - 2), (2.6, 1.8, 2.6), "#9c6b3c", layer="Default"),
-                        {"name": "LoadingCamera", "position": [-42, 22, LOADING_BAY[2] - 40], "rotation": [12, 45, 0],
+                        box("Forklift", (B[0] - 22, 13.4, LOADING_BAY[2] - 2), (2.2, 2.6, 3.6), "#f0b020",
+                            layer="Default"),
+                        box("Load", (B[0] - 19, 14.4, LOADING_BAY[2] - 2), (2.6, 1.8, 2.6), "#9c6b3c", layer="Default"),
+                        {"name": "LoadingCamera", "position": [B[0] - 48, 24, LOADING_BAY[2] + 40],
+                         "rotation": [14, 140, 0],
                          "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5,
                                          "farClipPlane": 6000}]}]}],
     "LowPass": [box("Boat", (-180, 0.6, 1520), (3, 1.2, 8), "#f2f2f2", layer="Default"),

@@ -73,25 +73,25 @@ def crate():
                       simulationSpace="world")]})
 
 
-def spray(name, color, rate):
+def spray(name, color, rate, spread):
     """A stream poured below the aircraft: the sample particles that hit (ParticleHitEmitter)
     and the drawn ones, both pointing down from the nozzle."""
     return {
         "name": name, "components": [sound("sfx/SprayHiss", loop=True, volume=0.5, spatial=0.2)],
         "children": [{"name": "Nozzle", "rotation": [90, 0, 0], "components": [
-            {"type": "ParticleHitEmitter", "rate": rate, "speed": 10, "spread": 9, "gravityModifier": 1,
-             "lifetime": 4, "inheritVelocity": 0.6, "collidesWith": SPRAY_HITS, "hitTriggers": True},
+            {"type": "ParticleHitEmitter", "rate": rate, "speed": 10, "spread": spread, "gravityModifier": 1,
+             "lifetime": 3.5, "inheritVelocity": 0.6, "collidesWith": SPRAY_HITS, "hitTriggers": True},
             {"type": "ParticleSystem", "emissionRate": 150, "maxParticles": 700, "startLifetime": 2.2,
              "startSpeed": 10, "startSize": 1.6, "endSize": 5.5, "startColor": color, "endColor": color[:7] + "00",
              "shape": "cone", "angle": 9, "gravityModifier": 0.9, "simulationSpace": "world"}]}]}
 
 
 def water_spray():
-    return write("missions/objects/WaterSpray", spray("WaterSpray", "#d8ecffd0", 90))
+    return write("missions/objects/WaterSpray", spray("WaterSpray", "#d8ecffd0", 150, 4))
 
 
 def pesticide_spray():
-    return write("missions/objects/PesticideSpray", spray("PesticideSpray", "#b6e05ab0", 60))
+    return write("missions/objects/PesticideSpray", spray("PesticideSpray", "#b6e05ab0", 60, 9))
 
 
 def missile():
@@ -181,13 +181,13 @@ def fire(name, size):
         {"type": "Light", "lightType": "point", "color": "#ff7030", "intensity": 2.5, "range": 40}]}
     o = {"name": name, "tag": "TargetPosition", "layer": "Targets", "scale": [s / 10] * 3, "components": [
         {"type": "PlaceOnGround", "m_Offset": -0.3}, {"type": "MissionObject"},
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [9, 4, 9]},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": [12, 5, 12]},
         {"type": "MissionColliderFire", "OuterFireIndicator": "./OuterFireIndicator", "ScaleDown_Duration": 5,
-         "Final_Delay": 1.2},
+         "Final_Delay": 1.2, "m_HitMemory": 0.25},
         sound("sfx/FireCrackle", loop=True, volume=0.6)],
         "children": [flames, smoke, ring, glow, mesh("Scorch", "box", (0, 0.05, 0), "#2a2420", size=[10, 0.1, 10])]}
     # The drop zone is not scaled with the fire (its own scale undoes the fire's).
-    dz = drop_zone_volume([360 * 10 / s, 220 * 10 / s, 360 * 10 / s], (0, 55 * 10 / s, -8 * 10 / s), 0)
+    dz = drop_zone_volume([220 * 10 / s, 220 * 10 / s, 220 * 10 / s], (0, 55 * 10 / s, 0), 0)
     dz["scale"] = [1, 1, 1]
     o["children"].append(dz)
     return o
