@@ -520,8 +520,11 @@ SHOW = (86, 13.1, -455)
 objs.append({"name": "Showroom", "position": list(SHOW), "rotation": [0, 200, 0], "children": [
     {"name": "PlaneAnchor"},
     {"name": "MenuPlane", "template": "resources/StaticPlanes/ZI80"}]})
+# The sea is out of its view: leaving its layer out keeps the menus still screens, drawn only
+# when something on them changes.
 objs.append({"name": "MenuCamera", "position": [70, 15.5, -470], "rotation": [6, 38, 0], "active": False,
-             "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 6000}]})
+             "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 6000,
+                             "cullingLayers": ["Default", "TransparentFX", "Ground", "Aircraft"]}]})
 objs.append({"name": "IntroCamera", "active": False,
              "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 6000}]})
 objs.append({"name": "MenuManager", "components": [
