@@ -345,6 +345,13 @@ int RunGame(const Options& o)
     {
         if (!SceneManager::LoadSceneNow(scene))
             return 1; // the loader has logged the message
+        // A mission that lacks what it needs stops the game now, not in mid-flight.
+        if (MissionsManager* mm = MissionsManager::Existing())
+            if (std::string problem = mm->ConvertToDictionary(); !problem.empty())
+            {
+                Debug::LogError("scene " + scene + ": " + problem);
+                return 1;
+            }
     }
     if (!o.mission.empty())
     {
