@@ -40,6 +40,9 @@ void RegisterHudTypes()
     UiMethods::Register<PauseMenuController>("SettingsPressed", &PauseMenuController::SettingsPressed);
     UiMethods::Register<PauseMenuController>("SettingsSavePressed", &PauseMenuController::SettingsSavePressed);
     UiMethods::Register<PauseMenuController>("SaveCall", &PauseMenuController::SaveCall);
+    UiMethods::Register<PauseMenuController>("SetStickSensitivity", &PauseMenuController::SetStickSensitivity);
+    UiMethods::Register<PauseMenuController>("SetInvertPitch", &PauseMenuController::SetInvertPitch);
+    UiMethods::Register<PauseMenuController>("SetQuality", &PauseMenuController::SetQuality);
     InstallHudHooks();
 }
 } // namespace sky

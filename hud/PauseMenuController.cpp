@@ -5,7 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/ControlsController.h"
 #include "flight/EngineBlownController.h"
@@ -14,6 +16,7 @@
 #include "menus/SceneController.h"
 #include "missions/CutSceneManager.h"
 #include "missions/MissionsManager.h"
+#include "progress/GraphicsQuality.h"
 #include "progress/PersistenGameData.h"
 #include "progress/StaticVariables.h"
 
@@ -56,6 +59,10 @@ void PauseMenuController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_SettingsTitle);
     SKY_FIELD(v, m_MusicSlider);
     SKY_FIELD(v, m_SoundSlider);
+    SKY_FIELD(v, m_SensitivitySlider);
+    SKY_FIELD(v, m_InvertToggle);
+    SKY_FIELD(v, m_QualityButtons);
+    SKY_FIELD(v, m_QualityMarks);
 }
 
 void PauseMenuController::FirstRunVolumes()
@@ -93,9 +100,8 @@ void PauseMenuController::Start()
 void PauseMenuController::OnEnable()
 {
     PersistenGameData::SettingsDataLoaded.Add(this, &PauseMenuController::UpdateVolumes);
-    if (GameObject* parent = PauseSettingsUIParent.Get())
-        for (int i = 0; i < parent->transform()->childCount(); ++i)
-            parent->transform()->GetChild(i)->gameObject()->SetActive(false);
+    for (int i = 0; i < transform()->childCount(); ++i)
+        transform()->GetChild(i)->gameObject()->SetActive(false);
     if (SceneController::InGamePlay())
     {
         SetActiveIf(m_PauseTitle, true);
@@ -158,9 +164,46 @@ void PauseMenuController::PauseForFocusLoss()
         PausePressed();
 }
 
+void PauseMenuController::RefreshSettings()
+{
+    if (ControlsController* cc = ControlsController::Existing())
+    {
+        if (Slider* s = m_SensitivitySlider.Get())
+        {
+            s->SetMinValue(ControlsController::kMinStickSensitivity);
+            s->SetMaxValue(ControlsController::kMaxStickSensitivity);
+            s->SetValueWithoutNotify(cc->StickSensitivity());
+        }
+        if (Toggle* t = m_InvertToggle.Get())
+            t->SetIsOnWithoutNotify(cc->InvertPitch());
+    }
+    int level = GraphicsQuality::Level();
+    for (size_t i = 0; i < m_QualityMarks.size(); ++i)
+        SetActiveIf(m_QualityMarks[i], static_cast<int>(i) == level);
+}
+
+void PauseMenuController::SetStickSensitivity(float sensitivity)
+{
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->SetStickSensitivity(sensitivity);
+}
+
+void PauseMenuController::SetInvertPitch(bool invert)
+{
+    if (ControlsController* cc = ControlsController::Existing())
+        cc->SetInvertPitch(invert);
+}
+
+void PauseMenuController::SetQuality(int level)
+{
+    GraphicsQuality::Set(level);
+    RefreshSettings();
+}
+
 void PauseMenuController::OpenPauseMenu()
 {
     SetActiveIf(PauseSettingsUIParent, true);
+    RefreshSettings();
     if (SceneController::InGamePlay())
     {
         isPausePanel = true;
@@ -190,6 +233,8 @@ void PauseMenuController::ClosePanel()
     SetActiveIf(m_GamePlayObjects, false);
     SetActiveIf(m_PauseTitle, false);
     SetActiveIf(m_PauseScreen, false);
+    // The panel's shade over the game goes with it.
+    SetActiveIf(PauseSettingsUIParent, false);
     ClosePauseMenuFromGamePlay();
     SaveCall();
     isPausePanel = false;
@@ -235,6 +280,7 @@ void PauseMenuController::SettingsPressed()
 void PauseMenuController::SettingsSavePressed()
 {
     SetActiveIf(m_GamePlayCanvas, false);
+    SetActiveIf(PauseSettingsUIParent, false);
     SetActiveIf(m_PauseScreen, false);
     SetActiveIf(m_MainMenuObjects, false);
     SaveCall();

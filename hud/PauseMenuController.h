@@ -9,13 +9,17 @@
 // game's settings announcement while active. Closed, open as settings, or open as the pause
 // menu (time scale 0).
 
+#include <vector>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "progress/BehaviourSingleton.h"
 
 namespace sky
 {
+class Button;
 class Slider;
+class Toggle;
 struct SettingsData;
 
 class PauseMenuController : public BehaviourSingleton<PauseMenuController>
@@ -33,6 +37,13 @@ public:
     Ref<GameObject> m_SettingsTitle;
     Ref<Slider> m_MusicSlider;
     Ref<Slider> m_SoundSlider;
+    // The stick's settings (kept by the controls) and the graphics quality (kept by the
+    // renderer's quality setting): shown as they stand each time the panel opens.
+    Ref<Slider> m_SensitivitySlider;
+    Ref<Toggle> m_InvertToggle;
+    // One button a quality level, cheapest first, each with its mark of the level in use.
+    std::vector<Ref<Button>> m_QualityButtons;
+    std::vector<Ref<GameObject>> m_QualityMarks;
     bool isPausePanel = false;
 
     void Visit(FieldVisitor& v) override;
@@ -53,6 +64,11 @@ public:
     void SaveCall();
     void UpdateVolumes(const SettingsData& settings);
     void CallInterstitialAd();
+    void SetStickSensitivity(float sensitivity);
+    void SetInvertPitch(bool invert);
+    void SetQuality(int level);
+    // The stick and quality controls as the saved settings stand now.
+    void RefreshSettings();
     // The window lost focus: a flight in progress pauses (the menus keep their screen).
     void PauseForFocusLoss();
     bool IsOpen() const;

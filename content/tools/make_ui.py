@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The game's screens as content: the menus, the overlay (loading covers, the mission intro,
 the fade), the pause and settings panel, the HUD's mission and result parts (patched into
-content/ui/FlightHUD.json, leaving its other parts as they are), the start-up scene and the
-display models of the aircraft (content/resources/StaticPlanes/). make_gameplay_scene.py
-calls this with the level lists; run alone it writes the parts that need no mission table."""
-import copy, json, os
+content/ui/FlightHUD.json, leaving its other parts as they are) and the start-up scene.
+make_gameplay_scene.py calls this with the level lists; run alone it writes the parts that
+need no mission table. The aircraft's display models come from make_aircraft.py
+--static-planes."""
+import json, os
 
 from ui_kit import *
 
@@ -126,11 +127,13 @@ def level_card(mode, i, m):
             obj("Icon", rt((0, 0.5), (0, 0.5), (26, 0), (28, 28)), [image(AMBER, "coin")]),
             label("Amount", rt((0, 0), (1, 1), (16, 0), (-52, 0)), text="0", size=22, bold=True, fit=12),
         ], rim=False, sprite="pill"),
-        obj("Lock", fill_parent(), [image("#050a12d0", "rounded", False)], [
-            obj("LockIcon", rt((0.5, 0.5), (0.5, 0.5), (0, 34), (52, 52)), [image(WHITE, "lock")]),
-            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.Unlock"),
+        # Locked: the card dimmed but its title still readable, the lock in the corner, the
+        # button over the reward.
+        obj("Lock", fill_parent(), [image("#050a1290", "rounded", False)], [
+            obj("LockIcon", rt((1, 1), (1, 1), (-30, -30), (30, 30)), [image(WHITE, "lock")]),
+            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.Unlock"),
                    style="primary", size=20, icon="play", icon_size=20),
-            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.PlayOnce"),
+            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.PlayOnce"),
                    style="secondary", size=20, icon="play", icon_size=20),
         ], active=False),
     ])
@@ -234,10 +237,17 @@ def fake_loading(cover_path, seconds=2.5):
             "loadingFillers": [cover_path + "/Bar/Fill"], "timeToLoad": seconds}
 
 
+# Every button below it plays "ButtonBasicSound" (the buttons active when it first starts: so it
+# goes on each screen or panel, which starts when it is first shown).
+def clicks(o):
+    o.setdefault('components', []).append({"type": "ForceAllButtons"})
+    return o
+
+
 def menus_root(levels):
     counts = {m: len(levels[m]) for m in MODES}
-    return {"name": "Menus", "components": [canvas(10)], "children": [
-        top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]}
+    return {"name": "Menus", "components": [canvas(10)], "children": [clicks(s) for s in [
+        top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]]}
 
 
 # ---------------------------------------------------------------- overlay (scene root "Overlay")
@@ -303,37 +313,54 @@ def overlay_wiring():
 
 def pause_root():
     p = "Pause/Panel/Box"
-    # Each slider sets its player's volume as it moves and is saved with the settings.
-    setting = lambda name, k, y, player: obj(name, rt((0.5, 1), (0.5, 1), (0, y), (480, 56)), [], [
-        label("Label", rt((0, 0.5), (0, 0.5), (70, 0), (140, 40)), key=key(k), size=24, align="MiddleLeft"),
-        slider("Slider", rt((1, 0.5), (1, 0.5), (-150, 0), (300, 40)),
-               on_change=[call(*player, "ValueUpdated"), call("Pause", "PauseMenuController", "SaveCall")]),
-    ])
+    row = lambda name, k, y, control: obj(name, rt((0.5, 1), (0.5, 1), (0, y), (540, 52)), [], [
+        label("Label", rt((0, 0.5), (0, 0.5), (100, 0), (200, 40)), key=key(k), size=22, align="MiddleLeft", fit=13),
+        control])
+    # Each volume slider sets its player's volume as it moves and is saved with the settings.
+    volume = lambda player: slider("Slider", rt((1, 0.5), (1, 0.5), (-150, 0), (300, 40)),
+                                   on_change=[call(*player, "ValueUpdated"),
+                                              call("Pause", "PauseMenuController", "SaveCall")])
+    quality = []
+    for i, k in enumerate(("Settings.Quality0", "Settings.Quality1", "Settings.Quality2")):
+        quality.append(button("Quality%d" % i, rt((1, 0.5), (1, 0.5), (-254 + 104 * i, 0), (96, 44)), key=key(k),
+                              style="secondary", size=18, fit=11,
+                              on_click=[call("Pause", "PauseMenuController", "SetQuality", i)],
+                              children=[obj("Mark", rt((0, 0), (1, 0), (0, 3), (-24, 4)), [image(AMBER, "pill")],
+                                            active=False)]))
+    qp = p + "/Graphics/Levels/Quality%d"
     return {"name": "Pause", "components": [canvas(20), {
         "type": "PauseMenuController", "PauseSettingsUIParent": "Pause/Panel", "m_PauseScreen": "Pause/Panel/Box",
         "m_GamePlayUI": "HUD/InGameUI", "m_GamePlayObjects": p + "/PauseButtons", "m_PauseTitle": p + "/PauseTitle",
         "m_MainMenuObjects": p + "/SettingsButtons", "m_SettingsTitle": p + "/SettingsTitle",
-        "m_MusicSlider": p + "/Music/Slider", "m_SoundSlider": p + "/Sound/Slider"}], "children": [
+        "m_MusicSlider": p + "/Music/Slider", "m_SoundSlider": p + "/Sound/Slider",
+        "m_SensitivitySlider": p + "/Stick/Slider", "m_InvertToggle": p + "/Invert/Toggle",
+        "m_QualityButtons": [qp % i for i in range(3)], "m_QualityMarks": [(qp + "/Mark") % i for i in range(3)]}],
+        "children": [
         obj("Panel", fill_parent(), [], [
             obj("Shade", fill_parent(), [image("#000000a8", None, True)]),
-            panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 520)), NAVY_SOLID, [
-                label("PauseTitle", rt((0.5, 1), (0.5, 1), (0, -56), (500, 60)), key=key("Pause.Title"), size=42,
+            panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 580)), NAVY_SOLID, [
+                label("PauseTitle", rt((0.5, 1), (0.5, 1), (0, -46), (500, 56)), key=key("Pause.Title"), size=40,
                       bold=True, active=False),
-                label("SettingsTitle", rt((0.5, 1), (0.5, 1), (0, -56), (500, 60)), key=key("Settings.Title"),
-                      size=42, bold=True, active=False),
-                setting("Music", "Settings.Music", -140, ("SoundPlayers/Music", "MusicController")),
-                setting("Sound", "Settings.Sound", -206, ("SoundPlayers/Effects", "SoundsController")),
-                obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 120), (520, 200)), [], [
-                    button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -36), (520, 72)), key=key("Pause.Resume"),
+                label("SettingsTitle", rt((0.5, 1), (0.5, 1), (0, -46), (500, 56)), key=key("Settings.Title"),
+                      size=40, bold=True, active=False),
+                row("Music", "Settings.Music", -108, volume(("SoundPlayers/Music", "MusicController"))),
+                row("Sound", "Settings.Sound", -164, volume(("SoundPlayers/Effects", "SoundsController"))),
+                row("Stick", "Settings.Stick", -220, slider("Slider", rt((1, 0.5), (1, 0.5), (-150, 0), (300, 40)),
+                    value=1, on_change=[call("Pause", "PauseMenuController", "SetStickSensitivity")])),
+                row("Invert", "Settings.Invert", -276, toggle("Toggle", rt((1, 0.5), (1, 0.5), (-278, 0), (44, 44)),
+                    on_change=[call("Pause", "PauseMenuController", "SetInvertPitch")])),
+                row("Graphics", "Settings.Quality", -332, obj("Levels", fill_parent(), [], quality)),
+                obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 104), (540, 170)), [{"type": "ForceAllButtons"}], [
+                    button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -34), (540, 66)), key=key("Pause.Resume"),
                            style="primary", size=30, on_click=[call("Pause", "PauseMenuController", "ResumePressed")]),
-                    button("RestartButton", rt((0, 0), (0, 0), (128, 40), (256, 64)), key=key("Pause.Restart"),
+                    button("RestartButton", rt((0, 0), (0, 0), (132, 30), (264, 58)), key=key("Pause.Restart"),
                            style="secondary", size=24,
                            on_click=[call("Pause", "PauseMenuController", "RestartPressed")]),
-                    button("HomeButton", rt((1, 0), (1, 0), (-128, 40), (256, 64)), key=key("Pause.Home"),
+                    button("HomeButton", rt((1, 0), (1, 0), (-132, 30), (264, 58)), key=key("Pause.Home"),
                            style="secondary", size=24, on_click=[call("Pause", "PauseMenuController", "HomePressed")]),
                 ], active=False),
-                obj("SettingsButtons", rt((0.5, 0), (0.5, 0), (0, 80), (520, 100)), [], [
-                    button("SettingsDoneButton", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 72)),
+                obj("SettingsButtons", rt((0.5, 0), (0.5, 0), (0, 78), (540, 100)), [{"type": "ForceAllButtons"}], [
+                    button("SettingsDoneButton", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 68)),
                            key=key("Settings.Done"), style="primary", size=28,
                            on_click=[call("Pause", "PauseMenuController", "SettingsSavePressed")]),
                 ], active=False),
@@ -345,7 +372,8 @@ def pause_root():
 # ---------------------------------------------------------------- HUD parts (patched into FlightHUD.json)
 
 def counter(name, icon, x):
-    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, rim=False, children=[
+    # A light rim keeps the pill readable over a night sky as well as a day one.
+    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, children=[
         obj("Icon", rt((0, 0.5), (0, 0.5), (28, 0), (30, 30)), [image(AMBER, icon)]),
         label("Text", rt((0, 0), (1, 1), (18, 0), (-62, 0)), text="0 / 0", size=24, bold=True, fit=12),
     ], sprite="pill", active=False)
@@ -423,24 +451,25 @@ def results():
             label("TripleOffer", rt((0.5, 1), (0.5, 1), (0, -18), (600, 30)), key=key("Result.TripleOffer"), size=20,
                   color=MUTED, fit=12),
             button("TripleRewardButton", rt((0.5, 0.5), (0.5, 0.5), (-150, -12), (280, 64)),
-                   key=key("Result.Triple"), style="secondary", size=24, icon="play", icon_size=24,
+                   key=key("Result.Triple"), style="secondary", size=22, icon="play", icon_size=22, right=84,
                    on_click=[call("HUD", "GamePlayUIController", "TripleReward")],
-                   children=[label("Value", rt((1, 0.5), (1, 0.5), (-40, 0), (80, 40)), text="", size=22, bold=True,
-                                   color=AMBER)]),
+                   children=[obj("Coin", rt((1, 0.5), (1, 0.5), (-80, 0), (24, 24)), [image(AMBER, "coin")]),
+                             label("Value", rt((1, 0.5), (1, 0.5), (-36, 0), (60, 40)), text="", size=22, bold=True,
+                                   color=AMBER, align="MiddleLeft", fit=12)]),
             label("Multiplied", rt((0.5, 0.5), (0.5, 0.5), (-150, -12), (280, 40)), key=key("Result.Multiplied"),
                   size=24, bold=True, color=GREEN, active=False),
             button("NextButton", rt((0.5, 0.5), (0.5, 0.5), (150, -12), (280, 72)), key=key("Result.Next"),
                    style="primary", size=30, on_click=[call("HUD", "GamePlayUIController", "GoToMissionSelection")]),
         ]),
     ] + result_buttons(-110, 110, 50), active=False)
-    failed = panel("Failed", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 360)), NAVY_SOLID, [
+    failed = panel("Failed", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 300)), NAVY_SOLID, [
         label("Title", rt((0.5, 1), (0.5, 1), (0, -64), (560, 64)), key=key("Result.FailTitle"), size=44, bold=True,
               color=RED, fit=22),
         label("Body", rt((0.5, 1), (0.5, 1), (0, -130), (540, 40)), key=key("Result.FailBody"), size=24,
               color=MUTED, fit=14),
-    ] + result_buttons(-120, 120, 60), active=False)
+    ] + result_buttons(-120, 120, 50), active=False)
     return obj("Results", fill_parent(), [], [obj("Shade", fill_parent(), [image("#000000a0", None, True)]),
-                                              victory, failed], active=False)
+                                              clicks(victory), clicks(failed)], active=False)
 
 
 def patch_hud():
@@ -580,7 +609,7 @@ def startup_scene():
     cover = loading_cover("Loading", "Startup/Loading", active=True)
     scene = {"objects": [
         {"name": "Startup", "components": [canvas(0), {
-            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 3, "loadingPanel": "Startup/Loading",
+            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 5, "loadingPanel": "Startup/Loading",
             "loadingText": "Startup/Loading/Percent", "loadingFillers": ["Startup/Loading/Bar/Fill"]}],
          "children": [cover]},
         {"name": "SceneControllerHelper", "components": [{"type": "SceneControllerHelper"}]},
@@ -589,41 +618,11 @@ def startup_scene():
     json.dump(scene, open(os.path.join(root, 'scenes', 'Startup.json'), 'w'), indent=1, ensure_ascii=False)
 
 
-# ---------------------------------------------------------------- display models of the aircraft
-
-def static_planes():
-    """Every aircraft template's meshes, without its behaviours: what the menus show."""
-    out = os.path.join(root, 'resources', 'StaticPlanes')
-    os.makedirs(out, exist_ok=True)
-    keep = ("MeshFilter", "MeshRenderer")
-
-    def strip(o):
-        n = {k: copy.deepcopy(v) for k, v in o.items() if k in ("name", "position", "rotation", "scale", "active")}
-        comps = [copy.deepcopy(c) for c in o.get('components', []) if c['type'] in keep]
-        if comps:
-            n['components'] = comps
-        kids = [strip(c) for c in o.get('children', []) if c.get('active', True)]
-        kids = [k for k in kids if 'components' in k or 'children' in k]
-        if kids:
-            n['children'] = kids
-        return n
-    for f in sorted(os.listdir(os.path.join(root, 'aircraft'))):
-        if not f.endswith('.json'):
-            continue
-        src = json.load(open(os.path.join(root, 'aircraft', f)))['object']
-        model = strip(src)
-        model['name'] = src['name']
-        model.pop('position', None)
-        model.pop('rotation', None)
-        json.dump({"object": model}, open(os.path.join(out, f), 'w'), indent=1)
-
-
 def write_common():
     patch_hud()
     startup_scene()
-    static_planes()
 
 
 if __name__ == '__main__':
     write_common()
-    print("HUD parts, start-up scene and display models written")
+    print("HUD parts and start-up scene written")

@@ -36,7 +36,7 @@ def obj(name, rect, comps=(), children=(), active=True):
     return o
 
 
-SLICED = ("rounded", "roundedOutline", "pill", "frame")
+SLICED = ("rounded", "roundedOutline", "pill", "pillOutline", "frame")
 
 
 def image(color, sprite=None, raycast=False, **extra):
@@ -71,7 +71,8 @@ def label(name, rect, key=None, text=None, size=24, color=WHITE, align="MiddleCe
 def panel(name, rect, color=NAVY, children=(), rim=True, raycast=False, sprite="rounded", active=True, comps=()):
     kids = list(children)
     if rim:
-        kids.insert(0, obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]))
+        outline = "pillOutline" if sprite == "pill" else "roundedOutline"
+        kids.insert(0, obj("Rim", fill_parent(), [image(RIM, outline)]))
     return obj(name, rect, [image(color, sprite, raycast)] + list(comps), kids, active)
 
 
@@ -92,7 +93,9 @@ STYLES = {
 
 
 def button(name, rect, key=None, text=None, style="primary", on_click=(), size=28, icon=None, icon_size=34,
-           active=True, children=(), bold=True, fit=16):
+           active=True, children=(), bold=True, fit=16, right=0):
+    """A button with its label (and an icon on the left); `right` keeps canvas units free on the
+    right for a child of its own (a price, an amount)."""
     fill, ink, rim = STYLES[style]
     kids = []
     if rim:
@@ -103,8 +106,9 @@ def button(name, rect, key=None, text=None, style="primary", on_click=(), size=2
                         [image(ink, icon)]))
     if key or text is not None:
         left = pad + icon_size + 8 if icon else pad
-        kids.append(label("Label", rt((0, 0), (1, 1), ((left - pad) / 2, 0), (-(left + pad), -8)), key=key, text=text,
-                          size=size, color=ink, bold=bold, fit=fit))
+        rpad = pad + right
+        kids.append(label("Label", rt((0, 0), (1, 1), ((left - rpad) / 2, 0), (-(left + rpad), -8)), key=key,
+                          text=text, size=size, color=ink, bold=bold, fit=fit))
     kids += list(children)
     b = {"type": "Button", "onClick": list(on_click),
          "colors": {"normalColor": "#ffffff", "highlightedColor": "#f2f2f2", "pressedColor": "#c8c8c8",
@@ -138,6 +142,16 @@ def slider(name, rect, value=0.5, on_change=(), color=AMBER):
             obj("Fill", rt((0, 0), (0, 1), (0, 0), (0, 0)), [image(color, "pill")])]),
         obj("HandleArea", rt((0, 0), (1, 1), (0, 0), (-28, 0)), [], [
             obj("Handle", rt((0, 0.5), (0, 1), (0, 0), (28, 0)), [image(WHITE, "circle")])]),
+    ])
+
+
+def toggle(name, rect, is_on=False, on_change=()):
+    """An on/off box with a check mark (./Check) shown while on."""
+    return obj(name, rect, [image(NAVY_LIGHT, "rounded", True),
+                            {"type": "Toggle", "isOn": is_on, "graphic": "./Check",
+                             "onValueChanged": list(on_change)}], [
+        obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]),
+        obj("Check", fill_parent(6), [image(AMBER, "check")]),
     ])
 
 

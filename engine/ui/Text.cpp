@@ -308,9 +308,13 @@ void MeasureChars(Text::Layout& L, float scale, float sy)
 }
 
 // Step 3: line breaking at `limit` pixels, at spaces and around Chinese characters, from the
-// advances given (those of the layout, or scaled ones while trying sizes).
-std::vector<Line> BreakLines(const std::vector<RichChar>& chars, const std::vector<float>& advances, float limit)
+// advances given (those of the layout, or scaled ones while trying sizes). A word wider than
+// the limit is broken where it must be; `brokeWord` (may be null) says whether that happened.
+std::vector<Line> BreakLines(const std::vector<RichChar>& chars, const std::vector<float>& advances, float limit,
+                             bool* brokeWord = nullptr)
 {
+    if (brokeWord)
+        *brokeWord = false;
     std::vector<Line> lines;
     size_t n = chars.size();
     auto measure = [&](size_t a, size_t b) {
@@ -345,6 +349,8 @@ std::vector<Line> BreakLines(const std::vector<RichChar>& chars, const std::vect
             lastBreak = i;
         if (x + advances[i] > limit && i > start)
         {
+            if (lastBreak <= start && brokeWord)
+                *brokeWord = true;
             size_t end = lastBreak > start ? lastBreak : i;
             lines.push_back({start, end, measure(start, end)});
             start = end;
@@ -364,19 +370,25 @@ std::vector<Line> BreakLines(const std::vector<RichChar>& chars, const std::vect
 }
 
 // Best fit: the largest whole font size from p.fontSize down to p.minSize at which the text,
-// wrapped as set, fits the rectangle (boxW x boxH pixels). Tried on the advances measured at
-// the full size, scaled, so trying sizes rasterises nothing; a small margin covers hinting.
+// wrapped as set, fits the rectangle (boxW x boxH pixels) without breaking a word in two (when
+// even the smallest size would have to, the smallest size that fits otherwise). Tried on the
+// advances measured at the full size, scaled, so trying sizes rasterises nothing; a small
+// margin covers hinting.
 int FitSize(Text::Layout& L, const TextParams& p, float boxW, float boxH, float sy)
 {
     MeasureChars(L, 1.0f, sy);
     int lo = std::min(p.minSize, p.fontSize), hi = p.fontSize;
     std::vector<float> scaled(L.advances.size());
+    bool wholeWords = true;
     auto fits = [&](int size) {
         float k = static_cast<float>(size) / static_cast<float>(p.fontSize);
         for (size_t i = 0; i < scaled.size(); ++i)
             scaled[i] = L.advances[i] * k * 1.03f;
         float limit = p.wrap == HorizontalWrapMode::Wrap ? boxW + 0.5f : 1e30f;
-        std::vector<Line> lines = BreakLines(L.chars, scaled, limit);
+        bool broke = false;
+        std::vector<Line> lines = BreakLines(L.chars, scaled, limit, &broke);
+        if (broke && wholeWords)
+            return false;
         float total = 0;
         for (size_t li = 0; li < lines.size(); ++li)
         {
@@ -393,6 +405,9 @@ int FitSize(Text::Layout& L, const TextParams& p, float boxW, float boxH, float 
     };
     if (fits(hi))
         return hi;
+    // A word that does not fit even at the smallest size is broken after all.
+    if (!fits(lo))
+        wholeWords = false;
     while (lo < hi)
     {
         int mid = (lo + hi + 1) / 2;

@@ -338,6 +338,17 @@ TEST_F(TextTest, BestFitShrinksUntilTheWrappedTextFitsItsBox)
     }
 }
 
+TEST_F(TextTest, BestFitShrinksAWordRatherThanBreakIt)
+{
+    Text* t = MakeText("Medium", {80, 40}, 22);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetBestFit(true, 10);
+    t->UpdateLayout();
+    EXPECT_EQ(t->lineCount(), 1) << "at size " << t->fittedFontSize();
+    EXPECT_LT(t->fittedFontSize(), 22);
+    EXPECT_LE(GlyphBounds(t).width, 81.0f);
+}
+
 TEST_F(TextTest, BestFitStopsAtItsSmallestSizeAndTheTextStillStartsAtTheTop)
 {
     Text* t = MakeText("A long text that will never fit a tiny box however small it gets drawn", {120, 20}, 30);
