@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
+#include "app/StartupClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -25,6 +26,7 @@
 #include "hud/PauseMenuController.h"
 #include "menus/MissionLauncher.h"
 #include "menus/PlaneCatalogue.h"
+#include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
 
@@ -179,6 +181,7 @@ struct Session
 int RunGame(const Options& o)
 {
     Log::SetVerbose(o.verbose);
+    StartupClock::SinceProcessStart();
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
@@ -236,6 +239,7 @@ int RunGame(const Options& o)
         Debug::LogError(checked.Error());
         return 1;
     }
+    StartupClock::Mark("content checked");
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
@@ -258,6 +262,8 @@ int RunGame(const Options& o)
         // Scripted runs do not need pictures: go on without a renderer.
         Debug::LogWarning("running without a renderer: " + err);
     }
+    else if (!headless)
+        StartupClock::Mark("window shown");
     if (Platform::Renderer())
     {
         GraphicsQuality::Apply();
@@ -350,6 +356,14 @@ int RunGame(const Options& o)
         return 0;
     }
 
+    // The main menu is ready for input once it has been drawn: the screen switches on during a
+    // frame, and the frame after it draws whatever woke with it.
+    bool menuShown = false;
+    int menuFrame = -1;
+    SceneController::OnScreenChange.Add(&menuShown, [&menuShown](std::string name) {
+        if (name == "MainMenu")
+            menuShown = true;
+    });
     int frame = 0;
     while (!Platform::QuitRequested() && (o.frames < 0 || frame < o.frames))
     {
@@ -367,7 +381,13 @@ int RunGame(const Options& o)
         ++frame;
         if (!SceneManager::LastError().empty())
             return 1;
+        StartupClock::Mark("first frame of the start scene");
+        if (menuShown && menuFrame < 0)
+            menuFrame = frame;
+        else if (menuFrame >= 0)
+            StartupClock::Mark("main menu ready for input");
     }
+    SceneController::OnScreenChange.Remove(&menuShown);
     return 0;
 }
 } // namespace sky
