@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
@@ -34,6 +36,35 @@ namespace sky
 {
 namespace
 {
+// When the process started, as near as the program can tell (its static initialisation).
+const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
+
+// Whether a frame drawn in this tick showed the named screen (current, its loading cover gone).
+bool ScreenDrawn(const std::string& name, uint64_t drawnBefore)
+{
+    SceneController* s = SceneController::Existing();
+    if (!s || s->m_CurrentScreenName != name || s->IsLoading())
+        return false;
+    RenderSystem* r = Platform::Renderer();
+    return !r || r->FramesDrawn() != drawnBefore;
+}
+
+// --exit-on-screen: true once a frame drawn in this tick showed the named screen. Prints the
+// time since start and the frames it took.
+bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+{
+    if (!ScreenDrawn(name, drawnBefore))
+        return false;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
+    long long wall =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::printf("{\"screen\": \"%s\", \"msSinceStart\": %.1f, \"ticks\": %d, \"wallClockNs\": %lld}\n", name.c_str(),
+                ms, frames, wall);
+    std::fflush(stdout);
+    return true;
+}
+
 // --sound-to-wav: one clip as the synthesiser makes it, for listening to a recipe.
 int SoundToWav(const std::string& name, const std::string& path)
 {
@@ -133,7 +164,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return o.scene;
     if (!o.mission.empty() || o.listMissions || o.listAircraft)
         return kMissionScene;
-    if (!headless || !o.screenshot.empty())
+    if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -219,7 +250,8 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         CatchStopSignals();
 
-    Session session;
+    // Shared with the frame loop, which in the browser outlives this call.
+    auto session = std::make_shared<Session>();
     RegisterGameTypes();
     if (!o.contentDir.empty())
         ContentRoot::Set(o.contentDir);
@@ -254,7 +286,7 @@ int RunGame(const Options& o)
     else if (Status started = Platform::Init(po); !started)
     {
         const std::string& err = started.Error();
-        if (!headless || !o.screenshot.empty())
+        if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
         {
             Debug::LogError("cannot open the game's window: " + err);
             return 1;
@@ -324,6 +356,13 @@ int RunGame(const Options& o)
     {
         if (!SceneManager::LoadSceneNow(scene))
             return 1; // the loader has logged the message
+        // A mission that lacks what it needs stops the game now, not in mid-flight.
+        if (MissionsManager* mm = MissionsManager::Existing())
+            if (std::string problem = mm->ConvertToDictionary(); !problem.empty())
+            {
+                Debug::LogError("scene " + scene + ": " + problem);
+                return 1;
+            }
     }
     if (!o.mission.empty())
     {
@@ -356,38 +395,28 @@ int RunGame(const Options& o)
         return 0;
     }
 
-    // The main menu is ready for input once it has been drawn: the screen switches on during a
-    // frame, and the frame after it draws whatever woke with it.
-    bool menuShown = false;
-    int menuFrame = -1;
-    SceneController::OnScreenChange.Add(&menuShown, [&menuShown](std::string name) {
-        if (name == "MainMenu")
-            menuShown = true;
-    });
-    int frame = 0;
-    while (!Platform::QuitRequested() && (o.frames < 0 || frame < o.frames))
-    {
-        if (!headless && Platform::ShouldPause())
-        {
-            Audio::SetDevicePaused(true);
-            // A flight the player leaves by switching windows is waiting paused on return.
-            if (PauseMenuController* pause = PauseMenuController::Existing())
-                pause->PauseForFocusLoss();
-            Platform::WaitWhilePaused();
-            Audio::SetDevicePaused(false);
-            continue;
-        }
-        World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
-        ++frame;
-        if (!SceneManager::LastError().empty())
-            return 1;
-        StartupClock::Mark("first frame of the start scene");
-        if (menuShown && menuFrame < 0)
-            menuFrame = frame;
-        else if (menuFrame >= 0)
-            StartupClock::Mark("main menu ready for input");
-    }
-    SceneController::OnScreenChange.Remove(&menuShown);
-    return 0;
+    return Platform::RunFrames(
+        [session, headless, frames = o.frames, exitOn = o.exitOnScreen, frame = 0]() mutable {
+            if (frames >= 0 && frame >= frames)
+                return 0;
+            uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
+            World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+            ++frame;
+            if (!SceneManager::LastError().empty())
+                return 1;
+            StartupClock::Mark("first frame of the start scene");
+            if (ScreenDrawn("MainMenu", drawnBefore))
+                StartupClock::Mark("main menu ready for input");
+            if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
+                return 0;
+            return -1;
+        },
+        [](bool paused) {
+            Audio::SetDevicePaused(paused);
+            // A flight the player leaves by switching windows (or tabs) is waiting paused on return.
+            if (paused)
+                if (PauseMenuController* pause = PauseMenuController::Existing())
+                    pause->PauseForFocusLoss();
+        });
 }
 } // namespace sky

@@ -14,6 +14,13 @@ namespace sky::StartupClock
 {
 namespace
 {
+// The clock the kernel's process start time is on; where there is none, the monotonic clock.
+#if defined(CLOCK_BOOTTIME)
+constexpr clockid_t kClock = CLOCK_BOOTTIME;
+#else
+constexpr clockid_t kClock = CLOCK_MONOTONIC;
+#endif
+
 double Clock(clockid_t id)
 {
     timespec ts{};
@@ -41,13 +48,13 @@ double ProcessStart()
             if (rest >> startTicks)
                 return static_cast<double>(startTicks) / static_cast<double>(ticks);
         }
-        return Clock(CLOCK_BOOTTIME);
+        return Clock(kClock);
     }();
     return start;
 }
 } // namespace
 
-double SinceProcessStart() { return Clock(CLOCK_BOOTTIME) - ProcessStart(); }
+double SinceProcessStart() { return Clock(kClock) - ProcessStart(); }
 
 double ProcessCpuSeconds()
 {

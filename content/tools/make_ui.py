@@ -127,8 +127,9 @@ def level_card(mode, i, m):
             obj("Icon", rt((0, 0.5), (0, 0.5), (26, 0), (28, 28)), [image(AMBER, "coin")]),
             label("Amount", rt((0, 0), (1, 1), (16, 0), (-52, 0)), text="0", size=22, bold=True, fit=12),
         ], rim=False, sprite="pill"),
-        obj("Lock", fill_parent(), [image("#050a12d0", "rounded", False)], [
-            obj("LockIcon", rt((0.5, 0.5), (0.5, 0.5), (0, 34), (52, 52)), [image(WHITE, "lock")]),
+        # Locked: the card dimmed but its title still readable, the lock in the corner.
+        obj("Lock", fill_parent(), [image("#050a1290", "rounded", False)], [
+            obj("LockIcon", rt((1, 1), (1, 1), (-30, -30), (30, 30)), [image(WHITE, "lock")]),
             button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.Unlock"),
                    style="primary", size=20, icon="play", icon_size=20),
             button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.PlayOnce"),
