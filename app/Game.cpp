@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
+#include "app/StartupClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -25,6 +28,7 @@
 #include "hud/PauseMenuController.h"
 #include "menus/MissionLauncher.h"
 #include "menus/PlaneCatalogue.h"
+#include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
 #include "progress/PersistenGameData.h"
@@ -33,6 +37,35 @@ namespace sky
 {
 namespace
 {
+// When the process started, as near as the program can tell (its static initialisation).
+const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
+
+// Whether a frame drawn in this tick showed the named screen (current, its loading cover gone).
+bool ScreenDrawn(const std::string& name, uint64_t drawnBefore)
+{
+    SceneController* s = SceneController::Existing();
+    if (!s || s->m_CurrentScreenName != name || s->IsLoading())
+        return false;
+    RenderSystem* r = Platform::Renderer();
+    return !r || r->FramesDrawn() != drawnBefore;
+}
+
+// --exit-on-screen: true once a frame drawn in this tick showed the named screen. Prints the
+// time since start and the frames it took.
+bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+{
+    if (!ScreenDrawn(name, drawnBefore))
+        return false;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
+    long long wall =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::printf("{\"screen\": \"%s\", \"msSinceStart\": %.1f, \"ticks\": %d, \"wallClockNs\": %lld}\n", name.c_str(),
+                ms, frames, wall);
+    std::fflush(stdout);
+    return true;
+}
+
 // --sound-to-wav: one clip as the synthesiser makes it, for listening to a recipe.
 int SoundToWav(const std::string& name, const std::string& path)
 {
@@ -132,7 +165,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return o.scene;
     if (!o.mission.empty() || o.listMissions || o.listAircraft)
         return kMissionScene;
-    if (!headless || !o.screenshot.empty())
+    if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -180,6 +213,7 @@ struct Session
 int RunGame(const Options& o)
 {
     Log::SetVerbose(o.verbose);
+    StartupClock::SinceProcessStart();
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
@@ -217,7 +251,8 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         CatchStopSignals();
 
-    Session session;
+    // Shared with the frame loop, which in the browser outlives this call.
+    auto session = std::make_shared<Session>();
     RegisterGameTypes();
     if (!o.contentDir.empty())
         ContentRoot::Set(o.contentDir);
@@ -239,6 +274,7 @@ int RunGame(const Options& o)
         Debug::LogError(checked.Error());
         return 1;
     }
+    StartupClock::Mark("content checked");
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
@@ -253,7 +289,7 @@ int RunGame(const Options& o)
     else if (Status started = Platform::Init(po); !started)
     {
         const std::string& err = started.Error();
-        if (!headless || !o.screenshot.empty())
+        if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
         {
             Debug::LogError("cannot open the game's window: " + err);
             return 1;
@@ -261,6 +297,8 @@ int RunGame(const Options& o)
         // Scripted runs do not need pictures: go on without a renderer.
         Debug::LogWarning("running without a renderer: " + err);
     }
+    else if (!headless)
+        StartupClock::Mark("window shown");
     if (Platform::Renderer())
     {
         GraphicsQuality::Apply();
@@ -321,6 +359,13 @@ int RunGame(const Options& o)
     {
         if (!SceneManager::LoadSceneNow(scene))
             return 1; // the loader has logged the message
+        // A mission that lacks what it needs stops the game now, not in mid-flight.
+        if (MissionsManager* mm = MissionsManager::Existing())
+            if (std::string problem = mm->ConvertToDictionary(); !problem.empty())
+            {
+                Debug::LogError("scene " + scene + ": " + problem);
+                return 1;
+            }
     }
     if (!o.mission.empty())
     {
@@ -353,24 +398,28 @@ int RunGame(const Options& o)
         return 0;
     }
 
-    int frame = 0;
-    while (!Platform::QuitRequested() && (o.frames < 0 || frame < o.frames))
-    {
-        if (!headless && Platform::ShouldPause())
-        {
-            Audio::SetDevicePaused(true);
-            // A flight the player leaves by switching windows is waiting paused on return.
-            if (PauseMenuController* pause = PauseMenuController::Existing())
-                pause->PauseForFocusLoss();
-            Platform::WaitWhilePaused();
-            Audio::SetDevicePaused(false);
-            continue;
-        }
-        World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
-        ++frame;
-        if (!SceneManager::LastError().empty())
-            return 1;
-    }
-    return 0;
+    return Platform::RunFrames(
+        [session, headless, frames = o.frames, exitOn = o.exitOnScreen, frame = 0]() mutable {
+            if (frames >= 0 && frame >= frames)
+                return 0;
+            uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
+            World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+            ++frame;
+            if (!SceneManager::LastError().empty())
+                return 1;
+            StartupClock::Mark("first frame of the start scene");
+            if (ScreenDrawn("MainMenu", drawnBefore))
+                StartupClock::Mark("main menu ready for input");
+            if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
+                return 0;
+            return -1;
+        },
+        [](bool paused) {
+            Audio::SetDevicePaused(paused);
+            // A flight the player leaves by switching windows (or tabs) is waiting paused on return.
+            if (paused)
+                if (PauseMenuController* pause = PauseMenuController::Existing())
+                    pause->PauseForFocusLoss();
+        });
 }
 } // namespace sky

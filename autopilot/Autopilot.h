@@ -21,6 +21,12 @@
 //
 // A helicopter is flown by the same axes, as its pilot would: "Throttle" is its engine-force
 // slider, "Vertical" pushes it forward and "Horizontal" turns it.
+//
+// The drop, spray, fire and combat objectives are flown with the action button ("Action"),
+// pressed when the mission offers it and the moment is right: a crate is let go right over
+// its target, a spray switched on over its field, a held drop run answered at once, a missile
+// fired at a target close ahead. An aircraft to follow, escort or refuel behind is flown in a
+// slot behind it, matching its speed; one to shoot down is chased.
 
 #include <algorithm>
 #include <cstdint>
@@ -113,6 +119,10 @@ private:
             Coin,    // fly through its pick-up
             Runway,  // land along the zone's forward direction and stop in it
             Parking, // land, then taxi into the spot and stop
+            Drop,    // over its target, the action button lets the load go
+            Spray,   // low over its field with the spray on
+            Follow,  // in the slot behind an aircraft
+            Chase,   // after an aircraft, firing when it is close ahead
         } kind = Kind::None;
         GameObject* marker = nullptr;
         Vector3 position;       // the gate, pick-up or zone centre
@@ -122,6 +132,11 @@ private:
         Vector3 landingDirection;
         bool angleRing = false;
         float ringBank = 0; // degrees, the bank that puts an angle ring in range
+        // Follow and Chase: the aircraft, its velocity, and the slot behind it (metres back, up).
+        GameObject* aircraft = nullptr;
+        Vector3 aircraftVelocity;
+        float slotBack = 0;
+        float slotUp = 0;
     };
 
     Sense Read(AeroplaneController* ac) const;
@@ -136,6 +151,15 @@ private:
     void FlyRing(const Sense& s, const Target& t, Command& c);
     void FlyLanding(const Sense& s, const Target& t, Command& c);
     void RollOut(const Sense& s, const Target& t, Command& c);
+    void FlyDrop(const Sense& s, const Target& t, Command& c);
+    void FlySpray(const Sense& s, const Target& t, Command& c);
+    void FlyFollow(const Sense& s, const Target& t, Command& c);
+    void FlyChase(const Sense& s, const Target& t, Command& c);
+    // The action button: offered by the mission now, and pressed (released on the next step).
+    static bool ActionOffered();
+    bool LinedUp(const Sense& s, const Vector3& point) const;
+    void PressAction();
+    void ReleaseAction();
     // The helicopter: engine force for the height, stick forward for the speed, sideways for
     // the heading; landing pads are landed on from a hover.
     void FlyHelicopter(const Sense& s, HelicopterController& heli, Mission* m);
@@ -145,6 +169,11 @@ private:
     float NoseFor(const Sense& s, float wantedClimbRate);
     float ClimbRateFor(const Sense& s, float wantedY) const;
     float ThrottleFor(const Sense& s, float wantedDisplaySpeed) const;
+    // The share of its engine this aircraft needs to hold a display speed in level flight, over
+    // the share the trainer needs for the same speed in its terms.
+    float LevelRatio(const Sense& s, float displaySpeed) const;
+    // The height of the origin over the ground below which the aircraft counts as on its wheels.
+    float OnWheels() const;
     // The least height to fly at now so that the ground along the track and towards `aim`
     // stays `clearance` below, climbing at the usual rate (refreshed every few steps).
     float TerrainFloor(const Sense& s, const Vector3& aim, float clearance, float alongReach = 1e9f);
@@ -164,6 +193,20 @@ private:
     float CruiseSpeed() const { return Fly(m_CruiseSpeed); }
 
     float m_SpeedScale = 1;
+    // The origin's height over the ground with the wheels on it: seen at the start, on the
+    // spawn point (a cargo plane stands on long legs).
+    float m_WheelHeight = 1.0f;
+    bool m_WheelHeightSeen = false;
+    // On the wheels on the landing runway: no going round again from a bounce.
+    bool m_Landed = false;
+    // Out along a marker's axis to come round to it.
+    bool m_Extending = false;
+    // Out past a landing's final fix to come round onto the centre line, and on which side.
+    bool m_Outbound = false;
+    float m_OutboundSide = 1;
+    float m_LastTrack = 0;
+    bool m_HaveTrack = false;
+    float m_TrackRate = 0;
     std::string m_Phase;
     uint64_t m_AircraftId = 0;
     float m_TakeOffHeading = 0;
@@ -181,5 +224,8 @@ private:
     int m_TerrainAge = 1000;
     float m_LiftIntegral = 0;
     float m_TerrainFloorY = 0;
+    bool m_ActionHeld = false;
+    float m_FollowIntegral = 0;
+    float m_LastActionTime = -100;
 };
 } // namespace sky

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/SoundsController.h"
 #include "engine/ui/Text.h"
 
 namespace sky
@@ -63,7 +64,7 @@ Routine NumberCounter::CountText(int newValue)
         step = newValue >= p ? 1 : -1;
     while (p != newValue)
     {
-        co_await WaitForSeconds{wait};
+        co_await WaitForSecondsRealtime{wait}; // also behind a still result
         if (p < newValue)
         {
             p = std::min(p + step, newValue);
@@ -77,5 +78,8 @@ Routine NumberCounter::CountText(int newValue)
         }
     }
     m_Counting = false;
+    // The count's ticking (the caller started it on the effects player) ends with the count.
+    if (SoundsController* s = SoundsController::Instance.Get())
+        s->StopAudio();
 }
 } // namespace sky

@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flight/AeroplaneController.h"
+#include "flight/AiAeroplaneController.h"
 #include "flight/FlightCameras.h"
 #include "flight/GameController.h"
 #include "missions/Mission.h"
@@ -68,6 +70,10 @@ void MissionWaypoint::SetWayPoint(Objective* objective, int, bool longRange)
     GameController* gc = GameController::Instance.Get();
     m_Player = gc && gc->aeroplaneAutoCam ? gc->aeroplaneAutoCam->transform() : nullptr;
     GameObject* marker = objective ? objective->InstantiatedCheckPointObject.Get() : nullptr;
+    // A route's marker carries the aircraft that flies it: that aircraft is what is followed.
+    if (marker)
+        if (AiAeroplaneController* ai = marker->GetComponentInChildren<AiAeroplaneController>(true))
+            marker = ai->gameObject();
     if (!marker && objective)
         marker = objective->ObjectiveLocation.Get();
     m_Target = marker ? marker->transform() : nullptr;

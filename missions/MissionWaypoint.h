@@ -41,8 +41,11 @@ public:
     bool PointerState = false;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     Vector2 pos;
+    // Metres from the camera rig to the current objective, as last measured.
     float distanceFromCheckpoint = 0;
 
+    // Raised every frame while the aircraft is nearer than the running mission's
+    // InteractionRange to the current objective, or farther.
     static inline Event<> PlaneNearby;
     static inline Event<> PlaneGoneFar;
 

@@ -280,7 +280,7 @@ AIRCRAFT = [
                  ("Nose", [0, -0.78, 2.0], 0.2)],
          cam=dict(height=2.8, distance=-11, hangar=-8.5), brake=6),
     dict(name="Vortex X1", id=3, model=vortex, kind="jet",
-         data=dict(m_MaxSpeed=630, m_Handling=43,
+         data=dict(m_MaxSpeed=630, m_Handling=41,
                    PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=6000, m_PriceFreeFlow=5000,
                    m_Weight=9.5, m_StaticPlane_Y_POS_Offset=1.35),
          rb=dict(mass=1.6, drag=0.16), agility=dict(roll=1.4, pitch=1.2, turn=1.0),
@@ -293,7 +293,7 @@ AIRCRAFT = [
                  ("Nose", [0, -1.2, 3.2], 0.25)],
          cam=dict(height=3.6, distance=-17, hangar=-13), brake=10, gear=True),
     dict(name="Pelican SP", id=4, model=pelican, kind="prop", water=True,
-         data=dict(m_MaxSpeed=350, m_Handling=27,
+         data=dict(m_MaxSpeed=350, m_Handling=37,
                    PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=2500, m_PriceFreeFlow=2000,
                    m_Weight=1.6, m_StaticPlane_Y_POS_Offset=1.85),
          rb=dict(mass=1.2, drag=0.26), agility=dict(roll=1.0, pitch=0.9, turn=0.95),
@@ -306,11 +306,13 @@ AIRCRAFT = [
                  ("Nose", [0, -1.5, 2.6], 0.25)],
          cam=dict(height=3.4, distance=-14, hangar=-11), brake=7),
     dict(name="Atlas C4", id=5, model=atlas, kind="prop", engine_sound="engine/turbine",
-         data=dict(m_MaxSpeed=320, m_Handling=21,
+         data=dict(m_MaxSpeed=365, m_Handling=19,
                    PlaneType="UnlockAble", vidsToWatchToUnlock=4, m_PriceBoundFlow=4000, m_PriceFreeFlow=3500,
                    m_Weight=38, m_StaticPlane_Y_POS_Offset=2.4),
-         rb=dict(mass=3.0, drag=0.2), agility=dict(roll=0.8, pitch=0.8, turn=0.9),
-         ac=dict(m_MaxEnginePower=88, m_Lift=0.0054, m_ZeroLiftSpeed=300,
+         # Broad wings and a clean body: it holds its height on the share of its power a
+         # throttled-back landing gives it, yet takes the longest run to lift its weight.
+         rb=dict(mass=3.0, drag=0.05), agility=dict(roll=0.8, pitch=0.8, turn=0.9),
+         ac=dict(m_MaxEnginePower=56, m_Lift=0.0064, m_ZeroLiftSpeed=300, m_AirBrakesEffect=2.5,
                  m_AerodynamicEffect=0.02, m_AutoTurnPitch=0.5,
                  m_AutoRollLevel=0.2, m_AutoPitchLevel=0.2, m_DragIncreaseFactor=0.001, minimumCollisionForce=45),
          collider=dict(center=[0, 0, 0], size=[3.0, 3.0, 18.0]), wing=dict(pos=[0, 1.45, 1.0], size=[24.0, 0.4, 2.8]),
@@ -594,13 +596,18 @@ def write(path, data):
         f.write("\n")
 
 
-static_dir = os.path.join(root, "resources", "StaticPlanes")
-statics = "--static-planes" in sys.argv
-if statics:
-    write(os.path.join(static_dir, "ZI80.json"), static_model(base))
-for a in AIRCRAFT:
-    o = build(a)
-    write(os.path.join(root, "aircraft", a["name"] + ".json"), {"object": o})
+def main():
+    static_dir = os.path.join(root, "resources", "StaticPlanes")
+    statics = "--static-planes" in sys.argv
     if statics:
-        write(os.path.join(static_dir, a["name"] + ".json"), static_model(o))
-print("%d aircraft" % (len(AIRCRAFT) + 1))
+        write(os.path.join(static_dir, "ZI80.json"), static_model(base))
+    for a in AIRCRAFT:
+        o = build(a)
+        write(os.path.join(root, "aircraft", a["name"] + ".json"), {"object": o})
+        if statics:
+            write(os.path.join(static_dir, a["name"] + ".json"), static_model(o))
+    print("%d aircraft" % (len(AIRCRAFT) + 1))
+
+
+if __name__ == "__main__":
+    main()

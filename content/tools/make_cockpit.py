@@ -78,7 +78,7 @@ def booster_row():
         slot, field = booster(i, b)
         slots.append(slot)
         fields[field] = "../" + ROW + slot["name"]
-    return obj("BoosterBtnsPanel", fill_parent(), [], [
+    return obj("BoosterBtnsPanel", fill_parent(), [{"type": "ForceAllButtons"}], [
         obj("Row", rt((0.5, 0), (0.5, 0), (0, 58), (680, 84)), [], slots)], active=False), fields
 
 
@@ -146,7 +146,8 @@ def fuel_panels():
         obj("Filling", rt((0.5, 0), (0.5, 0), (0, 70), (540, 130)), [], [
             label("Text", fill_parent(), key=key("Fuel.Filling"), size=28, bold=True, color=GREEN)], active=False),
     ])
-    return obj("FuelPanels", fill_parent(), [], [obj("Shade", fill_parent(), [image("#000000a0", None, True)]), box],
+    return obj("FuelPanels", fill_parent(), [{"type": "ForceAllButtons"}],
+               [obj("Shade", fill_parent(), [image("#000000a0", None, True)]), box],
                active=False)
 
 
@@ -224,7 +225,7 @@ def tutorial_overlay():
         button("OkayButton", rt((0.5, 0), (0.5, 0), (0, -42), (180, 56)), key=key("Tutorial.Okay"), style="primary",
                size=24, on_click=[call("HUD", "GameSpeedScaler", "AltitudeMeterTutReaction")], active=False),
     ], active=False)
-    comps = [canvas(10), ctrl]
+    comps = [canvas(10), ctrl, {"type": "ForceAllButtons"}]
     return obj("TutorialOverlay", fill_parent(), comps, [
         obj("CutoutJT", fill_parent(), [image(dark, None, False, enabled=False)]),
         obj("CutoutTT", fill_parent(), [image(dark, None, False, enabled=False)]),

@@ -127,11 +127,13 @@ def level_card(mode, i, m):
             obj("Icon", rt((0, 0.5), (0, 0.5), (26, 0), (28, 28)), [image(AMBER, "coin")]),
             label("Amount", rt((0, 0), (1, 1), (16, 0), (-52, 0)), text="0", size=22, bold=True, fit=12),
         ], rim=False, sprite="pill"),
-        obj("Lock", fill_parent(), [image("#050a12d0", "rounded", False)], [
-            obj("LockIcon", rt((0.5, 0.5), (0.5, 0.5), (0, 34), (52, 52)), [image(WHITE, "lock")]),
-            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.Unlock"),
+        # Locked: the card dimmed but its title still readable, the lock in the corner, the
+        # button over the reward.
+        obj("Lock", fill_parent(), [image("#050a1290", "rounded", False)], [
+            obj("LockIcon", rt((1, 1), (1, 1), (-30, -30), (30, 30)), [image(WHITE, "lock")]),
+            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.Unlock"),
                    style="primary", size=20, icon="play", icon_size=20),
-            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.PlayOnce"),
+            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.PlayOnce"),
                    style="secondary", size=20, icon="play", icon_size=20),
         ], active=False),
     ])
@@ -235,10 +237,17 @@ def fake_loading(cover_path, seconds=2.5):
             "loadingFillers": [cover_path + "/Bar/Fill"], "timeToLoad": seconds}
 
 
+# Every button below it plays "ButtonBasicSound" (the buttons active when it first starts: so it
+# goes on each screen or panel, which starts when it is first shown).
+def clicks(o):
+    o.setdefault('components', []).append({"type": "ForceAllButtons"})
+    return o
+
+
 def menus_root(levels):
     counts = {m: len(levels[m]) for m in MODES}
-    return {"name": "Menus", "components": [canvas(10)], "children": [
-        top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]}
+    return {"name": "Menus", "components": [canvas(10)], "children": [clicks(s) for s in [
+        top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]]}
 
 
 # ---------------------------------------------------------------- overlay (scene root "Overlay")
@@ -352,8 +361,9 @@ def pause_root():
                 row("Invert", "Settings.Invert", -276, toggle("Toggle", rt((1, 0.5), (1, 0.5), (-278, 0), (44, 44)),
                     on_change=[call("Pause", "PauseMenuController", "SetInvertPitch")])),
                 row("Graphics", "Settings.Quality", -332, obj("Levels", fill_parent(), [], quality)),
-                row("Language", "Settings.Language", -388, obj("Choices", fill_parent(), [], language)),
-                obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 104), (540, 170)), [], [
+                row("Language", "Settings.Language", -388, obj("Choices", fill_parent(), [{"type": "ForceAllButtons"}],
+                                                                  language)),
+                obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 104), (540, 170)), [{"type": "ForceAllButtons"}], [
                     button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -34), (540, 66)), key=key("Pause.Resume"),
                            style="primary", size=30, on_click=[call("Pause", "PauseMenuController", "ResumePressed")]),
                     button("RestartButton", rt((0, 0), (0, 0), (132, 30), (264, 58)), key=key("Pause.Restart"),
@@ -362,7 +372,7 @@ def pause_root():
                     button("HomeButton", rt((1, 0), (1, 0), (-132, 30), (264, 58)), key=key("Pause.Home"),
                            style="secondary", size=24, on_click=[call("Pause", "PauseMenuController", "HomePressed")]),
                 ], active=False),
-                obj("SettingsButtons", rt((0.5, 0), (0.5, 0), (0, 78), (540, 100)), [], [
+                obj("SettingsButtons", rt((0.5, 0), (0.5, 0), (0, 78), (540, 100)), [{"type": "ForceAllButtons"}], [
                     button("SettingsDoneButton", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 68)),
                            key=key("Settings.Done"), style="primary", size=28,
                            on_click=[call("Pause", "PauseMenuController", "SettingsSavePressed")]),
@@ -375,7 +385,8 @@ def pause_root():
 # ---------------------------------------------------------------- HUD parts (patched into FlightHUD.json)
 
 def counter(name, icon, x):
-    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, rim=False, children=[
+    # A light rim keeps the pill readable over a night sky as well as a day one.
+    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, children=[
         obj("Icon", rt((0, 0.5), (0, 0.5), (28, 0), (30, 30)), [image(AMBER, icon)]),
         label("Text", rt((0, 0), (1, 1), (18, 0), (-62, 0)), text="0 / 0", size=24, bold=True, fit=12),
     ], sprite="pill", active=False)
@@ -471,7 +482,7 @@ def results():
               color=MUTED, fit=14),
     ] + result_buttons(-120, 120, 50), active=False)
     return obj("Results", fill_parent(), [], [obj("Shade", fill_parent(), [image("#000000a0", None, True)]),
-                                              victory, failed], active=False)
+                                              clicks(victory), clicks(failed)], active=False)
 
 
 def patch_hud():
@@ -611,7 +622,7 @@ def startup_scene():
     cover = loading_cover("Loading", "Startup/Loading", active=True)
     scene = {"objects": [
         {"name": "Startup", "components": [canvas(0), {
-            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 3, "loadingPanel": "Startup/Loading",
+            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 20, "loadingPanel": "Startup/Loading",
             "loadingText": "Startup/Loading/Percent", "loadingFillers": ["Startup/Loading/Bar/Fill"]}],
          "children": [cover]},
         {"name": "SceneControllerHelper", "components": [{"type": "SceneControllerHelper"}]},
