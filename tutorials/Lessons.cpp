@@ -39,40 +39,27 @@ GameController* Game() { return GameController::Instance.Get(); }
 Routine AllControlsTutorial::TutorialInit()
 {
     co_await Wait(3);
-    PlayTutorial("ThrottleAnimation", Text("Tutorial.ThrottleAnimation"));
-    co_await Wait(1);
-    co_await FreezeAndWait();
+    co_await Ask("ThrottleAnimation");
     if (Abandoned())
         co_return;
-    StopTutorial();
     co_await Wait(2.5f);
 
     int scheme = Scheme();
     if (scheme == kJoyStick)
     {
-        PlayTutorial("JoyStickPitch", Text("Tutorial.JoyStickPitch"));
-        co_await Wait(1);
-        co_await FreezeAndWait();
+        co_await Ask("JoyStickPitch");
         if (Abandoned())
             co_return;
-        StopTutorial();
         co_await Wait(2.5f);
-        PlayTutorial("JoyStickRoll", Text("Tutorial.JoyStickRoll"));
-        co_await Wait(1);
-        co_await FreezeAndWait();
+        co_await Ask("JoyStickRoll");
         if (Abandoned())
             co_return;
-        StopTutorial();
     }
     else if (scheme == kTilt)
     {
-        PlayTutorial("TiltPitchAnimation", Text("Tutorial.TiltPitchAnimation"));
-        co_await Wait(1);
-        StopTutorial();
+        co_await Show("TiltPitchAnimation", 1);
         co_await Wait(2.5f);
-        PlayTutorial("TiltRollAnimation", Text("Tutorial.TiltRollAnimation"));
-        co_await Wait(2.25f);
-        StopTutorial();
+        co_await Show("TiltRollAnimation", 2.25f);
     }
     else
         co_await Wait(2.5f);
@@ -94,12 +81,9 @@ Routine AllControlsTutorial::TutorialInit()
                 b->SetBoostersBtns();
             }
         }
-        PlayTutorial("BoosterTutorial", Text("Tutorial.BoosterTutorial"));
-        co_await Wait(1);
-        co_await FreezeAndWait();
+        co_await Ask("BoosterTutorial");
         if (Abandoned())
             co_return;
-        StopTutorial();
         co_await Wait(12);
     }
     co_await Wait(2.5f);
@@ -121,32 +105,18 @@ Routine AllControlsTutorial::TutorialInit()
 Routine TakeOffTutorial::TutorialInit()
 {
     co_await Wait(3);
-    PlayTutorial("ThrottleTakeOff", Text("Tutorial.ThrottleTakeOff"));
-    co_await Wait(1);
-    co_await FreezeAndWait();
+    co_await Ask("ThrottleTakeOff");
     if (Abandoned())
         co_return;
-    StopTutorial();
     co_await WaitUntil{[] {
         GameController* gc = Game();
         return !gc || !gc->noPitchAccess;
     }};
     int scheme = Scheme();
     if (scheme == kJoyStick)
-    {
-        PlayTutorial("TakeOffJoyStick", Text("Tutorial.TakeOffJoyStick"));
-        co_await Wait(1);
-        co_await FreezeAndWait();
-        if (Abandoned())
-            co_return;
-        StopTutorial();
-    }
+        co_await Ask("TakeOffJoyStick");
     else if (scheme == kTilt)
-    {
-        PlayTutorial("TakeOffTilt", Text("Tutorial.TakeOffTilt"));
-        co_await Wait(2);
-        StopTutorial();
-    }
+        co_await Show("TakeOffTilt", 2);
 }
 
 // ---- LandingTutorial -------------------------------------------------------------------
@@ -176,38 +146,21 @@ void LandingTutorial::OnPlaneNearby()
 Routine LandingTutorial::TutorialInit()
 {
     co_await WaitUntil{[this] { return m_BeginTutorial; }};
-    PlayTutorial("ThrottleLanding", Text("Tutorial.ThrottleLanding"));
-    co_await Wait(1);
-    co_await FreezeAndWait();
+    co_await Ask("ThrottleLanding");
     if (Abandoned())
         co_return;
-    StopTutorial();
     co_await Wait(2);
     int scheme = Scheme();
     if (scheme == kJoyStick)
     {
-        PlayTutorial("LandingJoyStick", Text("Tutorial.LandingJoyStick"));
-        co_await Wait(1);
-        co_await FreezeAndWait();
+        co_await Ask("LandingJoyStick");
         if (Abandoned())
             co_return;
-        StopTutorial();
-        co_await Wait(2.5f);
     }
     else if (scheme == kTilt)
-    {
-        PlayTutorial("LandingTilt", Text("Tutorial.LandingTilt"));
-        co_await Wait(2);
-        StopTutorial();
-        co_await Wait(2.5f);
-    }
-    else
-        co_await Wait(2.5f);
-    PlayTutorial("BrakesAnimation", Text("Tutorial.BrakesAnimation"));
-    co_await FreezeAndWait();
-    if (Abandoned())
-        co_return;
-    StopTutorial();
+        co_await Show("LandingTilt", 2);
+    co_await Wait(2.5f);
+    co_await Ask("BrakesAnimation", 0);
 }
 
 // ---- SpeedMultiplierTutorial -----------------------------------------------------------
@@ -221,31 +174,24 @@ Routine SpeedMultiplierTutorial::TutorialInit()
         AeroplaneController* ac = m_aeroplaneController.Get();
         return !ac || ac->m_HasTakenFlight;
     }};
-    GameSpeedScaler* speed = GameSpeedScaler::Existing();
-    if (speed)
+    if (GameSpeedScaler* speed = GameSpeedScaler::Existing())
     {
         speed->ToggleGameSpeed(1);
         speed->SetOnlyxXBtnInteractble(1);
     }
-    PlayTutorial("SpeedMultiplierOn", Text("Tutorial.SpeedMultiplierOn"));
-    co_await Wait(1);
-    co_await FreezeAndWait();
+    co_await Ask("SpeedMultiplierOn");
     if (Abandoned())
         co_return;
-    StopTutorial();
     co_await WaitUntil{[] { return StaticVariables::AllowSpeedOffTutNow; }};
-    if ((speed = GameSpeedScaler::Existing()))
+    if (GameSpeedScaler* speed = GameSpeedScaler::Existing())
     {
         speed->ToggleGameSpeed(2);
         speed->SetOnlyxXBtnInteractble(0);
     }
-    PlayTutorial("SpeedMultiplierOff", Text("Tutorial.SpeedMultiplierOff"));
-    co_await Wait(1);
-    co_await FreezeAndWait();
+    co_await Ask("SpeedMultiplierOff");
     if (Abandoned())
         co_return;
-    StopTutorial();
-    if ((speed = GameSpeedScaler::Existing()))
+    if (GameSpeedScaler* speed = GameSpeedScaler::Existing())
         speed->SetAllxXBtnsInteractble();
     StopTutorial();
 }
@@ -261,18 +207,18 @@ Routine AltitudeTutorial::TutorialInit()
     co_await Wait(4);
     PersistenGameData* data = PersistenGameData::Existing();
     if (data && data->CheckIfTutorialAlreadyExists("AltitudeTutorial"))
+    {
+        // Seen before but never answered: no prompt, and the indicator back for the flight.
+        if (MissionWaypoint* wp = MissionWaypoint::Existing())
+            wp->SetWayPointIndicator(true);
         co_return;
+    }
     if (TutorialController* t = TutorialController::Existing())
         if (GameObject* ok = t->TutorialOkayButton.Get())
             ok->SetActive(true);
     if (GameSpeedScaler* speed = GameSpeedScaler::Existing())
         speed->ToggleGameSpeed(1);
-    PlayTutorial("AltitudeTutorial", Text("Tutorial.AltitudeTutorial"));
-    co_await Wait(1);
-    co_await FreezeAndWait();
-    if (Abandoned())
-        co_return;
-    StopTutorial();
+    co_await Ask("AltitudeTutorial");
 }
 
 // ---- CrashTutorial ---------------------------------------------------------------------
@@ -300,10 +246,6 @@ Routine CrashTutorial::TutorialInit()
 {
     co_await WaitUntil{[this] { return m_BeginTutorial; }};
     co_await Wait(3);
-    PlayTutorial("BrakesAnimation", Text("Tutorial.CrashBrakes"));
-    co_await FreezeAndWait();
-    if (Abandoned())
-        co_return;
-    StopTutorial();
+    co_await Ask("BrakesAnimation", 0, "Tutorial.CrashBrakes");
 }
 } // namespace sky

@@ -111,6 +111,23 @@ Routine Tutorial::FreezeAndWait()
     }
 }
 
+Routine Tutorial::Ask(const char* key, float readTime, const char* textKey)
+{
+    PlayTutorial(key, Text(textKey ? textKey : (std::string("Tutorial.") + key).c_str()));
+    if (readTime > 0)
+        co_await Wait(readTime);
+    co_await FreezeAndWait();
+    if (!Abandoned())
+        StopTutorial();
+}
+
+Routine Tutorial::Show(const char* key, float seconds)
+{
+    PlayTutorial(key, Text((std::string("Tutorial.") + key).c_str()));
+    co_await Wait(seconds);
+    StopTutorial();
+}
+
 void Tutorial::Abandon()
 {
     TutorialController* t = TutorialController::Existing();

@@ -45,6 +45,12 @@ protected:
     // The scripts' steps.
     static Routine Wait(float seconds);
     Routine FreezeAndWait();
+    // A prompt answered by the player: shown with its text ("Tutorial.<key>", or `textKey`),
+    // `readTime` game seconds to read it, the freeze until its input, the stop. After it the
+    // script checks Abandoned().
+    Routine Ask(const char* key, float readTime = 1, const char* textKey = nullptr);
+    // A prompt that only shows: `seconds` of game time, then the stop.
+    Routine Show(const char* key, float seconds);
     // The prompt's text in the player's language (a key of content/ui/texts.json).
     static std::string Text(const char* key);
     // The control scheme in use.
