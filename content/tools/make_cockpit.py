@@ -110,15 +110,23 @@ def fuel_gauge():
         obj("Icon", rt((0, 0.5), (0, 0.5), (20, 0), (22, 22)), [image("#ffd24a", "warning")]),
         label("Text", rt((0, 0), (1, 1), (14, 0), (-44, 0)), key=key("Fuel.LowWarning"), size=18, bold=True,
               color="#ffd9d9", fit=11)], active=False)
+    return obj("Fuel", rt((0, 1), (0, 1), (16, -174), (262, 90), (0, 1)), [], [gauge, warning])
+
+
+def fuel_tank():
+    """The FuelController, on an object of its own beside the flight screen (the out-of-fuel
+    panel hides the flight screen, and the refill goes on meanwhile); switched on when the
+    aircraft appears."""
+    f = "../InGameUI/Fuel/"
     fuel = {"type": "FuelController", "totalFuelCapacity": 100, "fuelComsumptionRate": 0.55, "fuelwarningValue": 25,
-            "fuelFilltime": 2.5, "FuelImg": "./Gauge/Bar/Fill", "FuelValueTxt": "./Gauge/Value",
-            "FuelFillingImg": "../../FuelPanels/Box/Bar/Fill", "FuelFillingRoundImg": "../../FuelPanels/Box/Round/Fill",
-            "FuelfillingValueTxt": "../../FuelPanels/Box/Round/Value",
+            "fuelFilltime": 2.5, "FuelImg": f + "Gauge/Bar/Fill", "FuelValueTxt": f + "Gauge/Value",
+            "FuelFillingImg": "../FuelPanels/Box/Bar/Fill", "FuelFillingRoundImg": "../FuelPanels/Box/Round/Fill",
+            "FuelfillingValueTxt": "../FuelPanels/Box/Round/Value",
             "FuelFillcolor_Normal": GREEN, "FuelFillcolor_Below50": AMBER, "FuelFillcolor_Below25": RED,
-            "FuelFillingAskPanels": ["../../FuelPanels/Box/Ask"], "FuelFillingPanels": ["../../FuelPanels/Box/Filling"],
-            "LowFuelWarningPanel": "./LowFuelWarning", "WatchVidRewardedBtn": "../../FuelPanels/Box/Ask/RefillButton",
-            "GamePlayCanvas": "../../InGameUI", "FuelFillPanels": ["../../FuelPanels"]}
-    return obj("Fuel", rt((0, 1), (0, 1), (16, -174), (262, 90), (0, 1)), [fuel], [gauge, warning], active=False)
+            "FuelFillingAskPanels": ["../FuelPanels/Box/Ask"], "FuelFillingPanels": ["../FuelPanels/Box/Filling"],
+            "LowFuelWarningPanel": f + "LowFuelWarning", "WatchVidRewardedBtn": "../FuelPanels/Box/Ask/RefillButton",
+            "GamePlayCanvas": "../InGameUI", "FuelFillPanels": ["../FuelPanels"]}
+    return {"name": "FuelTank", "active": False, "components": [fuel]}
 
 
 def fuel_panels():
@@ -138,10 +146,10 @@ def fuel_panels():
                   fit=12),
             button("RefillButton", rt((0.5, 0), (0.5, 0), (-130, 30), (240, 64)), key=key("Fuel.Refill"),
                    style="primary", size=26, icon="play", icon_size=24,
-                   on_click=[call("HUD/InGameUI/Fuel", "FuelController", "WatchVidPressed")]),
+                   on_click=[call("HUD/FuelTank", "FuelController", "WatchVidPressed")]),
             button("NoThanksButton", rt((0.5, 0), (0.5, 0), (130, 30), (240, 64)), key=key("Fuel.NoThanks"),
                    style="secondary", size=22,
-                   on_click=[call("HUD/InGameUI/Fuel", "FuelController", "NoThanksPressed")]),
+                   on_click=[call("HUD/FuelTank", "FuelController", "NoThanksPressed")]),
         ]),
         obj("Filling", rt((0.5, 0), (0.5, 0), (0, 70), (540, 130)), [], [
             label("Text", fill_parent(), key=key("Fuel.Filling"), size=28, bold=True, color=GREEN)], active=False),
@@ -278,6 +286,7 @@ def patch():
     put(ingame, camera_button())
     put(ingame, action_button())
     put(hud, fuel_panels(), before='CutSceneBorder')
+    put(hud, fuel_tank(), before='FuelPanels')
     hud['children'] = [c for c in hud['children'] if c['name'] != 'Guidance']
     put(hud, cockpit(fields))
     put(hud, tutorial_overlay())

@@ -487,7 +487,7 @@ for name, places in STATIONS.items():
         path = "MissionObjects/%s/FuelStation%d" % (group['group'], i)
         gate = st['children'][2]['components'][1]
         gate.update({"TriggerMesh": path + "/Ring", "ReActivator": path + "/Spent", "OnTriggerWithPlayer": [
-            {"target": "HUD/InGameUI/Fuel", "component": "FuelController", "method": "Trigger_FuelFilling"}]})
+            {"target": "HUD/FuelTank", "component": "FuelController", "method": "Trigger_FuelFilling"}]})
         stations.append(st)
     groups.setdefault(group['group'], []).extend(stations)
 
@@ -553,7 +553,7 @@ objs.append({"name": "MissionsManager", "components": [{"type": "MissionsManager
 # to the overlay's covers.
 make_ui.write_common()
 make_cockpit.patch()
-find('GameController')['components'][0]['FuelController'] = "HUD/InGameUI/Fuel"
+find('GameController')['components'][0]['FuelController'] = "HUD/FuelTank"
 wiring = make_ui.overlay_wiring()
 objs.append(make_ui.menus_root(levels))
 objs.append(make_ui.overlay_root())
