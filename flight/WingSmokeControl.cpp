@@ -1,12 +1,14 @@
 #include "flight/WingSmokeControl.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace sky
 {
 void WingSmokeControl::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, wingSmokePSs);
+    SKY_FIELD(v, wingSmokeTrails);
     SKY_FIELD(v, StartColors);
 }
 
@@ -28,6 +30,12 @@ void WingSmokeControl::ChangeColor()
     for (const Ref<ParticleSystem>& r : wingSmokePSs)
         if (ParticleSystem* ps = r.Get())
             ps->startColor = c;
+    for (const Ref<TrailRenderer>& r : wingSmokeTrails)
+        if (TrailRenderer* t = r.Get())
+        {
+            t->startColor = Color{c.r, c.g, c.b, 0.85f};
+            t->endColor = Color{c.r, c.g, c.b, 0};
+        }
     colorIndex = (colorIndex + 1) % static_cast<int>(StartColors.size());
 }
 } // namespace sky

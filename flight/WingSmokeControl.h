@@ -1,7 +1,7 @@
 #pragma once
 // The colours of a wing-smoke effect: on activation the smoke takes the next colour of
 // StartColors at once, and another every 3 s while it is on (each entry is the particles'
-// start colour).
+// start colour, and the colour of the ribbons trailing beside them, wingSmokeTrails).
 // Lifecycle: a behaviour on a wing-smoke object of the aircraft template; its timer runs while
 // the object is active.
 
@@ -14,12 +14,14 @@
 namespace sky
 {
 class ParticleSystem;
+class TrailRenderer;
 
 class WingSmokeControl : public Behaviour
 {
 public:
     SKY_COMPONENT(WingSmokeControl)
     std::vector<Ref<ParticleSystem>> wingSmokePSs;
+    std::vector<Ref<TrailRenderer>> wingSmokeTrails;
     std::vector<Color> StartColors;
     int colorIndex = 0;
 
