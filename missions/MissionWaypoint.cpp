@@ -138,6 +138,13 @@ void MissionWaypoint::LateUpdate()
     {
         auto c = rt->GetScreenCorners();
         float halfW = std::abs(c[2].x - c[0].x) / 2, halfH = std::abs(c[2].y - c[0].y) / 2;
+        // The distance under the marker stays on screen too.
+        if (Text* meter = m_Meter.Get())
+            if (auto* mt = meter->GetComponent<RectTransform>())
+            {
+                auto m = mt->GetScreenCorners();
+                halfW = std::max(halfW, std::abs(m[2].x - m[0].x) / 2);
+            }
         minX = halfW;
         maxX = static_cast<float>(w) - minX;
         minY = halfH + Y_Offset;

@@ -227,7 +227,7 @@ def tutorial_overlay():
             "m_JoytickCutoutImg": "./CutoutJT", "m_TiltCutoutImg": "./CutoutTT",
             "m_ActionsBlockerImgJT": "./BlockerJT", "m_ActionsBlockerImgTT": "./BlockerTT",
             "m_LiftedControls": "./Lifted"}
-    prompt = panel("Prompt", rt((0.5, 1), (0.5, 1), (0, -132), (720, 92)), "#0d1626f2", [
+    prompt = panel("Prompt", rt((0.5, 1), (0.5, 1), (0, -200), (720, 92)), "#0d1626f2", [
         obj("Hand", rt((0, 0.5), (0, 0.5), (40, 0), (40, 40)), [image(AMBER, "hand")]),
         label("Text", rt((0, 0), (1, 1), (30, 0), (-100, -14)), text="", size=26, bold=True, fit=14),
         button("OkayButton", rt((0.5, 0), (0.5, 0), (0, -42), (180, 56)), key=key("Tutorial.Okay"), style="primary",
