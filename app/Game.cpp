@@ -39,21 +39,21 @@ namespace
 // When the process started, as near as the program can tell (its static initialisation).
 const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
 
-// Whether a frame drawn in this tick showed the named screen (current, its loading cover gone).
-bool ScreenDrawn(const std::string& name, uint64_t drawnBefore)
+// Whether the named screen is the current one with its loading cover gone.
+bool ScreenCurrent(const std::string& name)
 {
     SceneController* s = SceneController::Existing();
-    if (!s || s->m_CurrentScreenName != name || s->IsLoading())
-        return false;
-    RenderSystem* r = Platform::Renderer();
-    return !r || r->FramesDrawn() != drawnBefore;
+    return s && s->m_CurrentScreenName == name && !s->IsLoading();
 }
 
-// --exit-on-screen: true once a frame drawn in this tick showed the named screen. Prints the
-// time since start and the frames it took.
-bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+// --exit-on-screen: true once a frame showing the named screen has been drawn. Prints the time
+// since start and the frames it took. The screen must have been current before the tick: in
+// the tick that switches it on, what woke with it has not started, and the frame drawn then
+// still shows the screen before (the start-up bar at 100 %).
+bool ScreenShown(const std::string& name, bool currentBefore, uint64_t drawnBefore, int frames)
 {
-    if (!ScreenDrawn(name, drawnBefore))
+    RenderSystem* r = Platform::Renderer();
+    if (!currentBefore || !ScreenCurrent(name) || (r && r->FramesDrawn() == drawnBefore))
         return false;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
     long long wall =
@@ -325,7 +325,7 @@ int RunGame(const Options& o)
         return 1;
     // The clips are made on a worker from now on, so that start-up does not wait for them.
     if (Audio::IsMixing())
-        AudioClips::PrefetchAll();
+        AudioClips::PrefetchAll(ao.output == AudioOptions::Output::Device);
     // A scripted run draws only the frames it takes screenshots of (in the run itself).
     if (RenderSystem* r = Platform::Renderer(); r && o.scenario.empty())
         World::AddSystem(r);
@@ -400,14 +400,17 @@ int RunGame(const Options& o)
             if (frames >= 0 && frame >= frames)
                 return 0;
             uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
+            bool menuBefore = ScreenCurrent("MainMenu");
+            bool exitScreenBefore = !exitOn.empty() && ScreenCurrent(exitOn);
             World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
             ++frame;
             if (!SceneManager::LastError().empty())
                 return 1;
             StartupClock::Mark("first frame of the start scene");
-            if (ScreenDrawn("MainMenu", drawnBefore))
+            RenderSystem* r = Platform::Renderer();
+            if (menuBefore && ScreenCurrent("MainMenu") && (!r || r->FramesDrawn() != drawnBefore))
                 StartupClock::Mark("main menu ready for input");
-            if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
+            if (!exitOn.empty() && ScreenShown(exitOn, exitScreenBefore, drawnBefore, frame))
                 return 0;
             return -1;
         },
