@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -173,11 +176,34 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
     return {};
 }
 
+// The executable as a start sees it: another build is another executable.
+std::string ExecutableIdentity()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::string id = SKYWARD_VERSION;
+    if (!ec)
+    {
+        auto size = fs::file_size(exe, ec);
+        auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
+        if (!ec)
+            id += " " + exe.string() + " " + std::to_string(size) + " " + std::to_string(time);
+    }
+    return id;
+}
+
 // Whole or nothing: everything the run can build later (the start scene, the mission
 // catalogue, the aircraft, and every template, rig and marker they name) is checked before
 // the first frame, so a bad file stops the game here with its message instead of failing
 // quietly when the mission reaches it.
-Status ValidateContent(const std::string& startScene, const Scenario& scenario)
+//
+// A start that checked the same content with the same executable and passed remembers it in
+// the data folder ("content-checked": the content's digest, the executable and what was
+// checked), and the next such start skips the check: it cost a fifth of the time to the first
+// frame. Any change to a content file, another build of the game or another set of things to
+// check makes the check run again. `dataDir` empty: nothing is remembered.
+Status ValidateContent(const std::string& startScene, const Scenario& scenario, const std::string& dataDir)
 {
     std::vector<std::string> scenes;
     if (!startScene.empty())
@@ -191,7 +217,24 @@ Status ValidateContent(const std::string& startScene, const Scenario& scenario)
     // The aircraft screen's display models are loaded by the aircraft's name when shown.
     for (const std::string& model : Content::TemplateNames("resources/StaticPlanes"))
         templates.push_back("resources/StaticPlanes/" + model);
-    return Content::ValidateReachable(scenes, templates);
+    if (dataDir.empty())
+        return Content::ValidateReachable(scenes, templates);
+    std::string key = Content::Digest() + "\n" + ContentRoot::Get() + "\n" + ExecutableIdentity() + "\n";
+    for (const std::string& n : scenes)
+        key += "scene " + n + "\n";
+    for (const std::string& n : templates)
+        key += "template " + n + "\n";
+    const std::filesystem::path file = std::filesystem::path(dataDir) / "content-checked";
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (before == key)
+            return {};
+    }
+    Status checked = Content::ValidateReachable(scenes, templates);
+    if (checked)
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << key;
+    return checked;
 }
 
 struct Session
@@ -266,7 +309,9 @@ int RunGame(const Options& o)
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions || o.listAircraft;
     const std::string startScene = StartScene(o, scenario, headless);
-    if (Status checked = ValidateContent(startScene, scenario); !checked)
+    // The list commands leave the data folder alone.
+    const std::string remembered = o.listMissions || o.listAircraft ? std::string() : dataDir;
+    if (Status checked = ValidateContent(startScene, scenario, remembered); !checked)
     {
         Debug::LogError(checked.Error());
         return 1;
