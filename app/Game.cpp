@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "app/Scenario.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
@@ -152,6 +153,9 @@ Status ValidateContent(const std::string& startScene, const Scenario& scenario)
     auto names = Content::SceneNames();
     if (startScene != kMissionScene && std::find(names.begin(), names.end(), kMissionScene) != names.end())
         scenes.push_back(kMissionScene);
+    // The start-up scene carries the services every plain start runs (adverts, analytics).
+    if (startScene != kDefaultScene && std::find(names.begin(), names.end(), kDefaultScene) != names.end())
+        scenes.push_back(kDefaultScene);
     std::vector<std::string> templates;
     if (!scenario.source.empty())
         templates.push_back("aircraft/" + scenario.aircraft);
@@ -359,8 +363,13 @@ int RunGame(const Options& o)
             // A flight the player leaves by switching windows is waiting paused on return.
             if (PauseMenuController* pause = PauseMenuController::Existing())
                 pause->PauseForFocusLoss();
+            if (AdsManager* ads = AdsManager::Instance())
+                ads->OnApplicationPause(true);
             Platform::WaitWhilePaused();
             Audio::SetDevicePaused(false);
+            // Back from elsewhere: the app-open advert's moment.
+            if (AdsManager* ads = AdsManager::Instance())
+                ads->OnApplicationPause(false);
             continue;
         }
         World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());

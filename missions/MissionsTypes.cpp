@@ -13,6 +13,7 @@
 #include "missions/LevelAttributes.h"
 #include "missions/LookAtConstraint.h"
 #include "missions/Mission.h"
+#include "missions/MissionAnalytics.h"
 #include "missions/MissionCollider.h"
 #include "missions/MissionColliderFire.h"
 #include "missions/MissionColliderPesticide.h"
@@ -60,5 +61,6 @@ void RegisterMissionsTypes()
     UiMethods::Register<CutSceneManager>("SetCutScene", &CutSceneManager::SetCutScene);
     ComponentTypes::Register<PlaneNightLightControl>();
     InstallMissionHooks();
+    InstallMissionAnalytics();
 }
 } // namespace sky

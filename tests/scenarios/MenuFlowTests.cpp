@@ -73,11 +73,14 @@ MenuRun Play(const std::string& name, const json& scenario)
 
 json Press(const std::string& name) { return {{"press", name}}; }
 
+// The first launch asks for the player's consent over the main menu before anything else.
+json Consent() { return Press("ConsentAcceptButton"); }
+
 // The presses from the main menu to the first Career mission in flight, its intro skipped.
 std::vector<json> ToTheFirstCareerFlight()
 {
-    return {Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"), Press("SelectPlaneButton"),
-            Press("SkipButton")};
+    return {Consent(),           Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"),
+            Press("SelectPlaneButton"), Press("SkipButton")};
 }
 
 // Crashes the flight: full throttle, then the stick pushed forward once it has lifted off.
@@ -100,7 +103,7 @@ TEST(MenuFlow, TheFirstCareerMissionFromAPlainStartAndOnToTheNextLevel)
                                 {"autopilot", true},
                                 {"duration", 600},
                                 {"inputs",
-                                 {Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"),
+                                 {Consent(), Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"),
                                   Press("SelectPlaneButton"), Press("NextButton")}}});
     ASSERT_TRUE(r.outcome.is_object() && r.prefs.is_object());
     std::vector<std::string> expected = {"MainMenu",       "ModeSelection", "LevelSelection",
@@ -115,15 +118,17 @@ TEST(MenuFlow, TheFirstCareerMissionFromAPlainStartAndOnToTheNextLevel)
     EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 2);
     EXPECT_EQ(r.prefs["MissionDataLength"]["value"], 1);
     EXPECT_EQ(r.outcome["panel"], nullptr);
-    // The mode screen asks for no interstitial; the level and aircraft screens do, and the
-    // level screen again after "next".
-    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection", "LevelSelection"};
+    // The mode screen asks for no interstitial; the level and aircraft screens do, the mission's
+    // set-up does, and the level screen again after "next"; then, the player idle there to the
+    // end of the run, the idle advert once (the pacing gate lets none of them show yet).
+    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection", "MissionSetup", "LevelSelection",
+                                    "AdOnNoTouch"};
     EXPECT_EQ(r.outcome["interstitials"].get<std::vector<std::string>>(), ads);
 }
 
 TEST(MenuFlow, TheBackButtonAndTheStoreReturnWhereThePlayerCameFrom)
 {
-    MenuRun r = Play("back", Scenario(40, {Press("PlayButton"), Press("Mode_Cargo"), Press("BackButton"),
+    MenuRun r = Play("back", Scenario(40, {Consent(), Press("PlayButton"), Press("Mode_Cargo"), Press("BackButton"),
                                            Press("BackButton"), Press("StoreButton"), Press("BackButton")}));
     ASSERT_TRUE(r.outcome.is_object());
     std::vector<std::string> expected = {"MainMenu", "ModeSelection", "LevelSelection", "ModeSelection",
@@ -131,7 +136,7 @@ TEST(MenuFlow, TheBackButtonAndTheStoreReturnWhereThePlayerCameFrom)
     EXPECT_EQ(Screens(r), expected);
     EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
     // The back button is not on the main menu.
-    MenuRun none = Play("no-back", Scenario(8, {Press("BackButton")}));
+    MenuRun none = Play("no-back", Scenario(12, {Consent(), Press("BackButton")}));
     EXPECT_EQ(none.outcome["failedPresses"], json::array({"BackButton"}));
 }
 
@@ -152,7 +157,7 @@ TEST(MenuFlow, AFailureThenRestartFliesTheSameMissionAgainWithoutAnAdvert)
                                          "PlaneSelection", "GamePlay",       "ModeSelection",
                                          "LevelSelection", "PlaneSelection", "GamePlay"};
     EXPECT_EQ(Screens(r), expected);
-    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection"};
+    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection", "MissionSetup"};
     EXPECT_EQ(r.outcome["interstitials"].get<std::vector<std::string>>(), ads) << "a restart shows no advert";
     EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 1);
     EXPECT_EQ(r.prefs.value("PlayerCash", json{{"value", 0}})["value"], 0);
@@ -195,7 +200,7 @@ TEST(MenuFlow, PauseStopsGameTimeAndResumeRestartsIt)
 
 TEST(MenuFlow, ABadPressNameWaitsItsMinuteAndIsReported)
 {
-    MenuRun r = Play("bad-press", Scenario(70, {Press("NoSuchButton"), Press("PlayButton")}));
+    MenuRun r = Play("bad-press", Scenario(75, {Consent(), Press("NoSuchButton"), Press("PlayButton")}));
     ASSERT_TRUE(r.outcome.is_object());
     EXPECT_EQ(r.outcome["failedPresses"], json::array({"NoSuchButton"}));
     // The run goes on: the press after it still happens.
