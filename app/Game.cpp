@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
@@ -220,7 +221,8 @@ int RunGame(const Options& o)
     if (!o.scenario.empty())
         CatchStopSignals();
 
-    Session session;
+    // Shared with the frame loop, which in the browser outlives this call.
+    auto session = std::make_shared<Session>();
     RegisterGameTypes();
     if (!o.contentDir.empty())
         ContentRoot::Set(o.contentDir);
@@ -354,29 +356,23 @@ int RunGame(const Options& o)
         return 0;
     }
 
-    int frame = 0;
-    while (!Platform::QuitRequested() && (o.frames < 0 || frame < o.frames))
-    {
-        if (!headless && Platform::ShouldPause())
-        {
-            Audio::SetDevicePaused(true);
-            // A flight the player leaves by switching windows is waiting paused on return.
-            if (PauseMenuController* pause = PauseMenuController::Existing())
-                pause->PauseForFocusLoss();
+    return Platform::RunFrames(
+        [session, headless, frames = o.frames, frame = 0]() mutable {
+            if (frames >= 0 && frame >= frames)
+                return 0;
+            World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
+            ++frame;
+            return SceneManager::LastError().empty() ? -1 : 1;
+        },
+        [](bool paused) {
+            Audio::SetDevicePaused(paused);
+            // A flight the player leaves by switching windows (or tabs) is waiting paused on return.
+            if (paused)
+                if (PauseMenuController* pause = PauseMenuController::Existing())
+                    pause->PauseForFocusLoss();
+            // Back from elsewhere is the app-open advert's moment.
             if (AdsManager* ads = AdsManager::Instance())
-                ads->OnApplicationPause(true);
-            Platform::WaitWhilePaused();
-            Audio::SetDevicePaused(false);
-            // Back from elsewhere: the app-open advert's moment.
-            if (AdsManager* ads = AdsManager::Instance())
-                ads->OnApplicationPause(false);
-            continue;
-        }
-        World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
-        ++frame;
-        if (!SceneManager::LastError().empty())
-            return 1;
-    }
-    return 0;
+                ads->OnApplicationPause(paused);
+        });
 }
 } // namespace sky

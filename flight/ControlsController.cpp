@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Texts.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -135,6 +136,10 @@ ControlClass* ControlsController::Active()
 
 void ControlsController::SetupControls()
 {
+    // With nothing to tilt by (a touch screen without an orientation sensor, or one the player
+    // would not let the page read) the flight takes the stick; the saved choice stays as it is.
+    if (m_ControlType == Enums::ControlType::Tilt && !Input::tiltAvailable())
+        m_ControlType = Enums::ControlType::JoyStick;
     GameObject* tilt = m_TiltControls.m_ControlObject.Get();
     GameObject* joy = m_JoyStickControls.m_ControlObject.Get();
     if (!tilt || !joy)
@@ -193,6 +198,8 @@ void ControlsController::SetupControls()
 void ControlsController::ToggleControlls()
 {
     Enums::ControlType next;
+    if (m_ControlType == Enums::ControlType::JoyStick && !Input::tiltAvailable())
+        return; // the stick is all this device has
     if (m_ControlType == Enums::ControlType::JoyStick)
         next = Enums::ControlType::Tilt;
     else if (m_ControlType == Enums::ControlType::Tilt)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/SoundsController.h"
 #include "engine/ui/Text.h"
 
 namespace sky
@@ -77,5 +78,8 @@ Routine NumberCounter::CountText(int newValue)
         }
     }
     m_Counting = false;
+    // The count's ticking (the caller started it on the effects player) ends with the count.
+    if (SoundsController* s = SoundsController::Instance.Get())
+        s->StopAudio();
 }
 } // namespace sky

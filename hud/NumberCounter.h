@@ -3,7 +3,8 @@
 // a second: the victory screen's coins.
 //
 // Lifecycle: a behaviour on a text label (Text is taken from its own object on creation). A
-// new count stops the running one; Value holds the number last counted to.
+// new count stops the running one; Value holds the number last counted to. A finished count
+// stops the effects player (the caller's count sound).
 
 #include <string>
 

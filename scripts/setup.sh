@@ -4,7 +4,10 @@
 #   scripts/setup.sh          what building, playing and testing need
 #   scripts/setup.sh --dev    also the developer checks that CI runs (clang-format)
 #   scripts/setup.sh --fuzz   also clang and libFuzzer, for scripts/fuzz.sh
+#   scripts/setup.sh --web    also the browser build: emscripten, Chromium for its test, and the
+#                             libraries it links built from Debian's sources (scripts/web-deps.sh)
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
 PACKAGES=(
   g++ cmake make pkg-config python3
@@ -21,6 +24,12 @@ fi
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)
 fi
+if [ "${1:-}" = "--web" ]; then
+  # dpkg-dev unpacks source packages, tcl generates SQLite's single-file source, fonttools
+  # trims the fonts to the characters the game shows, zopfli compresses the download.
+  PACKAGES+=(emscripten nodejs chromium dpkg-dev tcl ninja-build python3-fonttools zopfli)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -29,7 +38,14 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+web_deps() {
+  if [ "${1:-}" = "--web" ]; then
+    "$root/scripts/web-deps.sh"
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  web_deps "$@"
   exit 0
 fi
 
@@ -46,3 +62,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_deps "$@"

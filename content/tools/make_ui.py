@@ -237,10 +237,17 @@ def fake_loading(cover_path, seconds=2.5):
             "loadingFillers": [cover_path + "/Bar/Fill"], "timeToLoad": seconds}
 
 
+# Every button below it plays "ButtonBasicSound" (the buttons active when it first starts: so it
+# goes on each screen or panel, which starts when it is first shown).
+def clicks(o):
+    o.setdefault('components', []).append({"type": "ForceAllButtons"})
+    return o
+
+
 def menus_root(levels):
     counts = {m: len(levels[m]) for m in MODES}
-    menus = {"name": "Menus", "components": [canvas(10)], "children": [
-        top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]}
+    menus = {"name": "Menus", "components": [canvas(10)], "children": [clicks(s) for s in [
+        top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]]}
     services_ui.place_menu_parts(menus)
     return menus
 
@@ -345,7 +352,7 @@ def pause_root():
                 row("Invert", "Settings.Invert", -276, toggle("Toggle", rt((1, 0.5), (1, 0.5), (-278, 0), (44, 44)),
                     on_change=[call("Pause", "PauseMenuController", "SetInvertPitch")])),
                 row("Graphics", "Settings.Quality", -332, obj("Levels", fill_parent(), [], quality)),
-                obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 104), (540, 170)), [], [
+                obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 104), (540, 170)), [{"type": "ForceAllButtons"}], [
                     button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -34), (540, 66)), key=key("Pause.Resume"),
                            style="primary", size=30, on_click=[call("Pause", "PauseMenuController", "ResumePressed")]),
                     button("RestartButton", rt((0, 0), (0, 0), (132, 30), (264, 58)), key=key("Pause.Restart"),
@@ -354,7 +361,7 @@ def pause_root():
                     button("HomeButton", rt((1, 0), (1, 0), (-132, 30), (264, 58)), key=key("Pause.Home"),
                            style="secondary", size=24, on_click=[call("Pause", "PauseMenuController", "HomePressed")]),
                 ], active=False),
-                obj("SettingsButtons", rt((0.5, 0), (0.5, 0), (0, 78), (540, 100)), [], [
+                obj("SettingsButtons", rt((0.5, 0), (0.5, 0), (0, 78), (540, 100)), [{"type": "ForceAllButtons"}], [
                     button("SettingsDoneButton", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (300, 68)),
                            key=key("Settings.Done"), style="primary", size=28,
                            on_click=[call("Pause", "PauseMenuController", "SettingsSavePressed")]),
@@ -465,7 +472,7 @@ def results():
               color=MUTED, fit=14),
     ] + result_buttons(-120, 120, 50), active=False)
     return obj("Results", fill_parent(), [], [obj("Shade", fill_parent(), [image("#000000a0", None, True)]),
-                                              victory, failed], active=False)
+                                              clicks(victory), clicks(failed)], active=False)
 
 
 def patch_hud():

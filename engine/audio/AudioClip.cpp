@@ -181,6 +181,7 @@ void PrefetchAll()
                      [](const auto& a, const auto& b) { return a->length() < b->length(); });
 #if defined(__EMSCRIPTEN__)
     (void)clips; // no worker threads there: clips are made when first played
+    (void)lib;
 #else
     lib.working = true;
     lib.cancel = false;

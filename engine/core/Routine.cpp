@@ -41,6 +41,10 @@ struct RoutineTask
     bool done = false;
     bool running = false;
     bool stopRequested = false;
+    // The innermost routine changed (a child started or ended) and runs on at once. Step
+    // resumes it, rather than the awaiters handing over by a tail call, which WebAssembly
+    // engines need not support.
+    bool handOver = false;
 };
 } // namespace detail
 
@@ -107,7 +111,11 @@ void Step(RoutineTask* t)
     t->wait = WaitKind::None;
     t->running = true;
     ++s.depth;
-    t->innermost.resume();
+    do
+    {
+        t->handOver = false;
+        t->innermost.resume();
+    } while (t->handOver);
     --s.depth;
     t->running = false;
     if (t->stopRequested || t->done)
@@ -143,17 +151,17 @@ bool Ready(RoutineTask* t, Routines::Phase phase)
 }
 } // namespace
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept
 {
     promise_type& p = h.promise();
     if (p.parent)
     {
         p.task->innermost = p.parent;
-        return p.parent;
+        p.task->handOver = true;
+        return;
     }
     if (p.task)
         p.task->done = true;
-    return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception()
@@ -210,13 +218,13 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(Coroutine other)
 }
 Routine::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) { return ChildAwaiter{std::move(child)}; }
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
+void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
 {
     promise_type& cp = child.m_Handle.promise();
     cp.parent = parent;
     cp.task = parent.promise().task;
     cp.task->innermost = child.m_Handle;
-    return child.m_Handle;
+    cp.task->handOver = true;
 }
 
 bool Coroutine::IsRunning() const { return Routines::IsRunning(*this); }

@@ -103,7 +103,7 @@ public:
         struct FinalAwaiter
         {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            void await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -143,7 +143,7 @@ struct Routine::ChildAwaiter
 {
     Routine child;
     bool await_ready() const noexcept { return !child.Valid(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 };
 

@@ -498,6 +498,7 @@ Vector3 acceleration()
     return {std::sin(roll) * std::cos(pitch), -std::cos(roll) * std::cos(pitch), std::sin(pitch)};
 }
 bool accelerometerPresent() { return S().realAccelerometer; }
+bool tiltAvailable() { return S().realAccelerometer || S().tilt.enabled; }
 const TiltEmulation& tiltEmulation() { return S().tilt; }
 void SetTiltEmulation(const TiltEmulation& emulation) { S().tilt = emulation; }
 

@@ -112,6 +112,9 @@ float GetGamepadAxis(GamepadAxis axis);
 // rolling right gives +x, tipping up (pitch-up key, stick up) gives +z.
 Vector3 acceleration();
 bool accelerometerPresent();
+// Tilt can steer: a real accelerometer has reported, or keys and a controller stand in for one
+// (tiltEmulation().enabled; the browser turns that off on a touch screen, which has no keys).
+bool tiltAvailable();
 const TiltEmulation& tiltEmulation();
 void SetTiltEmulation(const TiltEmulation& emulation);
 

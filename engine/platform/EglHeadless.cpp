@@ -16,7 +16,7 @@ EGLDisplay OpenDisplay()
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (ext && getPlatformDisplay && std::strstr(ext, "EGL_MESA_platform_surfaceless"))
     {
-        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
         if (d != EGL_NO_DISPLAY)
             return d;
     }

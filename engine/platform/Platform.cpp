@@ -2,8 +2,12 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/detail/WebPlatform.h"
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +30,12 @@ namespace sky
 namespace
 {
 using Clock = std::chrono::steady_clock;
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
 
 // Pumps the window system's events into engine/input at the start of every frame.
 class InputSystem final : public System
@@ -98,8 +108,9 @@ void UpdateDrawable()
     s.drawableW = std::max(1, w);
     s.drawableH = std::max(1, h);
     float dpi = 96.0f * static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, lw));
+    // (In the browser the display's figure already counts the device pixel ratio.)
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    if (!kInBrowser && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(s.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         dpi = ddpi * static_cast<float>(s.drawableW) / static_cast<float>(std::max(1, lw));
     Screen::SetSize(s.drawableW, s.drawableH, dpi);
     InputFeed::WindowSize(s.drawableW, s.drawableH);
@@ -275,6 +286,7 @@ namespace
 // for the life of the process costs nothing (the next context would load them again).
 void PinGlDrivers()
 {
+#ifndef __EMSCRIPTEN__
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
@@ -284,6 +296,7 @@ void PinGlDrivers()
             return 0;
         },
         nullptr);
+#endif
 }
 } // namespace
 
@@ -390,6 +403,9 @@ bool PumpEvents()
             Graphics::RequestRedraw();
         }
     }
+#ifdef __EMSCRIPTEN__
+    platform::web::FeedSensors();
+#endif
     return !s.quit;
 }
 
@@ -419,6 +435,9 @@ void Present()
     if (!s.window || s.options.headless)
         return;
     SDL_GL_SwapWindow(s.window);
+    // The browser shows the frame when the frame call returns, and paces the calls itself.
+    if (kInBrowser)
+        return;
     // Vertical sync does not hold everywhere (no compositor, a hidden window); cap anyway.
     int fps = PacedRate();
     if (fps > 0)
@@ -438,7 +457,7 @@ void Present()
 void IdleFrame()
 {
     State& s = S();
-    if (!s.window || s.options.headless)
+    if (!s.window || s.options.headless || kInBrowser)
         return;
     int fps = PacedRate();
     if (fps <= 0)
@@ -477,6 +496,9 @@ bool IsVisible() { return S().visible; }
 bool ShouldPause()
 {
     const State& s = S();
+    // A page keeps running beside other windows; only a hidden tab stops the game.
+    if (kInBrowser)
+        return s.initialized && !s.visible;
     return s.initialized && !s.options.headless && (!s.focused || !s.visible);
 }
 
@@ -489,6 +511,31 @@ void WaitWhilePaused()
         PumpEvents();
     }
     s.resumed = true;
+}
+
+void ResumeClock() { S().resumed = true; }
+
+int RunFrames(std::function<int()> frame, std::function<void(bool)> paused)
+{
+#ifdef __EMSCRIPTEN__
+    platform::web::RunFrames(std::move(frame), std::move(paused));
+#endif
+    for (;;)
+    {
+        if (QuitRequested())
+            return 0;
+        if (ShouldPause())
+        {
+            if (paused)
+                paused(true);
+            WaitWhilePaused();
+            if (paused)
+                paused(false);
+            continue;
+        }
+        if (int status = frame(); status >= 0)
+            return status;
+    }
 }
 
 void SetFullscreen(bool fullscreen)

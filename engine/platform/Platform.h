@@ -5,16 +5,20 @@
 // Start-up order in the app: Platform::Init (creates the window or the offscreen context,
 // the renderer, and adds the platform's input system to the World, which every frame
 // pumps the window system's events into engine/input), then UI::Init, then
-// World::AddSystem(Platform::Renderer()) so the renderer draws last in the frame. Each
-// frame: World::Tick(Platform::NextFrameDelta()); while Platform::ShouldPause() (the window
-// is hidden or has lost focus) call Platform::WaitWhilePaused() instead, so the game clock
-// stands still. Platform::Shutdown() takes the systems out of the World and closes
-// everything; Init may then be called again.
+// World::AddSystem(Platform::Renderer()) so the renderer draws last in the frame. Then
+// Platform::RunFrames runs the frame loop: each frame World::Tick(Platform::NextFrameDelta());
+// while Platform::ShouldPause() (the window is hidden or has lost focus; in the browser, the
+// tab is hidden) no frame runs, so the game clock stands still. Platform::Shutdown() takes the
+// systems out of the World and closes everything; Init may then be called again.
+//
+// In the browser the page owns the loop: RunFrames hands the frame to the browser, which
+// calls it once per display frame, and never returns.
 //
 // Headless runs use SDL's offscreen video driver with an EGL context (Mesa's llvmpipe where
 // there is no GPU), or an EGL surfaceless context when SDL cannot make one; frames stay in
 // the renderer (Graphics::ReadFrame, screenshots).
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Result.h"
@@ -83,6 +87,11 @@ bool IsVisible();
 bool ShouldPause();
 // Sleeps, handling events, until the game should run again or the player quits.
 void WaitWhilePaused();
+// Calls frame() once per frame until it returns an exit status (0 or more) or the player
+// quits (status 0), waiting while ShouldPause() with paused(true) before the wait and
+// paused(false) after it; returns that status. (In the browser the page holds the sound itself
+// while its tab is hidden, when no code of the game runs.)
+int RunFrames(std::function<int()> frame, std::function<void(bool)> paused = {});
 
 void SetFullscreen(bool fullscreen);
 bool IsFullscreen();

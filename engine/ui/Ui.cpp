@@ -611,13 +611,13 @@ GameObject* FindByName(std::string_view nameOrPath)
     return nullptr;
 }
 
-bool CanPress(GameObject* element, std::string* why)
+std::optional<Vector2> TapPoint(GameObject* element, std::string* why)
 {
     UiSystem& s = Sys();
-    auto fail = [&](std::string reason) {
+    auto fail = [&](std::string reason) -> std::optional<Vector2> {
         if (why)
             *why = std::move(reason);
-        return false;
+        return std::nullopt;
     };
     if (!element)
         return fail("no element given");
@@ -637,8 +637,10 @@ bool CanPress(GameObject* element, std::string* why)
         return fail(
             "\"" + name + "\" would not get the tap: " +
             (hit ? "\"" + hit->GetName() + "\" is on top of it" : std::string("nothing catches the pointer there")));
-    return true;
+    return centre;
 }
+
+bool CanPress(GameObject* element, std::string* why) { return TapPoint(element, why).has_value(); }
 
 bool CanPress(std::string_view nameOrPath, std::string* why)
 {
@@ -655,15 +657,13 @@ bool CanPress(std::string_view nameOrPath, std::string* why)
 bool Press(GameObject* element)
 {
     std::string why;
-    if (!CanPress(element, &why))
+    std::optional<Vector2> centre = TapPoint(element, &why);
+    if (!centre)
     {
         Debug::LogWarning("UI::Press: " + why);
         return false;
     }
-    UiSystem& s = Sys();
-    const UiNode* n = s.NodeOf(element);
-    const Rect& r = n->frame.rect;
-    s.taps.push_back(n->frame.toScreen.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f}));
+    Sys().taps.push_back(*centre);
     return true;
 }
 

@@ -13,6 +13,7 @@
 // through the input layer as a finger that goes down and up at the element's centre at the
 // start of the next frame, so it takes exactly the path of a real tap.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,11 @@ bool IsRunning();
 // Finds an active element by name ("Pause"), or by a path from a root object
 // ("HUD/TopBar/Pause"). With several of the name, the one drawn on top.
 GameObject* FindByName(std::string_view nameOrPath);
-// Queues a tap at the element's centre for the start of the next frame. Returns false (and
-// logs why) when the element is missing or inactive, or something else would take the tap.
+// Where a tap on the element lands: its centre in screen pixels (origin bottom-left). Empty,
+// with the reason in `why`, when the tap would not reach it (see CanPress).
+std::optional<Vector2> TapPoint(GameObject* element, std::string* why = nullptr);
+// Queues a tap at the element's centre (TapPoint) for the start of the next frame. Returns
+// false (and logs why) when there is no such point.
 bool Press(GameObject* element);
 // Whether a tap would reach the element now: active, shown on an enabled canvas, on top at
 // its centre and, for a control, interactable. `why` (may be null) says what stops it.

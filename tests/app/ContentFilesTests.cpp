@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,29 +19,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace content_files
 {
-struct GameRun
-{
-    int status;
-    std::string output; // stdout and stderr
-};
+using GameRun = sky::test::CommandResult;
 
+// The game with these arguments; stdout and stderr together.
 GameRun RunGame(const std::string& args)
 {
-    std::string cmd = std::string(SKYWARD_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        out.append(buf.data(), n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+    return sky::test::RunCommand(std::string(SKYWARD_BINARY) + " " + args + " 2>&1");
 }
 
 std::string ReadText(const fs::path& p)
@@ -253,15 +240,9 @@ TEST(ContentFiles, TheGameplaySceneIsWhatItsScriptMakes)
     fs::path dir = ContentCopy("generated");
     fs::path scene = dir / "content" / "scenes" / "GamePlay.json";
     fs::remove(scene);
-    std::string cmd = "python3 " + (dir / "content" / "tools" / "make_gameplay_scene.py").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf;
-    std::string out;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    int st = pclose(p);
-    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+    sky::test::CommandResult r =
+        sky::test::RunCommand("python3 " + (dir / "content" / "tools" / "make_gameplay_scene.py").string() + " 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
     std::string made = ReadText(scene);
     std::string committed = ReadText(fs::path(SKYWARD_CONTENT_DIR) / "scenes" / "GamePlay.json");
     ASSERT_FALSE(made.empty());

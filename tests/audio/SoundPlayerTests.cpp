@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/Scenario.h"
 #include "audio/AudioHelpers.h"
 #include "audio/MusicController.h"
 #include "audio/SoundsController.h"
@@ -12,7 +13,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "flight/FlightTestSupport.h"
+#include "hud/NumberCounter.h"
 #include "progress/PersistenGameData.h"
 
 namespace sky::test
@@ -206,5 +209,52 @@ TEST_F(SoundPlayers, EveryButtonBelowForceAllButtonsClicks)
     play->onClick.Invoke();
     EXPECT_EQ(fx->CurrentSound(), "ButtonBasicSound");
     EXPECT_TRUE(fx->m_AudioSource->isPlaying());
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+// The gameplay scene as a plain start opens it: the menu music plays at the saved volume and
+// the menus' buttons click.
+TEST_F(SoundPlayers, TheMenusPlayTheirMusicAndTheirButtonsClick)
+{
+    UI::Init();
+    ASSERT_TRUE(SceneManager::LoadSceneNow(kMissionScene).IsOk());
+    Steps(3);
+    MusicController* music = MusicController::Instance.Get();
+    SoundsController* fx = SoundsController::Instance.Get();
+    ASSERT_TRUE(music && fx);
+    EXPECT_EQ(music->CurrentSound(), "Bg Music");
+    EXPECT_TRUE(music->m_AudioSource->isPlaying());
+    EXPECT_NEAR(music->m_AudioSource->volume, music->m_BaseVolume * SoundsController::kFirstRunMusicVolume, 1e-5)
+        << "a first run's music volume";
+    EXPECT_FALSE(fx->m_AudioSource->isPlaying());
+    EXPECT_TRUE(UI::Press("PlayButton"));
+    Steps(1);
+    EXPECT_EQ(fx->CurrentSound(), "ButtonBasicSound");
+    EXPECT_TRUE(fx->m_AudioSource->isPlaying());
+    World::Clear();
+    UI::Shutdown();
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+TEST_F(SoundPlayers, TheCoinCountUpTicksUntilTheCountEnds)
+{
+    UI::Init();
+    auto* fx = Player<SoundsController>({{"CoinsCounter", Clip("ticks", 0.5f), true}});
+    GameObject* label = GameObject::Create("Amount");
+    label->AddComponent<Text>();
+    NumberCounter* counter = label->AddComponent<NumberCounter>();
+    fx->PlaySound("CoinsCounter");
+    counter->SetValue(250);
+    Seconds(0.5f);
+    EXPECT_TRUE(fx->m_AudioSource->isPlaying()) << "ticking while it counts";
+    Seconds(1.0f);
+    EXPECT_FALSE(counter->Counting());
+    EXPECT_FALSE(fx->m_AudioSource->isPlaying()) << "and not a tick after";
+    World::Clear();
+    UI::Shutdown();
 }
 } // namespace sky::test

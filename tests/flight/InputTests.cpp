@@ -2,6 +2,8 @@
 // joystick, tilt, throttle slider, brake, control schemes and the game-speed multiplier.
 #include <cmath>
 
+#include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
 #include "engine/ui/Scrollbar.h"
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/BrakeButton.h"
@@ -264,5 +266,34 @@ TEST_F(Input2, TogglingSchemesCopiesTheThrottleAndDoesNothingFromOff)
     cc->ToggleControlls();
     EXPECT_EQ(cc->m_ControlType, Enums::ControlType::Off);
     EXPECT_EQ(cc->GetThrottle(), nullptr);
+}
+TEST_F(Input2, WithNothingToTiltByTheStickFliesAndTheToggleStaysOnIt)
+{
+    struct ResetInput
+    {
+        ~ResetInput() { Input::Reset(); }
+    } resetInput;
+    ControlsController* cc = GameObject::Create("Controls")->AddComponent<ControlsController>();
+    cc->m_JoyStickControls.m_ControlObject = GameObject::Create("JoyControls");
+    cc->m_TiltControls.m_ControlObject = GameObject::Create("TiltControls");
+    TiltEmulation noKeys = Input::tiltEmulation();
+    noKeys.enabled = false; // a touch screen, as the browser sets it up
+    Input::SetTiltEmulation(noKeys);
+    ASSERT_FALSE(Input::tiltAvailable());
+    cc->m_ControlType = Enums::ControlType::Tilt; // as a saved setting loads it
+    Steps(1);
+    EXPECT_EQ(cc->m_ControlType, Enums::ControlType::JoyStick);
+    EXPECT_TRUE(cc->m_JoyStickControls.m_ControlObject->activeSelf());
+    EXPECT_FALSE(cc->m_TiltControls.m_ControlObject->activeSelf());
+    cc->ToggleControlls();
+    EXPECT_EQ(cc->m_ControlType, Enums::ControlType::JoyStick);
+
+    // The sensor reports (the player allowed it): tilt is there to choose.
+    InputFeed::Acceleration({0, -1, 0});
+    EXPECT_TRUE(Input::tiltAvailable());
+    cc->ToggleControlls();
+    Steps(1);
+    EXPECT_EQ(cc->m_ControlType, Enums::ControlType::Tilt);
+    EXPECT_TRUE(cc->m_TiltControls.m_ControlObject->activeSelf());
 }
 } // namespace sky::test

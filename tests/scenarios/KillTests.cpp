@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -56,19 +58,6 @@ pid_t StartRun(const fs::path& scenario, const fs::path& dataDir)
     return pid;
 }
 
-std::string Output(const std::string& cmd, int& status)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p))
-        out.append(buf, n);
-    status = pclose(p);
-    return out;
-}
-
 // "ok", or what SQLite's integrity check says is wrong.
 std::string IntegrityCheck(const fs::path& file)
 {
@@ -100,13 +89,12 @@ struct Saved
 // Restarts the game on the store (as a player would) and reads what it holds.
 bool Restart(const fs::path& dataDir, Saved& saved, std::string& problem)
 {
-    int status = 0;
-    std::string out =
-        Output(std::string(SKYWARD_BINARY) + " --prefs-dump --data-dir " + dataDir.string() + " 2>/dev/null", status);
-    json dump = json::parse(out, nullptr, false);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !dump.is_object())
+    sky::test::CommandResult run = sky::test::RunCommand(std::string(SKYWARD_BINARY) + " --prefs-dump --data-dir " +
+                                                         dataDir.string() + " 2>/dev/null");
+    json dump = json::parse(run.output, nullptr, false);
+    if (run.status != 0 || !dump.is_object())
     {
-        problem = "the game did not start on the store (status " + std::to_string(status) + "): " + out;
+        problem = "the game did not start on the store (status " + std::to_string(run.status) + "): " + run.output;
         return false;
     }
     for (const auto& e : fs::directory_iterator(dataDir))
