@@ -73,10 +73,10 @@ void AdsManager::Awake()
     if (NetworkFactory)
         m_Mediation = NetworkFactory(kMediationLabel);
     if (!m_Mediation)
-        m_Mediation = std::make_unique<HouseAdNetwork>(
-            kMediationLabel, "mediation",
-            std::vector<AdFormat>{AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::MREC,
-                                  AdFormat::AppOpen});
+        m_Mediation = std::make_unique<HouseAdNetwork>(kMediationLabel, "mediation",
+                                                       std::vector<AdFormat>{AdFormat::Interstitial, AdFormat::Rewarded,
+                                                                             AdFormat::Banner, AdFormat::MREC,
+                                                                             AdFormat::AppOpen});
 }
 
 void AdsManager::OnDestroy()
@@ -159,9 +159,8 @@ void AdsManager::RetryLoad(AdFormat format, int& attempt)
 
 bool AdsManager::PacingAllows() const
 {
-    if (StaticVariables::IsLevelDependant &&
-        PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevelLimit, 2) >=
-            PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevel, 0))
+    if (StaticVariables::IsLevelDependant && PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevelLimit, 2) >=
+                                                 PlayerPrefs::GetInt(StaticVariables::StartAdsAfterLevel, 0))
         return false;
     return TimeDuration >= static_cast<float>(StaticVariables::ShowAdAfterTimeLimit);
 }
@@ -466,7 +465,10 @@ void AdsManager::DeclinePolicy()
     Debug::Log("consent: declined; analytics stay off");
 }
 
-void AdsManager::Event_VisitWebsite() { ExternalLinks::OpenHttps(RemoteSettings::GetString("privacyPolicyUrl")).IgnoreError(); }
+void AdsManager::Event_VisitWebsite()
+{
+    ExternalLinks::OpenHttps(RemoteSettings::GetString("privacyPolicyUrl")).IgnoreError();
+}
 
 void AdsManager::ShowAdIfReady()
 {

@@ -3,10 +3,10 @@
 #include "ads/AdsManager.h"
 #include "ads/HouseAdNetwork.h"
 #include "ads/RewardedAdsController.h"
+#include "analytics/Analytics.h"
 #include "analytics/AnalyticsCall.h"
 #include "analytics/GameAnalytics.h"
 #include "analytics/MetricsReporter.h"
-#include "analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -59,8 +59,9 @@ void DirectAdsClient::Awake()
     l.revenuePaid = [](const AdImpression& i) {
         const long long micros = static_cast<long long>(i.revenue * 1e6);
         const std::string& id = i.format == AdFormat::Rewarded ? rewardedID : interstitialID;
-        Analytics::Send(AnalyticsService::Attribution, "adRevenue",
-                        {{"adUnit", id}, {"revenue", i.revenue}, {"network", std::string(MetricsReporter::kDirectNetwork)}});
+        Analytics::Send(
+            AnalyticsService::Attribution, "adRevenue",
+            {{"adUnit", id}, {"revenue", i.revenue}, {"network", std::string(MetricsReporter::kDirectNetwork)}});
         MetricsReporter::ReportDirectRevenue(i.format, micros, id);
     };
     m_Source->SetListener(std::move(l));

@@ -126,7 +126,8 @@ void HouseAdNetwork::Show(AdFormat format, const std::string& placement)
     if (!screen->Open(format, m_Label, std::move(end)))
         return fail("another advert is showing");
     s.state = Slot::State::Empty;
-    Debug::Log("house ads: " + m_Label + " shows " + SettingName(format) + (placement.empty() ? "" : " at " + placement));
+    Debug::Log("house ads: " + m_Label + " shows " + SettingName(format) +
+               (placement.empty() ? "" : " at " + placement));
     AdImpression i = Impression(format);
     Later([this, i] {
         if (m_Listener.revenuePaid)

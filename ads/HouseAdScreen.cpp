@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/AdGuards.h"
+#include "analytics/RemoteSettings.h"
 #include "engine/core/Texts.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "analytics/RemoteSettings.h"
 #include "progress/Screens.h"
 
 namespace sky
@@ -103,7 +103,7 @@ bool HouseAdScreen::Open(AdFormat format, const std::string& /*source*/, End end
 {
     if (m_Open)
         return false;
-    GameObject* card = format == AdFormat::Rewarded ? RewardedCard.Get()
+    GameObject* card = format == AdFormat::Rewarded  ? RewardedCard.Get()
                        : format == AdFormat::AppOpen ? AppOpenCard.Get()
                                                      : InterstitialCard.Get();
     if (!card)
@@ -214,7 +214,8 @@ void HouseAdScreen::Update()
     // would cover the title, the objective and the result panel's top.
     if (GameObject* b = Banner.Get())
     {
-        const bool visible = m_BannerShown && !RunningFlight::MissionUnderWay() && !ScreenManager::InGamePlay() && !m_Open;
+        const bool visible =
+            m_BannerShown && !RunningFlight::MissionUnderWay() && !ScreenManager::InGamePlay() && !m_Open;
         if (b->activeSelf() != visible)
             b->SetActive(visible);
         if (visible && m_BannerClock > 8)

@@ -76,9 +76,9 @@ void Send(AnalyticsEvent event)
     if (!Enabled())
         return;
     event.gameTime = Time::time();
-    event.wallTimeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+    event.wallTimeMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     AnalyticsSink* sink = S().sink ? S().sink : &S().file;
     sink->Write(event);
 }

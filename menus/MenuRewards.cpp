@@ -101,12 +101,11 @@ PlaneCatalogue* Catalogue()
 void InstallMenuRewards()
 {
     RewardedAdsController::SetOwner(
-        RewardAdType::UnlockLevel,
-        {[] {
-             LevelSelectionController* s = LevelSelectionController::Existing();
-             return LevelSubject(s ? s->currentUnlockedLevel + 1 : StaticVariables::LevelId);
-         },
-         GrantUnlockLevel});
+        RewardAdType::UnlockLevel, {[] {
+                                        LevelSelectionController* s = LevelSelectionController::Existing();
+                                        return LevelSubject(s ? s->currentUnlockedLevel + 1 : StaticVariables::LevelId);
+                                    },
+                                    GrantUnlockLevel});
     RewardedAdsController::SetOwner(RewardAdType::PlayLevelOnce,
                                     {[] { return LevelSubject(StaticVariables::LevelId); }, GrantPlayLevelOnce});
     RewardedAdsController::SetOwner(RewardAdType::UnlockMode,
@@ -121,9 +120,8 @@ void InstallMenuRewards()
                                                                     if (PlaneCatalogue* p = Catalogue())
                                                                         p->UnlockPlane_Awarded(c.subject);
                                                                 }});
-    RewardedAdsController::SetOwner(RewardAdType::UnlockAllPlanes,
-                                    {nullptr, [](const RewardClaim&) {
-                                         Debug::Log("rewards: UnlockAllPlanes grants nothing in this game");
-                                     }});
+    RewardedAdsController::SetOwner(
+        RewardAdType::UnlockAllPlanes,
+        {nullptr, [](const RewardClaim&) { Debug::Log("rewards: UnlockAllPlanes grants nothing in this game"); }});
 }
 } // namespace sky

@@ -24,7 +24,10 @@ public:
     }
 };
 
-void Forward(std::string status, int missionNumber) { AnalyticsHooks::MissionStatusChanged.Invoke(status, missionNumber); }
+void Forward(std::string status, int missionNumber)
+{
+    AnalyticsHooks::MissionStatusChanged.Invoke(status, missionNumber);
+}
 } // namespace
 
 void InstallMissionAnalytics()

@@ -108,12 +108,21 @@ void AchievementController::Awake()
                                   std::to_string(a->Pref_Index) + "; it is taken as " + std::to_string(i));
                 a->Pref_Index = static_cast<int>(i);
             }
-            if (Button* b = a->ClaimBtn.Get())
-                b->onClick.AddListener([this, i] { OnClaimPressed(static_cast<int>(i)); });
         }
 }
 
-void AchievementController::OnEnable() { ShowEntries(); }
+void AchievementController::OnEnable()
+{
+    // Each claim button pays its own entry, by position.
+    for (size_t i = 0; i < Achievements.size(); ++i)
+        if (AnAchievement* a = Achievements[i].Get())
+            if (Button* b = a->ClaimBtn.Get())
+            {
+                b->onClick.RemoveAllListeners();
+                b->onClick.AddListener([this, i] { OnClaimPressed(static_cast<int>(i)); });
+            }
+    ShowEntries();
+}
 
 void AchievementController::ShowEntries()
 {

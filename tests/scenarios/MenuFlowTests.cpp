@@ -79,8 +79,12 @@ json Consent() { return Press("ConsentAcceptButton"); }
 // The presses from the main menu to the first Career mission in flight, its intro skipped.
 std::vector<json> ToTheFirstCareerFlight()
 {
-    return {Consent(),           Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"),
-            Press("SelectPlaneButton"), Press("SkipButton")};
+    return {Consent(),
+            Press("PlayButton"),
+            Press("Mode_Career"),
+            Press("PlayLevelButton"),
+            Press("SelectPlaneButton"),
+            Press("SkipButton")};
 }
 
 // Crashes the flight: full throttle, then the stick pushed forward once it has lifted off.
@@ -205,4 +209,125 @@ TEST(MenuFlow, ABadPressNameWaitsItsMinuteAndIsReported)
     EXPECT_EQ(r.outcome["failedPresses"], json::array({"NoSuchButton"}));
     // The run goes on: the press after it still happens.
     EXPECT_EQ(Screens(r).back(), "ModeSelection");
+}
+
+namespace
+{
+// The analytics lines a run wrote into its data folder.
+std::vector<json> AnalyticsLines(const std::string& run)
+{
+    std::vector<json> out;
+    std::FILE* f = std::fopen((RunsDir() / run / "analytics.jsonl").c_str(), "r");
+    if (!f)
+        return out;
+    char buf[8192];
+    while (std::fgets(buf, sizeof buf, f))
+        out.push_back(json::parse(buf, nullptr, false));
+    std::fclose(f);
+    return out;
+}
+
+// Whether `wanted` (service, name and, when given, one parameter) appear in this order among
+// the lines, with anything in between.
+struct Wanted
+{
+    std::string service, name, key, value;
+};
+std::string FindInOrder(const std::vector<json>& lines, const std::vector<Wanted>& wanted)
+{
+    size_t at = 0;
+    for (const Wanted& w : wanted)
+    {
+        bool found = false;
+        for (; at < lines.size() && !found; ++at)
+        {
+            const json& l = lines[at];
+            found = l.value("service", "") == w.service && l.value("name", "") == w.name &&
+                    (w.key.empty() || l["params"].value(w.key, "") == w.value);
+        }
+        if (!found)
+            return "missing, or out of order: " + w.service + " " + w.name + " " + w.key + "=" + w.value;
+    }
+    return "";
+}
+} // namespace
+
+TEST(MenuFlow, AWatchedVideoUnlocksTheSecondCareerLevelWhichIsThenFlown)
+{
+    MenuRun r = Play("video-unlock", {{"start", "menus"},
+                                      {"autopilot", true},
+                                      {"duration", 420},
+                                      {"inputs",
+                                       {Consent(), Press("PlayButton"), Press("Mode_Career"), Press("UnlockButton"),
+                                        Press("AdCloseButton"), Press("SelectPlaneButton")}}});
+    ASSERT_TRUE(r.outcome.is_object() && r.prefs.is_object());
+    EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
+    // The video's reward opened the second level and went on to the aircraft screen by itself.
+    std::vector<std::string> screens = {"MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "GamePlay"};
+    EXPECT_EQ(Screens(r), screens);
+    ASSERT_EQ(r.outcome["missions"].size(), 1u);
+    const std::string mission = r.outcome["missions"][0]["mission"];
+    EXPECT_EQ(mission, "RingField");
+    EXPECT_EQ(r.outcome["missions"][0]["status"], "Complete");
+    // Unlocked by the video (2), then the third by completing the second.
+    EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 3);
+    EXPECT_FALSE(r.prefs.contains("RewardEarnedType")) << "the earned reward was granted and cleared";
+    EXPECT_EQ(r.prefs["AnalyticsConsent"]["value"], 1);
+
+    std::vector<json> lines = AnalyticsLines("video-unlock");
+    ASSERT_FALSE(lines.empty());
+    for (const json& l : lines)
+        for (const char* k : {"service", "name", "params", "gameTime", "wallTime"})
+            ASSERT_TRUE(l.contains(k)) << l.dump();
+    // The video is asked for (the request is reported after the manager took it), shown, paid
+    // for with 0, granted; then the level it opened is flown, from its start to its completion.
+    EXPECT_EQ(FindInOrder(lines, {{"events", "House_Rewarded_Show"},
+                                  {"metrics", "Extras", "body", R"({"AdsCount":{"Rewarded":"House_Rewarded"}})"},
+                                  {"game", "ad", "action", "show"},
+                                  {"events", "Rewarded_Requested_UnlockLevel"},
+                                  {"events", "ad_impression", "ad_source", "House"},
+                                  {"events", "Rewarded_Done_UnlockLevel"},
+                                  {"game", "design", "event", "Rewarded_Done_UnlockLevel"},
+                                  {"game", "progression", "progression", "Mode 0 Level 2"},
+                                  {"custom", "Career", "LevelStatus", "Start"},
+                                  {"metrics", "GameData", "body", R"({"Mode_Career":{"Level_Career_2":"Start"}})"},
+                                  {"events", "Career_Level_Career_2_3_Start"},
+                                  {"game", "progression", "status", "Complete"},
+                                  {"custom", "Career", "LevelStatus", "Complete"},
+                                  {"events", "Career_Level_Career_2_3_Complete"}}),
+              "");
+    for (const json& l : lines)
+    {
+        if (l["name"] == "ad_impression")
+        {
+            EXPECT_EQ(l["params"]["value"], 0.0) << "house adverts earn nothing";
+        }
+    }
+}
+
+TEST(MenuFlow, AFailedMissionIsReportedAndADeclinedConsentWritesNothing)
+{
+    std::vector<json> inputs = ToTheFirstCareerFlight();
+    for (json& c : Crash())
+        inputs.push_back(c);
+    auto failed = std::async(std::launch::async, Play, "analytics-fail", Scenario(80, inputs));
+    std::vector<json> declined = ToTheFirstCareerFlight();
+    declined[0] = Press("ConsentDeclineButton");
+    auto off = std::async(std::launch::async, Play, "analytics-off", Scenario(40, declined));
+    MenuRun f = failed.get(), d = off.get();
+    ASSERT_TRUE(f.outcome.is_object() && d.outcome.is_object());
+    EXPECT_EQ(f.outcome["missions"][0]["status"], "Failed");
+    EXPECT_EQ(FindInOrder(AnalyticsLines("analytics-fail"),
+                          {{"game", "progression", "status", "Start"},
+                           {"custom", "Career", "LevelNo", "1"},
+                           {"events", "Career_Level_Career_1_2_Start"},
+                           {"game", "progression", "status", "Fail"},
+                           {"custom", "Career", "CurrentVehicle", "ZI80"},
+                           {"metrics", "GameData", "body", R"({"Mode_Career":{"Level_Career_1":"Fail"}})"},
+                           {"events", "Career_Level_Career_1_2_Fail"}}),
+              "");
+    EXPECT_TRUE(d.outcome["failedPresses"].empty()) << d.outcome["failedPresses"];
+    EXPECT_FALSE(fs::exists(RunsDir() / "analytics-off" / "analytics.jsonl"));
+    EXPECT_EQ(d.prefs["AnalyticsConsent"]["value"], 0);
+    EXPECT_EQ(d.prefs["ShowPrivacyPolicyOnce"]["value"], 1);
 }
