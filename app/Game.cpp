@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "hud/PauseMenuController.h"
 #include "menus/MissionLauncher.h"
 #include "menus/PlaneCatalogue.h"
+#include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
 
@@ -34,6 +36,29 @@ namespace sky
 {
 namespace
 {
+// When the process started, as near as the program can tell (its static initialisation).
+const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
+
+// --exit-on-screen: true once a frame drawn in this tick showed the named screen (current, its
+// loading cover gone). Prints the time since start and the frames it took.
+bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+{
+    SceneController* s = SceneController::Existing();
+    if (!s || s->m_CurrentScreenName != name || s->IsLoading())
+        return false;
+    RenderSystem* r = Platform::Renderer();
+    if (r && r->FramesDrawn() == drawnBefore)
+        return false;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
+    long long wall =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::printf("{\"screen\": \"%s\", \"msSinceStart\": %.1f, \"ticks\": %d, \"wallClockNs\": %lld}\n", name.c_str(),
+                ms, frames, wall);
+    std::fflush(stdout);
+    return true;
+}
+
 // --sound-to-wav: one clip as the synthesiser makes it, for listening to a recipe.
 int SoundToWav(const std::string& name, const std::string& path)
 {
@@ -133,7 +158,7 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
         return o.scene;
     if (!o.mission.empty() || o.listMissions || o.listAircraft)
         return kMissionScene;
-    if (!headless || !o.screenshot.empty())
+    if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
     {
         auto names = Content::SceneNames();
         if (std::find(names.begin(), names.end(), kDefaultScene) != names.end())
@@ -256,7 +281,7 @@ int RunGame(const Options& o)
     else if (Status started = Platform::Init(po); !started)
     {
         const std::string& err = started.Error();
-        if (!headless || !o.screenshot.empty())
+        if (!headless || !o.screenshot.empty() || !o.exitOnScreen.empty())
         {
             Debug::LogError("cannot open the game's window: " + err);
             return 1;
@@ -324,6 +349,13 @@ int RunGame(const Options& o)
     {
         if (!SceneManager::LoadSceneNow(scene))
             return 1; // the loader has logged the message
+        // A mission that lacks what it needs stops the game now, not in mid-flight.
+        if (MissionsManager* mm = MissionsManager::Existing())
+            if (std::string problem = mm->ConvertToDictionary(); !problem.empty())
+            {
+                Debug::LogError("scene " + scene + ": " + problem);
+                return 1;
+            }
     }
     if (!o.mission.empty())
     {
@@ -357,12 +389,17 @@ int RunGame(const Options& o)
     }
 
     return Platform::RunFrames(
-        [session, headless, frames = o.frames, frame = 0]() mutable {
+        [session, headless, frames = o.frames, exitOn = o.exitOnScreen, frame = 0]() mutable {
             if (frames >= 0 && frame >= frames)
                 return 0;
+            uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
             World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
             ++frame;
-            return SceneManager::LastError().empty() ? -1 : 1;
+            if (!SceneManager::LastError().empty())
+                return 1;
+            if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
+                return 0;
+            return -1;
         },
         [](bool paused) {
             Audio::SetDevicePaused(paused);

@@ -34,6 +34,8 @@ const char* Usage()
            "  --quality LEVEL        draw at Low, Medium or High for this run (the saved choice stays)\n"
            "  --fps N                show at most N frames a second; 0: as many as it can draw\n"
            "                         (default: the display's rate, with vertical sync where there is one)\n"
+           "  --exit-on-screen NAME  quit once the first frame of the screen NAME (e.g. MainMenu) is drawn,\n"
+           "                         printing the time since start as JSON (start-up benchmarks)\n"
            "  --audio-out OUT.wav    mix the game's sound into OUT.wav (48 kHz, 16-bit stereo) instead\n"
            "                         of the sound card, on the game's clock\n"
            "  --sound-to-wav NAME OUT.wav  synthesise the clip content/sounds/NAME.json into OUT.wav and exit\n";
@@ -165,6 +167,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args)
                 return r;
             }
             o.fps = n;
+        }
+        else if (a == "--exit-on-screen")
+        {
+            if (!need(i, a, o.exitOnScreen))
+                return r;
         }
         else if (a == "--log")
         {

@@ -34,6 +34,9 @@ struct Options
     bool verbose = false; // also log a developer's chatter
     std::string quality;  // a quality level's name for this run, not saved; empty: the saved one
     int fps = -1;         // frame rate cap: -1 the display's rate, 0 uncapped
+    // --exit-on-screen NAME: quit once a frame of the named screen has been drawn (start-up
+    // benchmarks), printing how long that took.
+    std::string exitOnScreen;
 };
 
 struct ParseResult

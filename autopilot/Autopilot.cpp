@@ -12,13 +12,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl2Axis.h"
+#include "flight/AiAeroplaneController.h"
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
 #include "flight/GameController.h"
 #include "flight/HelicopterController.h"
 #include "missions/AngleCheckpoint.h"
+#include "missions/InteractionManager.h"
+#include "missions/MissionColliderPesticide.h"
+#include "missions/MissionsManager.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
+#include "progress/StaticVariables.h"
 
 namespace sky
 {
@@ -160,7 +165,8 @@ Autopilot::Sense Autopilot::Read(AeroplaneController* ac) const
     s.heading = HeadingOf(t->forward());
     s.bank = ac->RollAngle * Mathf::Rad2Deg;
     s.height = ac->Altitude - kAltitudeRayOffset;
-    s.grounded = s.height < kOnWheels;
+    // A tall undercarriage (the cargo plane's) stands higher than the usual wheels.
+    s.grounded = s.height < kOnWheels || (ac->WheelsGrounded && s.height < 4);
     return s;
 }
 
@@ -277,6 +283,72 @@ Autopilot::Target Autopilot::Classify(GameObject* marker, Mission* m, int object
     t.position = marker->transform()->position();
     t.axis = FlatUnit(marker->transform()->forward());
     t.landingDirection = t.axis;
+    Objective* objective = m ? m->ObjectiveAt(objectiveIndex) : nullptr;
+    Enums::InteractableObjectType action =
+        objective ? objective->InteractableObjectType : Enums::InteractableObjectType::None;
+    if (AiAeroplaneController* ai = marker->GetComponentInChildren<AiAeroplaneController>(); ai && m)
+    {
+        t.aircraft = ai->gameObject();
+        t.position = ai->transform()->position();
+        t.axis = FlatUnit(ai->transform()->forward());
+        if (Rigidbody* rb = ai->GetRigidbody())
+            t.aircraftVelocity = rb->velocity();
+        switch (m->MissionType)
+        {
+        case Enums::MissionType::AttackPlanes: t.kind = Target::Kind::Chase; break;
+        case Enums::MissionType::Secrets: t.kind = Target::Kind::Follow, t.slotBack = 950; break;
+        case Enums::MissionType::Escort: t.kind = Target::Kind::Follow, t.slotBack = 400; break;
+        default:
+            // Refuelling: the middle of the green zone trailing the tanker.
+            t.kind = Target::Kind::Follow;
+            t.slotBack = 150;
+            t.slotUp = -4;
+            if (GameObject* zone = TaggedInTree(marker, "MissionCubeArea"))
+            {
+                Vector3 local = ai->transform()->InverseTransformPoint(zone->transform()->position());
+                t.slotBack = -local.z;
+                t.slotUp = local.y;
+            }
+            break;
+        }
+        return t;
+    }
+    if (GameObject* zone = TaggedInTree(marker, "DropZone"))
+    {
+        // A drop run: into its zone, where the aircraft is held over the target.
+        t.kind = Target::Kind::Ring;
+        t.position = zone->transform()->position();
+        t.touchdown.y = t.position.y;
+        return t;
+    }
+    if (marker->GetComponent<MissionColliderPesticide>())
+    {
+        t.kind = Target::Kind::Spray;
+        return t;
+    }
+    if (marker->CompareTag("TargetPosition") &&
+        (action == Enums::InteractableObjectType::Drop || action == Enums::InteractableObjectType::DropOnce))
+    {
+        t.kind = Target::Kind::Drop;
+        return t;
+    }
+    if (GameObject* bay = TaggedInTree(marker, "AirportLoading"))
+    {
+        // A loading bay: landed on and rolled into like a parking spot.
+        t.kind = Target::Kind::Parking;
+        t.position = bay->transform()->position();
+        t.position.y = marker->transform()->position().y;
+        t.halfLength = std::max(10.0f, HalfLengthOf(bay));
+        t.touchdown = t.position - t.axis * (t.halfLength + 350);
+        GameObject* location = objective ? objective->ObjectiveLocation.Get() : nullptr;
+        if (Transform* hint = location ? location->transform()->Find("Touchdown") : nullptr)
+        {
+            t.touchdown = hint->position();
+            t.landingDirection = FlatUnit(hint->forward(), t.axis);
+        }
+        t.touchdown.y = GroundAt(t.touchdown.x, t.touchdown.z);
+        return t;
+    }
     if (marker->CompareTag("AirportParking"))
     {
         t.kind = Target::Kind::Parking;
@@ -325,8 +397,9 @@ Autopilot::Target Autopilot::ChooseTarget(const Sense& s, Mission* m)
 {
     if (!m)
         return {};
-    bool anyOrder =
-        m->MissionType == Enums::MissionType::MultipleCheckpoints || m->MissionType == Enums::MissionType::BonusCoins;
+    // A spraying mission offers its button near the field it counts next: in order.
+    bool anyOrder = (m->MissionType == Enums::MissionType::MultipleCheckpoints && !m->HasConstantDrop) ||
+                    m->MissionType == Enums::MissionType::BonusCoins;
     if (!anyOrder)
     {
         Objective* o = m->ObjectiveAt(m->CurrentAmount);
@@ -404,9 +477,24 @@ void Autopilot::FixedUpdate()
     AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
     if (!ac)
         ac = FindObjectOfType<AeroplaneController>();
+    if (m_ActionHeld)
+        ReleaseAction();
     if (!ac || ac->PlaneCrashed || ac->m_Immobilized)
     {
         m_Phase = "idle";
+        // Held over a drop run's target: the drop (or the water) goes at once.
+        Quest* q = Quest::Existing();
+        Mission* held = q ? q->m_Mission.Get() : nullptr;
+        MissionsManager* mm = MissionsManager::Existing();
+        InteractionManager* im = mm ? mm->interactionManager.Get() : nullptr;
+        GameObject* spray = im ? im->CurrentConstantDrop() : nullptr;
+        bool pouring = spray && spray->activeInHierarchy();
+        if (ac && !ac->PlaneCrashed && held && held->MissionType != Enums::MissionType::AttackPlanes &&
+            StaticVariables::DropAnimActive && ActionOffered() && !pouring && Time::time() - m_LastActionTime > 1)
+        {
+            m_Phase = "drop run";
+            PressAction();
+        }
         return;
     }
     if (ac->GetInstanceID() != m_AircraftId)
@@ -420,6 +508,7 @@ void Autopilot::FixedUpdate()
         m_Passed.clear();
         m_TerrainAge = kTerrainRefreshSteps;
         m_LiftIntegral = 0;
+        m_FollowIntegral = 0;
     }
     ReadFigures(ac);
     Sense s = Read(ac);
@@ -434,7 +523,12 @@ void Autopilot::FixedUpdate()
     if (m && (m->IsCompleted || m->IsFailed))
         Hold(s, c);
     else if (!ac->m_HasTakenFlight)
+    {
+        // Standing again (after a loading): the take-off is along the way it faces now.
+        if (s.grounded && s.displaySpeed < 20)
+            m_HaveTakeOffHeading = false;
         TakeOff(s, c);
+    }
     else
     {
         Target t = ChooseTarget(s, m);
@@ -446,6 +540,10 @@ void Autopilot::FixedUpdate()
         case Target::Kind::Coin: FlyRing(s, t, c); break;
         case Target::Kind::Runway:
         case Target::Kind::Parking: FlyLanding(s, t, c); break;
+        case Target::Kind::Drop: FlyDrop(s, t, c); break;
+        case Target::Kind::Spray: FlySpray(s, t, c); break;
+        case Target::Kind::Follow: FlyFollow(s, t, c); break;
+        case Target::Kind::Chase: FlyChase(s, t, c); break;
         }
     }
     Apply(s, c);
@@ -799,5 +897,126 @@ void Autopilot::FlyHelicopter(const Sense& s, HelicopterController& heli, Missio
     CrossPlatformInputManager::SetAxis("Horizontal", stickSide);
     CrossPlatformInputManager::SetAxis("Vertical", stickForward);
     CrossPlatformInputManager::SetAxis("Throttle", Mathf::Clamp01(force / maxForce) * 2 - 1);
+}
+
+bool Autopilot::LinedUp(const Sense& s, const Vector3& point) const
+{
+    // Low over a target only on the run-in: ahead, close, and on the track.
+    Vector3 d = Flat(point - s.position);
+    Vector3 dir = FlatUnit(s.velocity, FlatUnit(s.ac->transform()->forward()));
+    float along = Vector3::Dot(d, dir);
+    float across = (d - dir * along).Magnitude();
+    return along > -30 && along < 800 && across < 0.15f * std::max(along, 0.0f) + 25;
+}
+
+bool Autopilot::ActionOffered()
+{
+    MissionsManager* mm = MissionsManager::Existing();
+    InteractionManager* im = mm ? mm->interactionManager.Get() : nullptr;
+    return im && im->ActionOffered();
+}
+
+void Autopilot::PressAction()
+{
+    CrossPlatformInputManager::SetButtonDown("Action");
+    m_ActionHeld = true;
+    m_LastActionTime = Time::time();
+}
+
+void Autopilot::ReleaseAction()
+{
+    CrossPlatformInputManager::SetButtonUp("Action");
+    m_ActionHeld = false;
+}
+
+void Autopilot::FlyDrop(const Sense& s, const Target& t, Command& c)
+{
+    // Over the target along the line it was first seen on, low enough for the crate to land
+    // where it is let go (it falls straight down).
+    Target over = t;
+    over.kind = Target::Kind::Ring;
+    over.position = t.position + Vector3::Up() * (LinedUp(s, t.position) ? 45.0f : 100.0f);
+    over.axis = m_TargetAxis;
+    FlyRing(s, over, c);
+    m_Phase = "drop";
+    Vector3 d = Flat(t.position - s.position);
+    Vector3 dir = FlatUnit(s.velocity, FlatUnit(s.ac->transform()->forward()));
+    float along = Vector3::Dot(d, dir);
+    float across = (d - dir * along).Magnitude();
+    if (ActionOffered() && along < 2.5f && along > -12 && across < 12 && Time::time() - m_LastActionTime > 2)
+    {
+        m_Phase = "drop release";
+        PressAction();
+    }
+}
+
+void Autopilot::FlySpray(const Sense& s, const Target& t, Command& c)
+{
+    Target over = t;
+    over.kind = Target::Kind::Ring;
+    over.position = t.position + Vector3::Up() * (LinedUp(s, t.position) ? 20.0f : 80.0f);
+    over.axis = m_TargetAxis;
+    FlyRing(s, over, c);
+    m_Phase = "spray";
+    MissionsManager* mm = MissionsManager::Existing();
+    InteractionManager* im = mm ? mm->interactionManager.Get() : nullptr;
+    GameObject* spray = im ? im->CurrentConstantDrop() : nullptr;
+    bool on = spray && spray->activeInHierarchy();
+    if (!on && ActionOffered() && Time::time() - m_LastActionTime > 1)
+    {
+        m_Phase = "spray on";
+        PressAction();
+    }
+}
+
+void Autopilot::FlyFollow(const Sense& s, const Target& t, Command& c)
+{
+    m_Phase = "follow";
+    Vector3 tv = t.aircraftVelocity;
+    Vector3 fwd = FlatUnit(tv, t.axis);
+    Vector3 slot = t.position - fwd * t.slotBack + Vector3::Up() * t.slotUp;
+    Vector3 toSlot = Flat(slot - s.position);
+    float along = Vector3::Dot(toSlot, fwd);
+    float gap = toSlot.Magnitude();
+    // Aim ahead of the slot on the leader's line: the track closes onto the line, not the point.
+    float lead = Mathf::Clamp(0.6f * gap, 180.0f, 700.0f);
+    Vector3 aim = slot + fwd * lead;
+    c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
+    float wanted = std::max(slot.y, TerrainFloor(s, aim, m_Clearance));
+    c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
+    // The leader's speed, more while the slot is ahead, less once past it; the integral takes
+    // up what the throttle needs for that speed on this aircraft.
+    float leaderSpeed = Flat(tv).Magnitude();
+    float wantedSpeed = leaderSpeed + Mathf::Clamp(0.05f * along, -15.0f, 30.0f);
+    float error = (wantedSpeed - s.speed) * kDisplaySpeedPerMetre;
+    if (gap < 600)
+        m_FollowIntegral = Mathf::Clamp(m_FollowIntegral + 0.0006f * error * Time::deltaTime() * 50, -0.5f, 0.5f);
+    c.throttle = Mathf::Clamp(0.55f + 0.02f * error + m_FollowIntegral, 0.0f, 1.0f);
+    if (gap > 600)
+        m_Phase = "join";
+}
+
+void Autopilot::FlyChase(const Sense& s, const Target& t, Command& c)
+{
+    m_Phase = "chase";
+    Vector3 tv = t.aircraftVelocity;
+    Vector3 to = t.position - s.position;
+    float dist = to.Magnitude();
+    float leadTime = Mathf::Clamp(dist / 300.0f, 0.0f, 3.0f);
+    Vector3 aim = t.position + tv * leadTime;
+    c.bank = BankFor(s, HeadingOf(aim - s.position), m_MaxBank);
+    float wanted = std::max(aim.y, TerrainFloor(s, aim, m_Clearance));
+    c.noseUp = NoseFor(s, ClimbRateFor(s, wanted));
+    float leaderSpeed = tv.Magnitude();
+    c.throttle = dist > 900 ? 1.0f : ThrottleFor(s, (leaderSpeed + 15) * kDisplaySpeedPerMetre);
+    // Fire at a target close ahead, one missile at a time.
+    Vector3 nose = s.ac->transform()->forward();
+    float angle = Vector3::Angle(nose, to);
+    float closing = 250 - Vector3::Dot(tv, to.Normalized());
+    if (ActionOffered() && angle < 30 && dist / std::max(50.0f, closing) < 5.5f && Time::time() - m_LastActionTime > 7)
+    {
+        m_Phase = "fire";
+        PressAction();
+    }
 }
 } // namespace sky

@@ -21,6 +21,12 @@
 //
 // A helicopter is flown by the same axes, as its pilot would: "Throttle" is its engine-force
 // slider, "Vertical" pushes it forward and "Horizontal" turns it.
+//
+// The drop, spray, fire and combat objectives are flown with the action button ("Action"),
+// pressed when the mission offers it and the moment is right: a crate is let go right over
+// its target, a spray switched on over its field, a held drop run answered at once, a missile
+// fired at a target close ahead. An aircraft to follow, escort or refuel behind is flown in a
+// slot behind it, matching its speed; one to shoot down is chased.
 
 #include <algorithm>
 #include <cstdint>
@@ -101,6 +107,10 @@ private:
             Coin,    // fly through its pick-up
             Runway,  // land along the zone's forward direction and stop in it
             Parking, // land, then taxi into the spot and stop
+            Drop,    // over its target, the action button lets the load go
+            Spray,   // low over its field with the spray on
+            Follow,  // in the slot behind an aircraft
+            Chase,   // after an aircraft, firing when it is close ahead
         } kind = Kind::None;
         GameObject* marker = nullptr;
         Vector3 position;       // the gate, pick-up or zone centre
@@ -110,6 +120,11 @@ private:
         Vector3 landingDirection;
         bool angleRing = false;
         float ringBank = 0; // degrees, the bank that puts an angle ring in range
+        // Follow and Chase: the aircraft, its velocity, and the slot behind it (metres back, up).
+        GameObject* aircraft = nullptr;
+        Vector3 aircraftVelocity;
+        float slotBack = 0;
+        float slotUp = 0;
     };
 
     Sense Read(AeroplaneController* ac) const;
@@ -124,6 +139,15 @@ private:
     void FlyRing(const Sense& s, const Target& t, Command& c);
     void FlyLanding(const Sense& s, const Target& t, Command& c);
     void RollOut(const Sense& s, const Target& t, Command& c);
+    void FlyDrop(const Sense& s, const Target& t, Command& c);
+    void FlySpray(const Sense& s, const Target& t, Command& c);
+    void FlyFollow(const Sense& s, const Target& t, Command& c);
+    void FlyChase(const Sense& s, const Target& t, Command& c);
+    // The action button: offered by the mission now, and pressed (released on the next step).
+    static bool ActionOffered();
+    bool LinedUp(const Sense& s, const Vector3& point) const;
+    void PressAction();
+    void ReleaseAction();
     // The helicopter: engine force for the height, stick forward for the speed, sideways for
     // the heading; landing pads are landed on from a hover.
     void FlyHelicopter(const Sense& s, HelicopterController& heli, Mission* m);
@@ -169,5 +193,8 @@ private:
     int m_TerrainAge = 1000;
     float m_LiftIntegral = 0;
     float m_TerrainFloorY = 0;
+    bool m_ActionHeld = false;
+    float m_FollowIntegral = 0;
+    float m_LastActionTime = -100;
 };
 } // namespace sky

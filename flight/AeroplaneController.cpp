@@ -518,14 +518,25 @@ void AeroplaneController::Immobilize()
 {
     m_Immobilized = true;
     if (Rigidbody* rb = m_Rigidbody.Get())
+    {
+        // Held in the air (a drop run, a kill film), the aircraft flies on afterwards as it was
+        // flying, in its own frame: it may be put somewhere else, facing another way, meanwhile.
+        if (!rb->isKinematic())
+            m_HeldLocalVelocity = transform()->InverseTransformDirection(rb->velocity());
         rb->SetIsKinematic(true);
+    }
 }
 
 void AeroplaneController::Mobilize()
 {
     m_Immobilized = false;
     if (Rigidbody* rb = m_Rigidbody.Get())
+    {
+        bool wasHeld = rb->isKinematic();
         rb->SetIsKinematic(false);
+        if (wasHeld && !PlaneCrashed)
+            rb->SetVelocity(transform()->TransformDirection(m_HeldLocalVelocity));
+    }
 }
 
 void AeroplaneController::ImmobilizeLTL()

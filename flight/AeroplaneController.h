@@ -184,6 +184,8 @@ public:
     const std::vector<Ref<WheelCollider>>& WheelColliders() const { return wheelColliders; }
 
 protected:
+    // The velocity, in the aircraft's own frame, when it was last held (Immobilize).
+    Vector3 m_HeldLocalVelocity;
     // One step of the flight model, in order.
     void CalculateAccess();
     void ClampInputs();

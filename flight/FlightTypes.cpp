@@ -9,6 +9,7 @@
 #include "flight/AeroplanePropellerAnimator.h"
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/AeroplaneUserControl4Axis.h"
+#include "flight/AiAeroplaneController.h"
 #include "flight/AircraftSpawner.h"
 #include "flight/BrakeButton.h"
 #include "flight/ControlsController.h"
@@ -32,6 +33,8 @@
 #include "flight/LandingGearAnimator.h"
 #include "flight/ThrottleScrollBar.h"
 #include "flight/TiltInput.h"
+#include "flight/WaypointCircuit.h"
+#include "flight/WaypointProgressTracker.h"
 #include "flight/WheelBrakes.h"
 #include "flight/WorldEdge.h"
 
@@ -44,6 +47,9 @@ void RegisterFlightTypes()
     ComponentTypes::Register<AeroplaneUserControl2Axis>();
     ComponentTypes::Register<AeroplaneUserControl4Axis>();
     ComponentTypes::Register<AeroplaneAiControl>();
+    ComponentTypes::Register<AiAeroplaneController>();
+    ComponentTypes::Register<WaypointCircuit>();
+    ComponentTypes::Register<WaypointProgressTracker>();
     ComponentTypes::Register<AircraftSpawner>();
     ComponentTypes::Register<AeroplaneAudio>();
     ComponentTypes::Register<FuelController>();

@@ -529,6 +529,32 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
     SetActiveIf(m_CutSceneBorder, false);
     m_ResultShown = true;
     StartCoroutine(KeepTheWorldInView());
+    StartCoroutine("StillWhenFinished", StillWhenFinished());
+}
+
+Routine GamePlayUIController::StillWhenFinished()
+{
+    // Once the camera is placed and the coins and the rank bar have finished counting, the
+    // world behind the result stands still (its clock stops, as under the pause panel): the
+    // screen is then a still one, drawn again only when something on it changes. Every way
+    // out sets the clock going again; the result's own animations run on real time.
+    co_await WaitForSecondsRealtime{2.5f};
+    for (;;)
+    {
+        NumberCounter* n = m_NumberCounter.Get();
+        if (!m_RankBarRunning && !(n && n->Counting()))
+            break;
+        co_await NextFrame{};
+    }
+    if (!m_LeavingResult)
+        Time::SetTimeScale(0);
+}
+
+void GamePlayUIController::LeaveResult()
+{
+    m_LeavingResult = true;
+    StopCoroutine("StillWhenFinished");
+    Time::SetTimeScale(1);
 }
 
 Routine GamePlayUIController::KeepTheWorldInView()
@@ -557,20 +583,25 @@ Routine GamePlayUIController::KeepTheWorldInView()
 
 Routine GamePlayUIController::RankBarAnimation()
 {
-    co_await WaitForSeconds{1};
+    m_RankBarRunning = true;
+    co_await WaitForSecondsRealtime{1};
     CoinsCounter(StaticVariables::LevelReward);
     MissionsManager* mm = MissionsManager::Existing();
     // The rank bar moves for a mission finished for the first time; a replay only counts coins.
     if (!mm || mm->m_MissionWasPlayedAlready)
+    {
+        m_RankBarRunning = false;
         co_return;
+    }
     mm->m_MissionWasPlayedAlready = true;
     co_await ScaleUpAndDown(0.22f, 3);
+    m_RankBarRunning = false;
 }
 
 Routine GamePlayUIController::ScaleUpAndDown(float target, float duration)
 {
     PlayEffect("RankBar");
-    for (float t = 0; t < duration; t += Time::deltaTime())
+    for (float t = 0; t < duration; t += Time::unscaledDeltaTime())
     {
         if (Image* bar = m_GamePlayRankSlider.Get())
             bar->SetFillAmount(Mathf::Clamp01(t / duration) * target);
@@ -611,6 +642,7 @@ void GamePlayUIController::TripleReward()
 
 void GamePlayUIController::RestartMission()
 {
+    LeaveResult();
     StaticVariables::RestartedFromGamePlay = true;
     if (AdOnNoTouch* idle = AdOnNoTouch::Existing())
         idle->ResetTouchTimer();
@@ -653,6 +685,7 @@ void GamePlayUIController::RestartMission()
 
 void GamePlayUIController::TriggerRestartSceneChange()
 {
+    LeaveResult();
     Time::SetTimeScale(1);
     SceneControllerHelper::Get()->SetRequiredScreen("ModeSelection");
     SceneManager::LoadScene(kMainScene);
@@ -660,6 +693,7 @@ void GamePlayUIController::TriggerRestartSceneChange()
 
 void GamePlayUIController::GoToHome()
 {
+    LeaveResult();
     AudioListener::SetVolume(0);
     PlayerPrefs::SetInt(StaticVariables::NoAdsTutorial, 0);
     PlayerPrefs::SetInt(StaticVariables::LevelTrialAwardedPrefs, 0);
@@ -675,6 +709,7 @@ void GamePlayUIController::GoToHome()
 
 void GamePlayUIController::TriggerSceneReset()
 {
+    LeaveResult();
     Time::SetTimeScale(1);
     SetActiveIf(LoadingPanel100, true);
     SetActiveIf(LoadingPanelComp, true);
@@ -684,6 +719,7 @@ void GamePlayUIController::TriggerSceneReset()
 
 void GamePlayUIController::GoToMissionSelection()
 {
+    LeaveResult();
     StaticVariables::nextLevelId = StaticVariables::LevelId + 1;
     if (StaticVariables::nextLevelId == StaticVariables::currentModeTotalLevels)
     {
@@ -725,6 +761,7 @@ Routine GamePlayUIController::NextFlowRoutine()
 
 void GamePlayUIController::ContinueTriggerSceneChange()
 {
+    LeaveResult();
     AudioListener::SetVolume(0);
     Time::SetTimeScale(1);
     StaticVariables::showDailyNow = true;

@@ -184,6 +184,9 @@ private:
     Routine ShowObjectiveLater(std::string description);
     Routine RankBarAnimation();
     Routine KeepTheWorldInView();
+    Routine StillWhenFinished();
+    // Every way out of a result: the world's clock runs again and stays running.
+    void LeaveResult();
     Routine ScaleUpAndDown(float target, float duration);
     Routine NextFlowRoutine();
     Routine RestartFlowLater();
@@ -191,5 +194,7 @@ private:
     Button* ContinuePlaneSelection();
     bool m_EndStarted = false;
     bool m_ResultShown = false;
+    bool m_RankBarRunning = false;
+    bool m_LeavingResult = false;
 };
 } // namespace sky

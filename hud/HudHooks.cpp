@@ -56,6 +56,25 @@ public:
         if (GamePlayUIController* h = hud.Get())
             h->UpdateLeftSideBar(fill, minColor, maxColor);
     }
+    void EnableLeftSideBar(bool state, const std::string& desc, const Color& color) override
+    {
+        if (GamePlayUIController* h = hud.Get())
+            h->EnableLeftSideBar(state, desc, color);
+    }
+    void UpdateLeftSideBar(float fill) override
+    {
+        if (GamePlayUIController* h = hud.Get())
+            h->UpdateLeftSideBar(fill);
+    }
+    void EnableMidScreenBar(bool state, const std::string& desc, const std::string& whichBar) override
+    {
+        Call(&GamePlayUIController::EnableMidScreenBar, state, desc, whichBar);
+    }
+    void UpdateMidScreeBar(float fill) override { Call(&GamePlayUIController::UpdateMidScreeBar, fill); }
+    void UpdateTimeText(bool state, const std::string& text) override
+    {
+        Call(&GamePlayUIController::UpdateTimeText, state, text);
+    }
     void EnableFyingHighWarningText(bool state, const std::string& warning) override
     {
         Call(&GamePlayUIController::EnableFyingHighWarningText, state, warning);

@@ -64,7 +64,7 @@ Routine NumberCounter::CountText(int newValue)
         step = newValue >= p ? 1 : -1;
     while (p != newValue)
     {
-        co_await WaitForSeconds{wait};
+        co_await WaitForSecondsRealtime{wait}; // also behind a still result
         if (p < newValue)
         {
             p = std::min(p + step, newValue);

@@ -246,7 +246,9 @@ void LevelSelectionController::SelectLevel(int levelID)
     if (mm)
     {
         mm->m_SelectedMission = card->Name;
-        mm->m_MissionWasPlayedAlready = !IsCompleted(card->Name);
+        // Completed before: the result screen then only counts the coins, and the rank bar
+        // moves for a first completion alone.
+        mm->m_MissionWasPlayedAlready = IsCompleted(card->Name);
     }
     StaticVariables::currentMissionName = card->Name;
     StaticVariables::MissionId = card->levelID;

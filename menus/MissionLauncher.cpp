@@ -56,7 +56,8 @@ std::string StartMissionWithoutMenus(const std::string& name)
     MissionsManager* mm = MissionsManager::Existing();
     if (!mm)
         return "the scene has no MissionsManager";
-    mm->ConvertToDictionary();
+    if (std::string problem = mm->ConvertToDictionary(); !problem.empty())
+        return problem;
     if (!mm->GetMission(name))
         return "no mission named \"" + name + "\" (--list-missions lists them)";
     LevelCatalogue* levels = LevelCatalogue::Existing();

@@ -3,6 +3,7 @@
 
 #include "ads/AdOnNoTouch.h"
 #include "boosters/BoostersController.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -115,6 +116,7 @@ void MissionCollider::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_RunwayMaxAltitude);
     SKY_FIELD(v, m_ParkingMaxSpeed);
     SKY_FIELD(v, m_ParkingMaxAltitude);
+    SKY_FIELD(v, m_HitMemory);
 }
 
 void MissionCollider::Start()
@@ -418,6 +420,18 @@ Routine MissionCollider::ScaleUpAndDown(Ref<Transform> target, Vector3 targetSca
     routine = {};
     if (elapsed >= duration && action)
         action();
+}
+
+void MissionCollider::MarkParticleHit()
+{
+    m_ParticleCollision = true;
+    m_LastHitTime = Time::time();
+}
+
+void MissionCollider::LateUpdate()
+{
+    if (Time::time() - m_LastHitTime >= m_HitMemory)
+        m_ParticleCollision = false;
 }
 
 void MissionCollider::Report(GameObject* reached)

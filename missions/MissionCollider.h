@@ -61,7 +61,11 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override { m_ParticleCollision = false; }
+    // A stream of particles is sampled, not continuous: a hit stands for the stream for
+    // m_HitMemory seconds of game time, so a frame whose steps happen to land no sample on
+    // the object still counts as under the stream.
+    float m_HitMemory = 0.1f;
+    void LateUpdate() override;
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerStay(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
@@ -72,6 +76,8 @@ public:
     void LeaveVolume(GameObject* volume);
 
 protected:
+    void MarkParticleHit();
+    float m_LastHitTime = -1;
     // Shrinks (or grows) `target` towards `targetScale` over `duration` while particles keep
     // hitting this object, or for good once it is below 40 percent of its size at start; runs
     // `action` when the time is up. A frame without a hit above that size ends it early.

@@ -1,11 +1,15 @@
 #include "missions/MissionColliderFire.h"
 #include "progress/Screens.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "flight/AeroplaneController.h"
 #include "flight/ControlsController.h"
+#include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
 #include "missions/InteractionManager.h"
 #include "missions/MissionsManager.h"
+#include "missions/Quest.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -26,7 +30,7 @@ void MissionColliderFire::OnParticleCollision(GameObject* /*other*/)
             ring->transform()->SetParent(nullptr, true);
         once = true;
     }
-    m_ParticleCollision = true;
+    MarkParticleHit();
     if (!routine.IsRunning())
         // Out of the routine before the fire's object goes: it takes its routines with it.
         routine = StartCoroutine(ScaleUpAndDown(transform(), Vector3(), ScaleDown_Duration,
@@ -55,6 +59,17 @@ void MissionColliderFire::TriggerFinalAnim()
         return;
     ScreenFade::TriggerFadeInOutIfAny();
     SetActiveIf(OuterFireIndicator, false);
+    // More fires to fight: the aircraft is handed back for the next one, as after a drop.
+    MissionsManager* mm = MissionsManager::Existing();
+    Mission* catalogue = mm ? mm->GetCurrentMission() : nullptr;
+    Quest* q = Quest::Existing();
+    Mission* running = q ? q->m_Mission.Get() : nullptr;
+    if (catalogue && catalogue->MultipleOnceDrops && running && !running->IsCompleted)
+    {
+        if (GameController* gc = GameController::Instance.Get())
+            gc->ResumeNextDrop();
+        return;
+    }
     if (ControlsController* cc = ControlsController::Existing())
         cc->TurnOffControlsForGameEnd();
     if (GamePlayHud* hud = GamePlayHud::Existing())

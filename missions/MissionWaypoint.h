@@ -3,6 +3,7 @@
 // and the height offset above the objective that the missions set (the guidance work adds
 // the tracking).
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "progress/BehaviourSingleton.h"
@@ -17,6 +18,13 @@ public:
     bool isDisabled = false;
     bool PointerState = false;
     Vector3 m_Offset;
+    // Metres from the camera rig to the current objective, as last measured.
+    float distanceFromCheckpoint = 0;
+
+    // Raised every frame while the aircraft is nearer than the running mission's
+    // InteractionRange to the current objective, or farther.
+    static inline Event<> PlaneNearby;
+    static inline Event<> PlaneGoneFar;
 
     void Visit(FieldVisitor& v) override
     {

@@ -13,13 +13,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/ControlsController.h"
 #include "flight/DayNightController.h"
+#include "missions/AttackPlanesQuest.h"
 #include "missions/BonusCoinsQuest.h"
 #include "missions/CrashQuest.h"
 #include "missions/DesignerValues.h"
+#include "missions/FireRescueQuest.h"
 #include "missions/InteractionManager.h"
 #include "missions/LandingQuest.h"
+#include "missions/MissionContentCheck.h"
 #include "missions/MultipleCheckpointsQuest.h"
 #include "missions/NightLandQuest.h"
+#include "missions/PlaneFollowQuest.h"
+#include "missions/RefuelingQuest.h"
 #include "missions/StealthCheckpointQuest.h"
 #include "missions/WaypointController.h"
 #include "progress/PersistenGameData.h"
@@ -61,7 +66,12 @@ std::string MissionsManager::ConvertToDictionary()
             continue;
         if (!missionsDictionary.emplace(m->name, r).second && problem.empty())
             problem = "two missions are named \"" + m->name + "\"; mission names must be unique";
+        if (!m_ContentChecked && m_ContentProblem.empty())
+            m_ContentProblem = CheckMissionContent(*m);
     }
+    m_ContentChecked = true;
+    if (problem.empty())
+        problem = m_ContentProblem;
     if (!problem.empty())
         Debug::LogError("MissionsManager: " + problem);
     return problem;
@@ -131,11 +141,11 @@ void MissionsManager::InitMission()
     case Enums::MissionType::FirstLanding: quest = AttachQuest<LandingQuest>(*m); break;
     case Enums::MissionType::BonusCoins: quest = AttachQuest<BonusCoinsQuest>(*m); break;
     case Enums::MissionType::NightLand: quest = AttachQuest<NightLandQuest>(*m); break;
-    default:
-        // The drop, formation and combat kinds have their quests in later work.
-        Debug::LogWarning(std::string("MissionsManager: no quest yet for missions of kind ") +
-                          EnumName(m->MissionType));
-        break;
+    case Enums::MissionType::Secrets: quest = AttachQuest<PlaneFollowQuest>(*m); break;
+    case Enums::MissionType::Escort: quest = AttachQuest<PlaneEscortQuest>(*m); break;
+    case Enums::MissionType::RefuelingQuest: quest = AttachQuest<RefuelingQuest>(*m); break;
+    case Enums::MissionType::AttackPlanes: quest = AttachQuest<AttackPlanesQuest>(*m); break;
+    case Enums::MissionType::FireRescue: quest = AttachQuest<FireRescueQuest>(*m); break;
     }
     m_Quest = quest;
     if (quest)

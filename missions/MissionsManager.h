@@ -59,6 +59,8 @@ public:
     static GameObject* InstantiateIndepenentMissionObjects(const PrefabRef& objectTemplate, Transform* parent);
     // Rebuilds the catalogue. Two missions with one name are a content error: the second is
     // left out and the returned message names it (also logged). Empty when all is well.
+    // A mission that lacks what its kind needs (its target aircraft and route, its drop
+    // object...) is a content error too (MissionContentCheck; checked once).
     std::string ConvertToDictionary();
     // The quest attached by the last InitMission, if it still lives.
     Quest* CurrentQuest() const { return m_Quest.Get(); }
@@ -68,5 +70,7 @@ private:
     // copy of T if it has one.
     template <class T> T* AttachQuest(Mission& mission);
     Ref<Quest> m_Quest;
+    bool m_ContentChecked = false;
+    std::string m_ContentProblem;
 };
 } // namespace sky

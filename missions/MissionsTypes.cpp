@@ -5,9 +5,15 @@
 #include "flight/DayNightController.h"
 #include "missions/AirPortPremisesControl.h"
 #include "missions/AngleCheckpoint.h"
+#include "missions/AnimCamContoller.h"
+#include "missions/AttackPlanesQuest.h"
+#include "missions/Bob.h"
 #include "missions/BonusCoinsQuest.h"
+#include "missions/Bullet.h"
+#include "missions/BulletManager.h"
 #include "missions/CrashQuest.h"
 #include "missions/CutSceneManager.h"
+#include "missions/FireRescueQuest.h"
 #include "missions/InteractionManager.h"
 #include "missions/LandingQuest.h"
 #include "missions/LevelAttributes.h"
@@ -24,9 +30,15 @@
 #include "missions/MultipleCheckpointsQuest.h"
 #include "missions/NightLandQuest.h"
 #include "missions/PesticidesSprayControl.h"
+#include "missions/PlaceOnGround.h"
+#include "missions/PlaneFollowQuest.h"
 #include "missions/PlaneNightLightControl.h"
 #include "missions/Quest.h"
+#include "missions/RefuelingQuest.h"
+#include "missions/RescueAnimControl.h"
+#include "missions/SpawnerControl.h"
 #include "missions/StealthCheckpointQuest.h"
+#include "missions/WavesController.h"
 #include "missions/WaypointController.h"
 
 namespace sky
@@ -43,6 +55,20 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<LandingQuest>();
     ComponentTypes::Register<NightLandQuest>();
     ComponentTypes::Register<BonusCoinsQuest>();
+    ComponentTypes::Register<FireRescueQuest>();
+    ComponentTypes::Register<RefuelingQuest>();
+    ComponentTypes::Register<PlaneFollowQuest>();
+    ComponentTypes::Register<PlaneEscortQuest>();
+    ComponentTypes::Register<AttackPlanesQuest>();
+    ComponentTypes::Register<Bullet>();
+    ComponentTypes::Register<BulletManager>();
+    ComponentTypes::Register<WavesController>();
+    ComponentTypes::Register<SpawnerControl>();
+    ComponentTypes::Register<AnimCamContoller>();
+    ComponentTypes::Register<RescueAnimControl>();
+    ComponentTypes::Register<Bob>();
+    ComponentTypes::Register<PlaceOnGround>();
+    ComponentTypes::Register<BobNew>();
     ComponentTypes::Register<InteractionManager>();
     ComponentTypes::Register<MissionWaypoint>();
     ComponentTypes::Register<WaypointController>();

@@ -11,6 +11,7 @@
 // lookup found nothing. The object it returns stays valid; each of its calls does nothing once
 // the screen behind it is gone. Do not keep it across frames where a fresh lookup is cheap.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,13 @@ public:
     virtual void FadeIn() = 0;
     virtual void EnableLeftSideBar(bool state, const std::string& desc) = 0;
     virtual void UpdateLeftSideBar(float fill, const Color& minColor, const Color& maxColor) = 0;
+    // The side bar in one colour, the distance bar across the middle ("Secrets" or "Escort"
+    // picks its face) and the timer line.
+    virtual void EnableLeftSideBar(bool state, const std::string& desc, const Color& color) = 0;
+    virtual void UpdateLeftSideBar(float fill) = 0;
+    virtual void EnableMidScreenBar(bool state, const std::string& desc, const std::string& whichBar) = 0;
+    virtual void UpdateMidScreeBar(float fill) = 0;
+    virtual void UpdateTimeText(bool state, const std::string& text) = 0;
     virtual void EnableFyingHighWarningText(bool state, const std::string& warning) = 0;
     virtual void UpdatemFyingHighInformationText(const std::string& information) = 0;
     virtual void UpdateScreenForMissionCompletion() = 0;
@@ -103,6 +111,10 @@ public:
     // The throttle slider is being dragged (the dashboard stops easing it back).
     virtual void ThrottleDragged() = 0;
     virtual void ThrottleHandlePointerUp() = 0;
+    // The cockpit's action button (drop, spray, fire): shown with what a press runs, and
+    // hidden. A cockpit without one ignores both; the virtual button "Action" still works.
+    virtual void ActivateActionButton(std::function<void()> action) { (void)action; }
+    virtual void DeactivateButton() {}
 
 protected:
     ~Dashboard() = default;

@@ -580,13 +580,18 @@ def write(path, data):
         f.write("\n")
 
 
-static_dir = os.path.join(root, "resources", "StaticPlanes")
-statics = "--static-planes" in sys.argv
-if statics:
-    write(os.path.join(static_dir, "ZI80.json"), static_model(base))
-for a in AIRCRAFT:
-    o = build(a)
-    write(os.path.join(root, "aircraft", a["name"] + ".json"), {"object": o})
+def main():
+    static_dir = os.path.join(root, "resources", "StaticPlanes")
+    statics = "--static-planes" in sys.argv
     if statics:
-        write(os.path.join(static_dir, a["name"] + ".json"), static_model(o))
-print("%d aircraft" % (len(AIRCRAFT) + 1))
+        write(os.path.join(static_dir, "ZI80.json"), static_model(base))
+    for a in AIRCRAFT:
+        o = build(a)
+        write(os.path.join(root, "aircraft", a["name"] + ".json"), {"object": o})
+        if statics:
+            write(os.path.join(static_dir, a["name"] + ".json"), static_model(o))
+    print("%d aircraft" % (len(AIRCRAFT) + 1))
+
+
+if __name__ == "__main__":
+    main()

@@ -254,6 +254,169 @@ mission("HospitalPad", "Career", "Checkpoints",
         [helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Land on the hospital's roof")],
         spawn=HELI_AT_NORTH, planes=[HELICOPTER])
 
+# ---- Cargo, rescue and combat: drops, sprays, fires, pick-ups and the missions flown against
+# computer-flown aircraft. The objects are templates under content/missions/ written by
+# mission_objects.py; each route is placed for its mission.
+import mission_objects as mob
+OBJ = mob.build_all()
+CARGO = ["Atlas C4"]
+SEAPLANE = ["Pelican SP"]
+
+def flat(x, y, z, size=64, blend=80):
+    """A level patch for something that lies on the ground (a drop target, a field)."""
+    terrain['flatZones'].append({"center": [x, y, z], "size": [size, size], "yaw": 0, "blend": blend})
+
+def drop_target(p, run=False):
+    flat(p[0], p[1], p[2])
+    return {"marker": OBJ["drop_run"] if run else OBJ["drop_target"], "pos": [p[0], p[1] + 0.05, p[2]], "yaw": 0,
+            "interactable": ("DropOnce" if run else "Drop", OBJ["crate"])}
+
+def crop_field(p):
+    flat(p[0], p[1], p[2], 70, 70)
+    return {"marker": OBJ["field"], "pos": [p[0], p[1] + 0.05, p[2]], "yaw": 0,
+            "interactable": ("ConstantDrop", OBJ["pesticide"])}
+
+def fire_at(p):
+    return {"marker": OBJ["fire"], "pos": list(p), "yaw": 0, "interactable": ("ConstantDrop", OBJ["water"])}
+
+def ai_route(mission_name, i, kind, waypoints, interactable=None):
+    name = "%s%d" % (mission_name, i)
+    mob.route(name, kind, waypoints)
+    o = {"marker": "missions/routes/" + name, "pos": list(waypoints[0]), "yaw": 0}
+    if interactable:
+        o["interactable"] = interactable
+    return o
+
+def raider(mission_name, i, waypoints):
+    return ai_route(mission_name, i, "raider", waypoints, ("MissileFire", OBJ["missile"]))
+
+# Cargo: loading at one field and delivery to the other, drops onto marked fields, a filmed
+# drop run and crop spraying.
+LOADING_BAY = (B[0], 12.1, 110)
+mission("CargoLoading", "Cargo", "Checkpoints",
+        "Fly to the north field, roll into its cargo bay to load, then fly the freight back and land it at the south "
+        "field.", 450,
+        route([[600, 150, 1500]]) +
+        [{"marker": OBJ["loading"], "pos": list(LOADING_BAY), "yaw": 180,
+          "touchdown": {"pos": [B[0], 12.1, 390], "yaw": 180}},
+         {"marker": "missions/markers/RunwayZone", "pos": [0, 12.1, -250], "yaw": 0}],
+        extra={"Landing": True, "HasEndAnim": True, "EndAnim": "MissionObjects/CargoLoading/Loading",
+                              "EndAnimTime": 3}, group="CargoLoading", planes=CARGO)
+mission("SupplyDrop", "Cargo", "Checkpoints",
+        "Two villages up the valley are cut off: drop a crate of supplies onto each marked field.", 500,
+        [drop_target((-330, 8.5, 330)), drop_target((200, 52.6, 2300))], extra={"InteractionRange": 900},
+        planes=CARGO + ["ZI80"])
+mission("CropDuster", "Cargo", "MultipleCheckpoints",
+        "Spray the three fields west of the south field: switch the spray on over each field and keep it on it.",
+        400, [crop_field((-330, 9.5, -620)), crop_field((-330, 9, -320)), crop_field((-330, 11, -20))],
+        extra={"HasConstantDrop": True, "InteractionRange": 170, "NeedCheckpointsCounter": True},
+        planes=["ZI80", "Kestrel A2"])
+mission("DropRun", "Cargo", "Checkpoints",
+        "A filmed drop: fly into the drop zone over the marked field and let the crate go on the run-in.", 550,
+        [drop_target((-620, 28.9, 820), run=True)], planes=CARGO)
+
+# Rescue: fires on the western hills put out with water, a pick-up from the lake, a drop to the
+# stranded climbers and an escorted air ambulance.
+def fire_mission(name, desc, reward, points, planes):
+    fires = []
+    for x, z in points:
+        fires.append(fire_at((x, 60, z)))  # put on the hillside when made (PlaceOnGround)
+    mission(name, "Rescue", "FireRescue", desc, reward, fires,
+            extra={"MultipleOnceDrops": True, "HasConstantDrop": True, "NeedCheckpointsCounter": True}, planes=planes)
+
+# The lake reaches south into the valley, so a seaplane can come down on it from the south field's side.
+terrain['flatZones'].append({"center": [0, -14, 1150], "size": [480, 900], "yaw": 0, "blend": 200})
+LAKE_SWIMMER = (0, 0.0, 1460)
+mission("LakeRescue", "Rescue", "Checkpoints",
+        "A sailor is in the lake: land on the water beside the flare, stop to take them aboard, then fly them to the "
+        "north field.", 550,
+        [{"marker": OBJ["pickup"], "pos": [LAKE_SWIMMER[0], 0.05, LAKE_SWIMMER[2]], "yaw": 0,
+          "touchdown": {"pos": [LAKE_SWIMMER[0], 0.05, 860], "yaw": 0},
+          "interactable": ("Pick", OBJ["swimmer"]), "pick_above": 10}, runway_zone()],
+        extra={"Landing": True}, planes=SEAPLANE)
+mission("MedicalDrop", "Rescue", "Checkpoints",
+        "The climbers on the western mountain need a medical kit: drop it onto the marked field by their tents.", 450,
+        [drop_target(LEDGE)], extra={"InteractionRange": 900},
+        planes=["ZI80", "Atlas C4"])
+fire_mission("HillsideFire", "A grass fire on the western hillside: fly into its drop zone and pour water on it until "
+             "it is out.", 450, [(-1400, 600)], ["ZI80", "Pelican SP"])
+fire_mission("ForestFire", "Two fires in the woods on the western hills: put out each one with water.", 600,
+             [(-1300, 900), (-1550, 800)], ["Pelican SP"])
+fire_mission("RidgeFire", "The ridge is burning in three places: water on every fire before it spreads.", 750,
+             [(-1250, 1100), (-1600, 300), (-1400, 600)], ["ZI80"])
+mission("ConvoyEscort", "Rescue", "Escort",
+        "The air ambulance is crossing the hills: catch up and keep within 1000 m of it for a minute.", 500,
+        [ai_route("ConvoyEscort", 0, "transport", mob.oval((-300, 0, 600), 1100, 1300, 260, 10, 0, 180))],
+        planes=["ZI80"])
+
+# Career: shadowing, escorting and shooting down.
+mission("ShadowRun", "Career", "Secrets",
+        "A courier aircraft carries secret plans: follow it between 500 and 1500 m to download them. Too close and "
+        "you are seen.", 500,
+        [ai_route("ShadowRun", 0, "spy", mob.oval((500, 0, 900), 650, 950, 270, 10, 0, 180))],
+        planes=["ZI80", "Vortex X1"])
+mission("Intercept", "Career", "AttackPlanes",
+        "An intruder over the lake: close in, lock on and bring it down with a missile.", 550,
+        [raider("Intercept", 0, mob.oval((0, 0, 1500), 900, 700, 320, 10, 0, 200))], planes=["Vortex X1", "ZI80"])
+mission("EscortDuty", "Career", "Escort",
+        "Escort the transport: catch up and stay within 1000 m of it for a minute.", 550,
+        [ai_route("EscortDuty", 0, "transport", mob.oval((700, 0, 500), 1100, 1400, 250, 10, 0, 200))],
+        planes=["ZI80", "Kestrel A2"])
+mission("SpyFlight", "Career", "Secrets",
+        "The spy plane is back over the western hills: shadow it at a safe distance until the download is done.", 600,
+        [ai_route("SpyFlight", 0, "spy", mob.oval((-700, 0, 600), 900, 1200, 300, 10, 15, 160))],
+        planes=["ZI80", "Kestrel A2"])
+mission("DoubleTrouble", "Career", "AttackPlanes",
+        "Two raiders are heading for the airfields: shoot down one, then the other.", 700,
+        [raider("DoubleTrouble", 0, mob.oval((-400, 0, 1000), 800, 900, 320, 10, 0, 200)),
+         raider("DoubleTrouble", 1, mob.oval((800, 0, 1700), 800, 700, 360, 10, 0, 90))], planes=["Vortex X1"])
+mission("Squadron", "Career", "AttackPlanes",
+        "A squadron of three raiders: hunt them down one by one.", 900,
+        [raider("Squadron", 0, mob.oval((0, 0, 1200), 900, 800, 320, 10, 0, 200)),
+         raider("Squadron", 1, mob.oval((-900, 0, 900), 800, 1000, 360, 10, 0, 60)),
+         raider("Squadron", 2, mob.oval((900, 0, 600), 800, 1000, 340, 10, 0, 300))], planes=["Vortex X1", "ZI80"])
+
+# Free flight: refuelling behind the tanker, formation flying and a long shadowing.
+mission("TankerLink", "FreeFlight", "RefuelingQuest",
+        "Meet the tanker and fly in the green zone behind it until your tank is full.", 400,
+        [ai_route("TankerLink", 0, "tanker", mob.oval((300, 0, 900), 1100, 1400, 300, 10, 0, 180))],
+        planes=["ZI80"])
+mission("FormationFlight", "FreeFlight", "Escort",
+        "Fly alongside the transport: keep within 1000 m of it for a minute.", 350,
+        [ai_route("FormationFlight", 0, "transport", mob.oval((-500, 0, 400), 1000, 1200, 240, 10, 0, 180))],
+        planes=["Kestrel A2"])
+mission("HighTanker", "FreeFlight", "RefuelingQuest",
+        "The tanker waits high over the western hills: climb to it and refuel in its green zone.", 450,
+        [ai_route("HighTanker", 0, "tanker", mob.oval((-400, 0, 500), 1000, 1300, 480, 10, 20, 160))],
+        planes=["ZI80", "Kestrel A2"])
+mission("LongShadow", "FreeFlight", "Secrets",
+        "A long shadowing over the whole island: keep between 500 and 1500 m of the courier until the download ends.",
+        500, [ai_route("LongShadow", 0, "spy", mob.oval((0, 0, 500), 1700, 1900, 320, 12, 0, 180))],
+        planes=["Vortex X1"])
+mission("TankerCircuit", "FreeFlight", "RefuelingQuest",
+        "The tanker circles east of the north field: join it and take on fuel in the green zone.", 450,
+        [ai_route("TankerCircuit", 0, "tanker", mob.oval((1300, 0, 700), 900, 1300, 330, 10, 0, 180))],
+        planes=["ZI80"])
+
+# The order of each mode's levels, easiest first (a level not named keeps its place after these).
+ORDER = {
+    "Cargo": ["ShortHop", "Delivery", "CargoLoading", "SupplyDrop", "CropDuster", "DropRun"],
+    "Rescue": ["LowPass", "DeadStick", "Medevac", "HillsideFire", "MedicalDrop", "MountainRescue", "LakeRescue",
+               "ConvoyEscort", "ForestFire", "RidgeFire"],
+    "Career": ["ValleyRun", "RingField", "UnderTheRadar", "NightMail", "EngineOut", "CoinTrail", "HospitalPad",
+               "ShadowRun", "Intercept", "EscortDuty", "SpyFlight", "DoubleTrouble", "Squadron"],
+    "FreeFlight": ["CoinHunt", "FreeRings", "NightCircuit", "AerobaticGates", "TankerLink", "FormationFlight",
+                   "HighTanker", "LongShadow", "TankerCircuit"],
+}
+TABLE_INDEX = {m['name']: i for i, m in enumerate(M)}
+def order_key(m):
+    names = ORDER.get(m['mode'], [])
+    return names.index(m['name']) if m['name'] in names else len(names) + TABLE_INDEX[m['name']]
+MODE_FIRST = {}
+for m in M:
+    MODE_FIRST.setdefault(m['mode'], len(MODE_FIRST))
+M.sort(key=lambda m: (MODE_FIRST[m['mode']], order_key(m)))
+
 # Objects that exist only while their mission is flown (WaypointController groups).
 groups = {
     "MountainRescue": [box("Climber%d" % i, (LEDGE[0] + 12 + 1.6 * i, LEDGE[1] + 0.9, LEDGE[2] + 14), (0.6, 1.8, 0.5),
@@ -268,6 +431,16 @@ groups = {
     "ShortHop": [box("Parcel", (B[0] - 90, B[1] + 0.8, 100), (1.6, 1.6, 1.6), "#b8864a", layer="Default")],
     "Delivery": [box("Crate%d" % i, (B[0] - 96 + 3.2 * (i % 3), B[1] + 1.2 + 2.4 * (i // 3), 110), (3, 2.4, 3),
                      "#9c6b3c", layer="Default") for i in range(5)],
+    "CargoLoading": [box("Pallet%d" % i, (B[0] - 34 + 3.2 * (i % 3), 12.9 + 2.0 * (i // 3), LOADING_BAY[2] - 6), (2.8, 1.8, 2.8),
+                         "#9c6b3c", layer="Default") for i in range(6)] +
+                    [{"name": "Loading", "active": False, "children": [
+                        box("Forklift", (B[0] - 22, 13.4, LOADING_BAY[2] - 2), (2.2, 2.6, 3.6), "#f0b020",
+                            layer="Default"),
+                        box("Load", (B[0] - 19, 14.4, LOADING_BAY[2] - 2), (2.6, 1.8, 2.6), "#9c6b3c", layer="Default"),
+                        {"name": "LoadingCamera", "position": [B[0] - 48, 24, LOADING_BAY[2] + 40],
+                         "rotation": [14, 140, 0],
+                         "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5,
+                                         "farClipPlane": 6000}]}]}],
     "LowPass": [box("Boat", (-180, 0.6, 1520), (3, 1.2, 8), "#f2f2f2", layer="Default"),
                 {"name": "Flare", "position": [-180, 3, 1520], "components": [
                     {"type": "ParticleSystem", "emissionRate": 40, "startLifetime": 4, "startSpeed": 6, "startSize": 2,
@@ -302,6 +475,8 @@ for m in M:
         objectives.append({"ObjectiveDescription": make_ui.key("Mission.%s.Objective%d" % (m['name'], i + 1)),
                            "ObjectiveLocation": "Missions/%s/Objectives/Objective%d" % (m['name'], i),
                            "CheckPointObject": o['marker']})
+        if 'interactable' in o:
+            objectives[-1]["InteractableObjectType"], objectives[-1]["InteractableObject"] = o['interactable']
     lights = []
     if m['timing'] == 'Night':
         lights = ["NorthRunwayLights", "SouthRunwayLights"]
@@ -345,8 +520,11 @@ SHOW = (86, 13.1, -455)
 objs.append({"name": "Showroom", "position": list(SHOW), "rotation": [0, 200, 0], "children": [
     {"name": "PlaneAnchor"},
     {"name": "MenuPlane", "template": "resources/StaticPlanes/ZI80"}]})
+# The sea is out of its view: leaving its layer out keeps the menus still screens, drawn only
+# when something on them changes.
 objs.append({"name": "MenuCamera", "position": [70, 15.5, -470], "rotation": [6, 38, 0], "active": False,
-             "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 6000}]})
+             "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 6000,
+                             "cullingLayers": ["Default", "TransparentFX", "Ground", "Aircraft"]}]})
 objs.append({"name": "IntroCamera", "active": False,
              "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 6000}]})
 objs.append({"name": "MenuManager", "components": [

@@ -129,11 +129,13 @@ def level_card(mode, i, m):
             obj("Icon", rt((0, 0.5), (0, 0.5), (26, 0), (28, 28)), [image(AMBER, "coin")]),
             label("Amount", rt((0, 0), (1, 1), (16, 0), (-52, 0)), text="0", size=22, bold=True, fit=12),
         ], rim=False, sprite="pill"),
-        obj("Lock", fill_parent(), [image("#050a12d0", "rounded", False)], [
-            obj("LockIcon", rt((0.5, 0.5), (0.5, 0.5), (0, 34), (52, 52)), [image(WHITE, "lock")]),
-            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.Unlock"),
+        # Locked: the card dimmed but its title still readable, the lock in the corner, the
+        # button over the reward.
+        obj("Lock", fill_parent(), [image("#050a1290", "rounded", False)], [
+            obj("LockIcon", rt((1, 1), (1, 1), (-30, -30), (30, 30)), [image(WHITE, "lock")]),
+            button("UnlockButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.Unlock"),
                    style="primary", size=20, icon="play", icon_size=20),
-            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 44), (180, 50)), key=key("Level.PlayOnce"),
+            button("PlayOnceButton", rt((0.5, 0), (0.5, 0), (0, 36), (180, 50)), key=key("Level.PlayOnce"),
                    style="secondary", size=20, icon="play", icon_size=20),
         ], active=False),
     ])
@@ -376,7 +378,8 @@ def pause_root():
 # ---------------------------------------------------------------- HUD parts (patched into FlightHUD.json)
 
 def counter(name, icon, x):
-    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, rim=False, children=[
+    # A light rim keeps the pill readable over a night sky as well as a day one.
+    return panel(name, rt((1, 1), (1, 1), (x, -186), (150, 50)), NAVY, children=[
         obj("Icon", rt((0, 0.5), (0, 0.5), (28, 0), (30, 30)), [image(AMBER, icon)]),
         label("Text", rt((0, 0), (1, 1), (18, 0), (-62, 0)), text="0 / 0", size=24, bold=True, fit=12),
     ], sprite="pill", active=False)
@@ -614,7 +617,7 @@ def startup_scene():
     cover = loading_cover("Loading", "Startup/Loading", active=True)
     scene = {"objects": [
         {"name": "Startup", "components": [canvas(0), {
-            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 3, "loadingPanel": "Startup/Loading",
+            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 5, "loadingPanel": "Startup/Loading",
             "loadingText": "Startup/Loading/Percent", "loadingFillers": ["Startup/Loading/Bar/Fill"]}],
          "children": [cover]},
         {"name": "SceneControllerHelper", "components": [{"type": "SceneControllerHelper"}]},

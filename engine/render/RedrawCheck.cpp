@@ -1,7 +1,8 @@
 // Whether a frame would look like the last one drawn: a signature of everything that decides
 // the picture (each camera's uniform block and viewport, every drawn renderer's placement,
 // material and mesh, particles, trails, the overlays and their textures, the target size and
-// quality). Time is part of it only while something animated by time alone (water) is drawn.
+// quality). Time is part of it only while something animated by time alone (water) is drawn:
+// on a camera whose layers include it.
 
 #include <cstring>
 
@@ -61,13 +62,19 @@ uint64_t RenderSystem::Impl::FrameSignature(int W, int H)
     s.Word(QualitySettings::Version());
     s.Word(render::Registry<MeshRenderer>::Get().Version());
 
+    // Water moves with the clock, but only on a camera that draws its layer (a menu camera
+    // that leaves the sea out shows a still screen).
+    LayerMask drawnLayers;
+    for (Camera* cam : render::Registry<Camera>::Get().Items())
+        drawnLayers.value |= cam->cullingMask().value;
     bool animated = false;
     for (MeshRenderer* r : render::Registry<MeshRenderer>::Get().Items())
     {
         s.Ptr(r);
         s.Word(r->MaterialVersion());
-        s.Word(static_cast<uint64_t>(r->gameObject()->layer()));
-        if (r->sharedMaterial().shader == ShaderKind::water)
+        int layer = r->gameObject()->layer();
+        s.Word(static_cast<uint64_t>(layer));
+        if (r->sharedMaterial().shader == ShaderKind::water && drawnLayers.Contains(layer))
             animated = true;
         MeshFilter* f = r->meshFilter();
         if (f)

@@ -160,6 +160,18 @@ TEST(App, AScreenshotWithoutASceneShowsTheStartScene)
     fs::remove_all(d);
 }
 
+// A plain start reaches the main menu by itself (the start-up scene loads the main scene), and
+// --exit-on-screen quits on its first drawn frame with the time that took.
+TEST(App, APlainStartReachesTheMainMenu)
+{
+    fs::path d = TempDir("tomenu");
+    RunResult r = Exec("--headless --data-dir " + d.string() + " --exit-on-screen MainMenu");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"({"screen": "MainMenu", "msSinceStart": )"), std::string::npos) << r.out;
+    EXPECT_EQ(sky::ParseOptions({"--exit-on-screen"}).error, "--exit-on-screen needs a value");
+    fs::remove_all(d);
+}
+
 // The console says what a player or developer needs; the chatter of triggers and haptic pulses
 // only comes with --verbose.
 TEST(App, TriggerChatterOnlyWithVerbose)

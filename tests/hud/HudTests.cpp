@@ -417,5 +417,34 @@ TEST_F(ResultTest, VictoryPaysOnceCountsUpAndFailurePaysNothing)
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 300) << "no reward for a failure";
     EXPECT_EQ(hud->m_GamePlayRankSlider->fillAmount(), 0.0f);
 }
+
+// A finished result screen is a still one: once the camera is placed and the coins and the
+// rank bar have counted, the world's clock stops behind it; each way out starts it again, and
+// a way out taken before then keeps the freeze from coming at all.
+TEST_F(ResultTest, AFinishedResultStandsStillUntilThePlayerLeavesIt)
+{
+    GamePlayUIController* hud = FlightScreen();
+    ASSERT_TRUE(hud);
+    PersistenGameData::Instance()->EnsureLoaded();
+    StaticVariables::LevelReward = 300;
+    hud->UpdateScreenForMissionCompletion();
+    Seconds(1.5f);
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "still counting";
+    Seconds(5);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(hud->m_NumberCounter->GetComponent<Text>()->text(), "300");
+    float fill = hud->m_GamePlayRankSlider->fillAmount();
+    EXPECT_NEAR(fill, 0.22f, 1e-4f) << "the rank bar has finished before the world stops";
+    hud->RestartMission();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    hud = FlightScreen();
+    ASSERT_TRUE(hud);
+    hud->UpdateScreenForMissionFailure();
+    Seconds(1);
+    hud->GoToHome();
+    Seconds(5);
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "left before the result had finished";
+}
 } // namespace
 } // namespace sky::test

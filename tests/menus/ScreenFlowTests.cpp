@@ -11,6 +11,8 @@
 #include "menus/ModesController.h"
 #include "menus/SceneController.h"
 #include "menus/SceneControllerHelper.h"
+#include "missions/MissionsManager.h"
+#include "progress/PersistenGameData.h"
 
 namespace sky::test
 {
@@ -284,6 +286,23 @@ TEST_F(LevelScreenTest, AfterARestartTheScreenDoesNotSelectTheNewestLevel)
     EXPECT_EQ(StaticVariables::LevelId, 1);
     EXPECT_TRUE(c[1].selected->activeSelf());
     EXPECT_FALSE(c[2].selected->activeSelf());
+}
+
+// The flag the result screen reads: a mission completed before only counts its coins again;
+// the rank bar moves for a first completion.
+TEST_F(LevelScreenTest, ALevelCompletedBeforeIsMarkedSoTheRankBarMovesOnlyOnce)
+{
+    PlayerPrefs::SetInt("LevelsPrefsCareer", 3);
+    MissionsManager* mm = GameObject::Create("MissionsManager")->AddComponent<MissionsManager>();
+    PersistenGameData::Instance()->EnsureLoaded();
+    PersistenGameData::Instance()->m_PlayerMissionsDataDict["Mission1"] = MissionPlayerData{};
+    std::vector<CardParts> c;
+    LevelSelectionController* ls = Screen(3, c);
+    ls->SelectLevel(0);
+    EXPECT_EQ(mm->m_SelectedMission, "Mission0");
+    EXPECT_FALSE(mm->m_MissionWasPlayedAlready) << "never completed";
+    ls->SelectLevel(1);
+    EXPECT_TRUE(mm->m_MissionWasPlayedAlready) << "completed before";
 }
 
 TEST_F(LevelScreenTest, PlayedLevelsOfAModeAndItsLabel)

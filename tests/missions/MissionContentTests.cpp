@@ -1,6 +1,7 @@
-// The mission catalogue of the gameplay scene as a designer leaves it: every kind of this
-// step at least twice, each mission on one level list with its spawn point on a runway, its
-// markers loading, flying markers clear of the ground and landing markers on it.
+// The mission catalogue of the gameplay scene as a designer leaves it: every kind at least
+// twice (the drop, fire and formation kinds three times), forty missions, five levels a mode, each mission on one level
+// list with its spawn point on a runway, its markers loading, flying markers clear of the ground and landing markers on
+// it.
 #include "MissionTestSupport.h"
 
 #include <map>
@@ -8,9 +9,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "flight/AiAeroplaneController.h"
+#include "flight/WaypointCircuit.h"
 #include "menus/LevelSelectionController.h"
 #include "menus/MissionLauncher.h"
 #include "missions/LevelAttributes.h"
+#include "missions/MissionColliderPesticide.h"
+#include "missions/PlaceOnGround.h"
 
 namespace sky::test
 {
@@ -69,6 +74,12 @@ TEST_F(MissionContent, EveryKindOfThisStepHasAtLeastTwoMissionsAndEachIsOnOneLev
           Enums::MissionType::Crash, Enums::MissionType::FirstLanding, Enums::MissionType::NightLand,
           Enums::MissionType::BonusCoins})
         EXPECT_GE(kinds[k], 2) << EnumName(k);
+    // The kinds flown with drops, fire and other aircraft: three missions each at least.
+    for (Enums::MissionType k :
+         {Enums::MissionType::Secrets, Enums::MissionType::Escort, Enums::MissionType::RefuelingQuest,
+          Enums::MissionType::AttackPlanes, Enums::MissionType::FireRescue})
+        EXPECT_GE(kinds[k], 3) << EnumName(k);
+    EXPECT_GE(catalogue.size(), 40u);
 
     auto* levels = LevelSelectionController::Existing();
     ASSERT_NE(levels, nullptr);
@@ -82,8 +93,10 @@ TEST_F(MissionContent, EveryKindOfThisStepHasAtLeastTwoMissionsAndEachIsOnOneLev
         }
     for (const CatalogueEntry& e : catalogue)
         EXPECT_EQ(listed[e.name], 1) << e.name;
-    // The lessons' levels.
+    // The lessons' levels; five levels at least in every other mode.
     EXPECT_GE(levels->LevelsOf(Modes::Tutorial).size(), 3u);
+    for (Modes mode : {Modes::Cargo, Modes::Career, Modes::Rescue, Modes::FreeFlight})
+        EXPECT_GE(levels->LevelsOf(mode).size(), 5u) << EnumName(mode);
 }
 
 TEST_F(MissionContent, SpawnPointsAreOnARunwayAndMarkersClearOfTheGroundOrOnIt)
@@ -114,6 +127,31 @@ TEST_F(MissionContent, SpawnPointsAreOnARunwayAndMarkersClearOfTheGroundOrOnIt)
                 {
                     EXPECT_NEAR(touchdown->position().y, SurfaceBelow(touchdown->position()), 1) << place;
                 }
+            }
+            else if (auto* ai = marker->GetComponentInChildren<AiAeroplaneController>(true))
+            {
+                // A route: every waypoint high above the hills under it.
+                WaypointCircuit* route = ai->GetComponentInParent<WaypointCircuit>();
+                ASSERT_TRUE(route) << place;
+                int waypoints = 0;
+                for (Transform* w : route->transform()->children())
+                    if (w != ai->transform())
+                    {
+                        ++waypoints;
+                        EXPECT_GE(w->position().y - SurfaceBelow(w->position()), 120)
+                            << place << ": " << w->gameObject()->GetName();
+                    }
+                EXPECT_GE(waypoints, 4) << place;
+            }
+            else if (marker->GetComponent<PlaceOnGround>())
+            {
+                // Put on the ground where it is made (a fire on a hillside).
+            }
+            else if (Tagged(marker, "TargetPosition") || Tagged(marker, "AirportLoading") ||
+                     marker->GetComponent<MissionColliderPesticide>())
+            {
+                EXPECT_NEAR(p.y, SurfaceBelow(p), 1)
+                    << place << ": a target, a field or a loading bay lies on the ground";
             }
             else
             {

@@ -149,6 +149,28 @@ TEST_F(FrameSkipTest, WaterAndLiveParticlesKeepDrawing)
     EXPECT_FALSE(Tick());
 }
 
+// A menu camera that leaves the sea's layer out shows a still screen, although the sea is in
+// the scene; the sea keeps the frames drawing again once a camera draws its layer.
+TEST_F(FrameSkipTest, WaterOnALayerNoCameraDrawsDoesNotKeepDrawing)
+{
+    cam->cullingLayers = {"Default"};
+    GameObject* sea = GameObject::Create("Sea");
+    sea->SetLayer(Layers::NameToLayer("Water"));
+    auto* f = sea->AddComponent<MeshFilter>();
+    f->shape = MeshShape::water;
+    f->size = {40, 0, 40};
+    f->Rebuild();
+    Material water;
+    water.shader = ShaderKind::water;
+    sea->AddComponent<MeshRenderer>(water);
+    Tick(); // a renderer more
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Tick()) << "frame " << i;
+    cam->cullingLayers.push_back("Water");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Tick()) << "water drawn, frame " << i;
+}
+
 TEST_F(FrameSkipTest, HeadlessDrawsEveryFrameUnlessAsked)
 {
     r->SetSkipUnchangedFrames(false);
