@@ -11,6 +11,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/Scenario.h"
+#include "app/StartupClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -39,15 +40,21 @@ namespace
 // When the process started, as near as the program can tell (its static initialisation).
 const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
 
-// --exit-on-screen: true once a frame drawn in this tick showed the named screen (current, its
-// loading cover gone). Prints the time since start and the frames it took.
-bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+// Whether a frame drawn in this tick showed the named screen (current, its loading cover gone).
+bool ScreenDrawn(const std::string& name, uint64_t drawnBefore)
 {
     SceneController* s = SceneController::Existing();
     if (!s || s->m_CurrentScreenName != name || s->IsLoading())
         return false;
     RenderSystem* r = Platform::Renderer();
-    if (r && r->FramesDrawn() == drawnBefore)
+    return !r || r->FramesDrawn() != drawnBefore;
+}
+
+// --exit-on-screen: true once a frame drawn in this tick showed the named screen. Prints the
+// time since start and the frames it took.
+bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+{
+    if (!ScreenDrawn(name, drawnBefore))
         return false;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
     long long wall =
@@ -209,6 +216,7 @@ struct Session
 int RunGame(const Options& o)
 {
     Log::SetVerbose(o.verbose);
+    StartupClock::SinceProcessStart();
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
@@ -267,6 +275,7 @@ int RunGame(const Options& o)
         Debug::LogError(checked.Error());
         return 1;
     }
+    StartupClock::Mark("content checked");
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
@@ -289,6 +298,8 @@ int RunGame(const Options& o)
         // Scripted runs do not need pictures: go on without a renderer.
         Debug::LogWarning("running without a renderer: " + err);
     }
+    else if (!headless)
+        StartupClock::Mark("window shown");
     if (Platform::Renderer())
     {
         GraphicsQuality::Apply();
@@ -397,6 +408,9 @@ int RunGame(const Options& o)
             ++frame;
             if (!SceneManager::LastError().empty())
                 return 1;
+            StartupClock::Mark("first frame of the start scene");
+            if (ScreenDrawn("MainMenu", drawnBefore))
+                StartupClock::Mark("main menu ready for input");
             if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
                 return 0;
             return -1;
