@@ -367,6 +367,8 @@ def place_pause_parts(pause_box):
 
 def place_hud_parts(ingame, victory):
     """The flight's interface takes the MREC away; the victory screen carries the rating panel."""
+    # The HUD file is patched in place, so its flight interface may carry it already.
+    ingame["components"] = [c for c in ingame["components"] if c["type"] != "RectBannerOnlyHider"]
     ingame["components"].append({"type": "RectBannerOnlyHider"})
     victory["children"].append(rate_us("HUD/Results/Victory"))
 
