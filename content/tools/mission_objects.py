@@ -175,7 +175,7 @@ def fire(name, size):
     smoke = particles("Smoke", (0, 0.5, 0), rot=[-90, 0, 0], emissionRate=18, maxParticles=200, startLifetime=7,
                       startSpeed=5, startSize=6, endSize=22, startColor="#3a3430b0", endColor="#6a646000",
                       shape="sphere", radius=0.4, simulationSpace="world")
-    ring = mesh("OuterFireIndicator", "torus", (0, 0.4, 0), "#ff3300", emission="#a02000", rot=[0, 0, 0],
+    ring = mesh("OuterFireIndicator", "torus", (0, 0.4, 0), "#ff3300", emission="#a02000", rot=[90, 0, 0],
                 radius=s * 0.8, tubeRadius=1.2, segments=40)
     glow = {"name": "Glow", "position": [0, 1.5, 0], "components": [
         {"type": "Light", "lightType": "point", "color": "#ff7030", "intensity": 2.5, "range": 40}]}
@@ -215,7 +215,7 @@ def pickup_spot():
         "name": "PickupSpot", "tag": "AirportParking", "components": [
             {"type": "MissionObject"},
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 4, 0], "size": [60, 12, 90]}],
-        "children": [mesh("Ring", "torus", (0, 0.3, 0), "#ffd02a", emission="#806000", radius=26, tubeRadius=0.8,
+        "children": [mesh("Ring", "torus", (0, 0.3, 0), "#ffd02a", emission="#806000", rot=[90, 0, 0], radius=26, tubeRadius=0.8,
                           segments=40), beacon(90, "#ffd02a")]})
 
 
