@@ -9,7 +9,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "app/Scenario.h"
+#include "app/StartupClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -38,15 +40,21 @@ namespace
 // When the process started, as near as the program can tell (its static initialisation).
 const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
 
-// --exit-on-screen: true once a frame drawn in this tick showed the named screen (current, its
-// loading cover gone). Prints the time since start and the frames it took.
-bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+// Whether a frame drawn in this tick showed the named screen (current, its loading cover gone).
+bool ScreenDrawn(const std::string& name, uint64_t drawnBefore)
 {
     SceneController* s = SceneController::Existing();
     if (!s || s->m_CurrentScreenName != name || s->IsLoading())
         return false;
     RenderSystem* r = Platform::Renderer();
-    if (r && r->FramesDrawn() == drawnBefore)
+    return !r || r->FramesDrawn() != drawnBefore;
+}
+
+// --exit-on-screen: true once a frame drawn in this tick showed the named screen. Prints the
+// time since start and the frames it took.
+bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+{
+    if (!ScreenDrawn(name, drawnBefore))
         return false;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
     long long wall =
@@ -178,6 +186,9 @@ Status ValidateContent(const std::string& startScene, const Scenario& scenario)
     auto names = Content::SceneNames();
     if (startScene != kMissionScene && std::find(names.begin(), names.end(), kMissionScene) != names.end())
         scenes.push_back(kMissionScene);
+    // The start-up scene carries the services every plain start runs (adverts, analytics).
+    if (startScene != kDefaultScene && std::find(names.begin(), names.end(), kDefaultScene) != names.end())
+        scenes.push_back(kDefaultScene);
     std::vector<std::string> templates;
     if (!scenario.source.empty())
         templates.push_back("aircraft/" + scenario.aircraft);
@@ -205,6 +216,7 @@ struct Session
 int RunGame(const Options& o)
 {
     Log::SetVerbose(o.verbose);
+    StartupClock::SinceProcessStart();
     if (!o.logFile.empty() && !Log::SetFile(o.logFile))
         Debug::LogWarning("cannot write the log file " + o.logFile);
 
@@ -263,6 +275,7 @@ int RunGame(const Options& o)
         Debug::LogError(checked.Error());
         return 1;
     }
+    StartupClock::Mark("content checked");
     PlatformOptions po;
     po.headless = headless;
     po.width = o.width;
@@ -285,6 +298,8 @@ int RunGame(const Options& o)
         // Scripted runs do not need pictures: go on without a renderer.
         Debug::LogWarning("running without a renderer: " + err);
     }
+    else if (!headless)
+        StartupClock::Mark("window shown");
     if (Platform::Renderer())
     {
         GraphicsQuality::Apply();
@@ -393,6 +408,9 @@ int RunGame(const Options& o)
             ++frame;
             if (!SceneManager::LastError().empty())
                 return 1;
+            StartupClock::Mark("first frame of the start scene");
+            if (ScreenDrawn("MainMenu", drawnBefore))
+                StartupClock::Mark("main menu ready for input");
             if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
                 return 0;
             return -1;
@@ -403,6 +421,9 @@ int RunGame(const Options& o)
             if (paused)
                 if (PauseMenuController* pause = PauseMenuController::Existing())
                     pause->PauseForFocusLoss();
+            // Back from elsewhere is the app-open advert's moment.
+            if (AdsManager* ads = AdsManager::Instance())
+                ads->OnApplicationPause(paused);
         });
 }
 } // namespace sky

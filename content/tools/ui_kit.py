@@ -36,7 +36,7 @@ def obj(name, rect, comps=(), children=(), active=True):
     return o
 
 
-SLICED = ("rounded", "roundedOutline", "pill", "frame")
+SLICED = ("rounded", "roundedOutline", "pill", "pillOutline", "frame")
 
 
 def image(color, sprite=None, raycast=False, **extra):
@@ -71,7 +71,8 @@ def label(name, rect, key=None, text=None, size=24, color=WHITE, align="MiddleCe
 def panel(name, rect, color=NAVY, children=(), rim=True, raycast=False, sprite="rounded", active=True, comps=()):
     kids = list(children)
     if rim:
-        kids.insert(0, obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]))
+        outline = "pillOutline" if sprite == "pill" else "roundedOutline"
+        kids.insert(0, obj("Rim", fill_parent(), [image(RIM, outline)]))
     return obj(name, rect, [image(color, sprite, raycast)] + list(comps), kids, active)
 
 

@@ -700,15 +700,17 @@ void RenderLayer(const Layer& l, float freq, float to, float velocity, float pan
     }
 }
 
-// A small room: four damped combs and two all-passes per channel.
+// A small room: four damped combs and two all-passes per channel. The combs read only their
+// own channel, so one channel's wet signal at a time is enough, mixed back in place.
 void Reverb(std::vector<float>& buf, int channels, int rate, float time, float mix)
 {
     static const float combMs[] = {29.7f, 37.1f, 41.1f, 43.7f};
     static const float allMs[] = {5.0f, 1.7f};
     size_t frames = buf.size() / channels;
-    std::vector<float> wet(buf.size(), 0.0f);
+    std::vector<float> wet(frames);
     for (int c = 0; c < channels; ++c)
     {
+        std::fill(wet.begin(), wet.end(), 0.0f);
         float spread = c == 0 ? 1.0f : 1.037f;
         for (float ms : combMs)
         {
@@ -722,7 +724,7 @@ void Reverb(std::vector<float>& buf, int channels, int rate, float time, float m
                 float y = line[k];
                 damp = y * 0.7f + damp * 0.3f;
                 line[k] = buf[i * channels + c] + damp * g;
-                wet[i * channels + c] += y * 0.25f;
+                wet[i] += y * 0.25f;
                 if (++k == d)
                     k = 0;
             }
@@ -734,35 +736,43 @@ void Reverb(std::vector<float>& buf, int channels, int rate, float time, float m
             size_t k = 0;
             for (size_t i = 0; i < frames; ++i)
             {
-                float x = wet[i * channels + c];
+                float x = wet[i];
                 float y = line[k] - 0.5f * x;
                 line[k] = x + 0.5f * y;
-                wet[i * channels + c] = y;
+                wet[i] = y;
                 if (++k == d)
                     k = 0;
             }
         }
+        for (size_t i = 0; i < frames; ++i)
+            buf[i * channels + c] = buf[i * channels + c] * (1 - mix * 0.5f) + wet[i] * mix;
     }
-    for (size_t i = 0; i < buf.size(); ++i)
-        buf[i] = buf[i] * (1 - mix * 0.5f) + wet[i] * mix;
 }
 
+// The echo looks back d samples (one more or less across sides): rings of that length hold the
+// dry and the wet signal, so the clip is mixed in place.
 void Echo(std::vector<float>& buf, int channels, int rate, float delay, float feedback, float mix)
 {
     size_t d = static_cast<size_t>(delay * rate) * channels;
     if (d == 0 || d >= buf.size())
         return;
-    std::vector<float> wet(buf.size(), 0.0f);
-    for (size_t i = d; i < buf.size(); ++i)
-    {
-        // Stereo echoes cross sides, so repeats bounce left and right.
-        size_t src = i - d;
-        if (channels == 2)
-            src = (src % 2 == 0) ? src + 1 : src - 1;
-        wet[i] = buf[src] + wet[src] * feedback;
-    }
+    const size_t n = d + 2;
+    std::vector<float> dry(n, 0.0f), wet(n, 0.0f);
     for (size_t i = 0; i < buf.size(); ++i)
-        buf[i] += wet[i] * mix;
+    {
+        float w = 0;
+        if (i >= d)
+        {
+            // Stereo echoes cross sides, so repeats bounce left and right.
+            size_t src = i - d;
+            if (channels == 2)
+                src = (src % 2 == 0) ? src + 1 : src - 1;
+            w = dry[src % n] + wet[src % n] * feedback;
+        }
+        dry[i % n] = buf[i];
+        wet[i % n] = w;
+        buf[i] += w * mix;
+    }
 }
 } // namespace
 
@@ -819,11 +829,12 @@ ClipData Render(const Recipe& R, const std::atomic<bool>* cancel)
         Echo(buf, ch, rate, R.echoDelay, R.echoFeedback, R.echoMix);
     if (R.reverbMix > 0 && !cancelled())
         Reverb(buf, ch, rate, R.reverbTime, R.reverbMix);
-    std::vector<float> out(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(frames * ch));
-    if (R.wrap)
+    // The clip is the first frames of the buffer; what rang on past them folds back in place.
+    const size_t used = frames * ch;
+    if (R.wrap && used > 0)
     {
-        for (size_t i = frames * ch; i < buf.size(); ++i)
-            out[(i - frames * ch) % out.size()] += buf[i];
+        for (size_t i = used; i < buf.size(); ++i)
+            buf[(i - used) % used] += buf[i];
     }
     else if (R.crossfade > 0)
     {
@@ -831,25 +842,25 @@ ClipData Render(const Recipe& R, const std::atomic<bool>* cancel)
         {
             float w = (i + 0.5f) / tail * kPi / 2;
             for (int c = 0; c < ch; ++c)
-                out[i * ch + c] = out[i * ch + c] * std::sin(w) + buf[(frames + i) * ch + c] * std::cos(w);
+                buf[i * ch + c] = buf[i * ch + c] * std::sin(w) + buf[(frames + i) * ch + c] * std::cos(w);
         }
     }
     float gain = R.gain;
     if (R.normalize > 0)
     {
         float peak = 0;
-        for (float v : out)
-            peak = std::max(peak, std::fabs(v));
+        for (size_t i = 0; i < used; ++i)
+            peak = std::max(peak, std::fabs(buf[i]));
         if (peak > 0)
             gain *= R.normalize / peak;
     }
     ClipData d;
     d.channels = ch;
     d.frequency = rate;
-    d.samples.resize(out.size());
-    for (size_t i = 0; i < out.size(); ++i)
+    d.samples.resize(used);
+    for (size_t i = 0; i < used; ++i)
     {
-        float v = out[i] * gain;
+        float v = buf[i] * gain;
         // A soft knee above 0.9 keeps an over-bright recipe from clipping hard.
         if (std::fabs(v) > 0.9f)
             v = std::copysign(0.9f + 0.1f * std::tanh((std::fabs(v) - 0.9f) * 10.0f), v);

@@ -7,10 +7,10 @@ namespace sky
 {
 namespace
 {
-// Distance outside a rotated rectangle (0 inside).
-float OutsideDistance(const FlatZone& z, float x, float zz)
+// Distance outside a rotated rectangle (0 inside); `unturn` is Quaternion::Euler(0, -z.yaw, 0).
+float OutsideDistance(const FlatZone& z, const Quaternion& unturn, float x, float zz)
 {
-    Vector3 local = Quaternion::Euler(0, -z.yaw, 0) * Vector3(x - z.center.x, 0, zz - z.center.z);
+    Vector3 local = unturn * Vector3(x - z.center.x, 0, zz - z.center.z);
     float dx = std::max(0.0f, std::fabs(local.x) - z.size.x * 0.5f);
     float dz = std::max(0.0f, std::fabs(local.z) - z.size.y * 0.5f);
     return std::sqrt(dx * dx + dz * dz);
@@ -29,6 +29,10 @@ std::shared_ptr<const HeightField> HeightField::Build(const HeightFieldDesc& d)
     RandomSource rnd(d.seed);
     float ox = rnd.Range(0.0f, 200.0f), oz = rnd.Range(0.0f, 200.0f);
     float feature = std::max(1.0f, d.featureSize);
+    // Each zone's turn once, not once a sample (it was half the time of the whole build).
+    std::vector<Quaternion> unturn;
+    for (const FlatZone& z : d.flatZones)
+        unturn.push_back(Quaternion::Euler(0, -z.yaw, 0));
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
         {
@@ -50,9 +54,10 @@ std::shared_ptr<const HeightField> HeightField::Build(const HeightFieldDesc& d)
                 float t = Mathf::SmoothStep(0.0f, 1.0f, (r - d.islandRadius) / (d.islandRadius * 0.25f + 1.0f));
                 h = Mathf::Lerp(h, d.seaFloor, t);
             }
-            for (const FlatZone& z : d.flatZones)
+            for (size_t k = 0; k < d.flatZones.size(); ++k)
             {
-                float out = OutsideDistance(z, p.x, p.z);
+                const FlatZone& z = d.flatZones[k];
+                float out = OutsideDistance(z, unturn[k], p.x, p.z);
                 float t = z.blend > 0.0f ? Mathf::SmoothStep(0.0f, 1.0f, out / z.blend) : (out > 0.0f ? 1.0f : 0.0f);
                 h = Mathf::Lerp(z.center.y, h, t);
             }

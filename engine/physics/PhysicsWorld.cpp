@@ -207,7 +207,13 @@ PhysicsWorld::~PhysicsWorld()
 
 void PhysicsWorld::CreateBullet()
 {
-    m_Config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4,096 contact manifolds and pair algorithms (4 MB) from the
+    // start; a flight has a few dozen touching pairs at most. Past the pool Bullet allocates
+    // from the heap, so a smaller pool only saves memory.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    m_Config = std::make_unique<btDefaultCollisionConfiguration>(info);
     m_Dispatcher = std::make_unique<Dispatcher>(m_Config.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();

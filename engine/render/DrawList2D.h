@@ -40,7 +40,7 @@ struct DrawCommand2D
 {
     std::shared_ptr<Texture> texture;
     Rect clip;              // window pixels; width 0 means no clipping
-    bool alphaOnly = false; // sample only the texture's alpha (glyph atlases), colour from vertices
+    bool alphaOnly = false; // the texture is a one-byte mask (glyph atlases): coverage from it, colour from vertices
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };

@@ -18,6 +18,44 @@ struct PackedVertex
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 
+// The mipmap chain made here, each level the average of 2x2 texels of the one above (the box
+// filter drivers use), uploaded level by level. A software rasteriser's glGenerateMipmap
+// compiles and runs blit shaders instead: a tenth of a second of the first frame.
+GLint InternalFormat(const sky::Texture& tex) { return tex.Channels() == 1 ? GL_R8 : GL_RGBA8; }
+GLenum PixelFormat(const sky::Texture& tex) { return tex.Channels() == 1 ? GL_RED : GL_RGBA; }
+
+void UploadMipmaps(const sky::Texture& tex)
+{
+    const int ch = tex.Channels();
+    int w = tex.Width(), h = tex.Height();
+    std::vector<uint8_t> above(tex.Pixels()), level;
+    for (GLint l = 1; w > 1 || h > 1; ++l)
+    {
+        int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        level.assign(static_cast<size_t>(nw) * nh * ch, 0);
+        for (int y = 0; y < nh; ++y)
+        {
+            int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x)
+            {
+                int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * ch];
+                const uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * ch];
+                const uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * ch];
+                const uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * ch];
+                uint8_t* o = &level[(static_cast<size_t>(y) * nw + x) * ch];
+                for (int k = 0; k < ch; ++k)
+                    o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, l, InternalFormat(tex), nw, nh, 0, PixelFormat(tex), GL_UNSIGNED_BYTE,
+                     level.data());
+        above.swap(level);
+        w = nw;
+        h = nh;
+    }
+}
+
 // From GL_EXT_texture_filter_anisotropic (also in WebGL2 as EXT_texture_filter_anisotropic).
 constexpr GLenum kMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxAnisotropyLimit = 0x84FF;
@@ -156,13 +194,15 @@ GLuint GpuCache::Texture(const std::shared_ptr<sky::Texture>& tex)
         g.source = tex;
     }
     glBindTexture(GL_TEXTURE_2D, g.id);
+    bool uploaded = false;
     if (fresh || g.version != tex->Version())
     {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->Pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, InternalFormat(*tex), tex->Width(), tex->Height(), 0, PixelFormat(*tex),
+                     GL_UNSIGNED_BYTE, tex->Pixels().data());
         if (tex->mipmaps)
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadMipmaps(*tex);
+        uploaded = true;
         g.version = tex->Version();
         fresh = true;
     }
@@ -176,8 +216,8 @@ GLuint GpuCache::Texture(const std::shared_ptr<sky::Texture>& tex)
         GLint wrap = tex->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (tex->mipmaps && !g.mipmaps)
-            glGenerateMipmap(GL_TEXTURE_2D);
+        if (tex->mipmaps && !g.mipmaps && !uploaded)
+            UploadMipmaps(*tex);
         g.filter = tex->filter;
         g.wrap = tex->wrap;
         g.mipmaps = tex->mipmaps;

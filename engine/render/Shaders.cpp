@@ -371,6 +371,6 @@ const char* const kOverlayFS = "precision mediump float;\n"
                                "out vec4 o_Color;\n"
                                "void main() {\n"
                                "  vec4 t = texture(u_Tex, v_UV);\n"
-                               "  o_Color = u_AlphaOnly > 0.5 ? vec4(v_Color.rgb, v_Color.a * t.a) : v_Color * t;\n"
+                               "  o_Color = u_AlphaOnly > 0.5 ? vec4(v_Color.rgb, v_Color.a * t.r) : v_Color * t;\n"
                                "}\n";
 } // namespace sky::render::shaders

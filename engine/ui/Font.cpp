@@ -60,7 +60,7 @@ struct State
     std::string errors;
     std::unordered_map<uint64_t, int> faceFor;
     std::unordered_map<uint64_t, FontCache::GlyphImage> glyphs;
-    std::unordered_map<int, std::vector<Page>> pages; // by pixel size
+    std::vector<Page> pages; // every pixel size shares them
     int pageCount = 0;
 };
 
@@ -139,11 +139,12 @@ float ScaleOf(const FaceData& f, int pixelSize)
     return stbtt_ScaleForMappingEmToPixels(&f.info, static_cast<float>(pixelSize));
 }
 
-// Where the next glyph of this size goes; a new page when the current one is full.
-FontCache::GlyphImage Pack(int pixelSize, int w, int h)
+// Where the next glyph goes; a new page when the current one is full. Every size shares the
+// pages: a page per size held a few dozen glyphs each and was mostly empty.
+FontCache::GlyphImage Pack(int w, int h)
 {
     State& s = S();
-    std::vector<Page>& pages = s.pages[pixelSize];
+    std::vector<Page>& pages = s.pages;
     const int pad = 1;
     auto fits = [&](Page& p) {
         int size = p.texture->Width();
@@ -157,12 +158,12 @@ FontCache::GlyphImage Pack(int pixelSize, int w, int h)
     };
     if (pages.empty() || !fits(pages.back()))
     {
-        int size = 256;
+        int size = 512;
         while (size < 2048 && (size < (w + 2 * pad) * 4 || size < (h + 2 * pad) * 4))
             size *= 2;
         Page p;
-        p.texture = Texture::Create(size, size, Color(1, 1, 1, 0));
-        p.texture->name = "glyphs " + std::to_string(pixelSize) + "px #" + std::to_string(pages.size());
+        p.texture = Texture::CreateMask(size, size);
+        p.texture->name = "glyphs #" + std::to_string(pages.size());
         pages.push_back(p);
         ++s.pageCount;
         fits(pages.back());
@@ -250,7 +251,7 @@ const GlyphImage& Glyph(int face, char32_t cp, int pixelSize)
     int w = x1 - x0, h = y1 - y0;
     if (w > 0 && h > 0 && !stbtt_IsGlyphEmpty(&f.info, glyph))
     {
-        g = Pack(pixelSize, w, h);
+        g = Pack(w, h);
         std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
         stbtt_MakeGlyphBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, glyph);
         int size = g.page->Width();
@@ -258,7 +259,7 @@ const GlyphImage& Glyph(int face, char32_t cp, int pixelSize)
         std::vector<uint8_t>& pixels = g.page->EditPixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                pixels[(static_cast<size_t>(py + y) * size + px + x) * 4 + 3] = bitmap[static_cast<size_t>(y) * w + x];
+                pixels[static_cast<size_t>(py + y) * size + px + x] = bitmap[static_cast<size_t>(y) * w + x];
     }
     g.x0 = x0;
     g.y0 = y0;

@@ -5,8 +5,8 @@
 //
 // The font files are read on first use and kept for the whole process, from
 // "<content>/fonts/" if present there, else from the system font folders. Glyphs are
-// rasterised on demand at the exact pixel size they are drawn at, into alpha atlases (one set
-// per pixel size) that live for the whole process.
+// rasterised on demand at the exact pixel size they are drawn at, into one-byte coverage atlases
+// (512 x 512 pages shared by every size) that live for the whole process.
 
 #include <string>
 

@@ -103,6 +103,14 @@ std::shared_ptr<Sprite> BuildBuiltIn(std::string_view name)
     if (name == "pill")
         return Make(n, Rasterise(64, 64, [](float x, float y) { return RoundedBox(x, y, 64, 64, 32) <= 0; }),
                     {31, 31, 31, 31});
+    if (name == "pillOutline")
+        return Make(n,
+                    Rasterise(64, 64,
+                              [](float x, float y) {
+                                  float d = RoundedBox(x, y, 64, 64, 32);
+                                  return d <= 0 && d >= -4;
+                              }),
+                    {31, 31, 31, 31});
     if (name == "frame")
         return Make(n, Rasterise(64, 64, [](float x, float y) { return x < 4 || y < 4 || x > 60 || y > 60; }),
                     {8, 8, 8, 8});
@@ -152,9 +160,9 @@ std::shared_ptr<Sprite> BuildBuiltIn(std::string_view name)
     return nullptr;
 }
 
-const char* const kBuiltIn[] = {"white",   "circle", "ring",     "rounded",        "roundedOutline",
-                                "pill",    "frame",  "joystick", "joystickHandle", "arrow",
-                                "chevron", "check",  "diamond",  "gradient",       "glow"};
+const char* const kBuiltIn[] = {
+    "white",    "circle",         "ring",  "rounded", "roundedOutline", "pill",    "pillOutline", "frame",
+    "joystick", "joystickHandle", "arrow", "chevron", "check",          "diamond", "gradient",    "glow"};
 
 struct Registry
 {

@@ -226,8 +226,9 @@ TEST_F(RenderTest, OverlayQuadsLandWhereTheyAreSentClippedAndBlended)
     // Half-transparent white over the red one's right part.
     list.AddQuad({30, 20, 20, 40}, Color(1, 1, 1, 0.5f));
     Graphics::SubmitOverlay(list);
-    // A glyph-atlas style texture: only its alpha counts, the colour comes from the vertices.
-    auto atlas = Texture::Create(4, 4, Color(1, 0, 0, 1));
+    // A glyph atlas: a one-byte mask; the colour comes from the vertices.
+    auto atlas = Texture::CreateMask(4, 4);
+    std::fill(atlas->EditPixels().begin(), atlas->EditPixels().end(), uint8_t{255});
     DrawList2D text;
     text.AddQuad({200, 100, 40, 40}, Color(0, 1, 1, 1), atlas, {0, 0}, {1, 1}, {}, true);
     Graphics::SubmitOverlay(text);
