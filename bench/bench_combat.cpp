@@ -32,10 +32,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kAircraft = 8;
 constexpr int kMissiles = 10;
 
-const char* const kRoutes[] = {"missions/routes/Squadron1", "missions/routes/Squadron2", "missions/routes/Intercept0",
-                               "missions/routes/DoubleTrouble0", "missions/routes/DoubleTrouble1",
-                               "missions/routes/ShadowRun0", "missions/routes/TankerLink0", "missions/routes/SpyFlight0"};
-const Vector3 kRouteAt[] = {{-900, 360, 900}, {900, 340, 600}, {0, 320, 1500}, {-400, 320, 1000},
+const char* const kRoutes[] = {"missions/routes/Squadron1",      "missions/routes/Squadron2",
+                               "missions/routes/Intercept0",     "missions/routes/DoubleTrouble0",
+                               "missions/routes/DoubleTrouble1", "missions/routes/ShadowRun0",
+                               "missions/routes/TankerLink0",    "missions/routes/SpyFlight0"};
+const Vector3 kRouteAt[] = {{-900, 360, 900}, {900, 340, 600}, {0, 320, 1500},  {-400, 320, 1000},
                             {800, 360, 1700}, {500, 270, 900}, {300, 300, 900}, {-700, 300, 600}};
 
 bool StartMission()
