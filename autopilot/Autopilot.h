@@ -157,6 +157,11 @@ private:
     float NoseFor(const Sense& s, float wantedClimbRate);
     float ClimbRateFor(const Sense& s, float wantedY) const;
     float ThrottleFor(const Sense& s, float wantedDisplaySpeed) const;
+    // The share of its engine this aircraft needs to hold a display speed in level flight, over
+    // the share the trainer needs for the same speed in its terms.
+    float LevelRatio(const Sense& s, float displaySpeed) const;
+    // The height of the origin over the ground below which the aircraft counts as on its wheels.
+    float OnWheels() const;
     // The least height to fly at now so that the ground along the track and towards `aim`
     // stays `clearance` below, climbing at the usual rate (refreshed every few steps).
     float TerrainFloor(const Sense& s, const Vector3& aim, float clearance, float alongReach = 1e9f);
@@ -176,6 +181,20 @@ private:
     float CruiseSpeed() const { return Fly(m_CruiseSpeed); }
 
     float m_SpeedScale = 1;
+    // The origin's height over the ground with the wheels on it: seen at the start, on the
+    // spawn point (a cargo plane stands on long legs).
+    float m_WheelHeight = 1.0f;
+    bool m_WheelHeightSeen = false;
+    // On the wheels on the landing runway: no going round again from a bounce.
+    bool m_Landed = false;
+    // Out along a marker's axis to come round to it.
+    bool m_Extending = false;
+    // Out past a landing's final fix to come round onto the centre line, and on which side.
+    bool m_Outbound = false;
+    float m_OutboundSide = 1;
+    float m_LastTrack = 0;
+    bool m_HaveTrack = false;
+    float m_TrackRate = 0;
     std::string m_Phase;
     uint64_t m_AircraftId = 0;
     float m_TakeOffHeading = 0;

@@ -263,7 +263,9 @@ void SceneController::StartGamePlay(const PrefabRef& aircraftTemplate)
             if (AutoCam* cam = made->GetComponentInChildren<AutoCam>(true))
                 cam->PlaceAt(spawn->position(), spawn->rotation());
     }
-    Instantiate(*aircraft, spawn ? spawn->position() : Vector3(), spawn ? spawn->rotation() : Quaternion::Identity());
+    GameObject* placed = Instantiate(*aircraft, spawn ? spawn->position() : Vector3(),
+                                     spawn ? spawn->rotation() : Quaternion::Identity());
+    AircraftSpawner::StandOnWheels(placed);
     StaticVariables::cameFromGamePlay = false;
 }
 

@@ -151,13 +151,11 @@ def route(points, start=(0, 13, -500), angle_at=()):
     return out
 
 # The aircraft each mission offers (none: every aircraft but the helicopter). The lessons are
-# the trainer's; landings need an aircraft that can stop where the mission wants it; the jet
-# is too fast for coins strung close together and rings close together, the cargo plane too
-# heavy to stay low.
+# the trainer's; the jet is too fast for the coins strung close together round the bridge;
+# the patient for the hospital may go by helicopter too.
 TRAINER = ["ZI80"]
-LIGHT = ["ZI80", "Kestrel A2", "Pelican SP"]
 NO_JET = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4"]
-NO_CARGO = ["ZI80", "Kestrel A2", "Pelican SP", "Vortex X1"]
+EVERY = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4", "Vortex X1", HELICOPTER]
 
 M = []
 # `desc` is the English text kept in content/ui/texts.json under "Mission.<name>.Description"; it
@@ -193,31 +191,31 @@ mission("UnderTheRadar", "Career", "StayLow",
         "maxMissionHeight": 100}, extra={"NoAltitudeWarn": True})
 mission("NightMail", "Career", "NightLand", "Deliver the night mail: pass the beacon and land at the north field.", 400,
         [ring([700, 120, 1800], 60), runway_zone()], timing="Night", extra={"Landing": True},
-        group="NightMail", planes=LIGHT)
+        group="NightMail")
 mission("EngineOut", "Career", "Crash", "The engine will fail after the first ring: get down at the north field.", 450,
-        [ring([600, 120, 1700], 40), runway_zone()], extra={"Landing": True}, planes=LIGHT)
+        [ring([600, 120, 1700], 40), runway_zone()], extra={"Landing": True})
 mission("CoinTrail", "Career", "BonusCoins", "Collect the six coins along the valley and over the lake.", 200,
         [coin([0, 45, 300]), coin([0, 50, 700]), coin([0, 75, 1050]), coin([-80, 50, 1350]), coin([60, 45, 1550]),
-         coin([-150, 45, 1680])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
+         coin([-150, 45, 1680])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
 
 # Cargo: parcels to the north field's cargo apron.
 mission("ShortHop", "Cargo", "FirstLanding",
         "Hop the parcel round the north field's circuit with the engine throttled back and park it on the cargo apron.",
         250, [ring([B[0], 60, 150], 0), parking_zone()], spawn=B_SPAWN, extra={"Landing": True},
-        group="ShortHop", planes=TRAINER)
+        group="ShortHop")
 mission("Delivery", "Cargo", "Checkpoints", "Pass the rings over the ridge and park on the north field's cargo apron.",
-        300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery", planes=TRAINER)
+        300, route([[0, 70, 700], [600, 150, 1500]]) + [parking_zone()], group="Delivery")
 
 # Rescue: searching low, getting down with a failing engine, carrying a patient.
 mission("LowPass", "Rescue", "StayLow",
         "Search the lake for the missing boat: keep below 80 m over the water and pass the marker rings.", 300,
         route([[0, 40, 600], [-200, 30, 1400], [150, 30, 1700]]), quest={"type": "StealthCheckpointQuest",
-        "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass", planes=NO_CARGO)
+        "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass")
 mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: fly the circuit and land on the runway.", 350,
-        [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True}, planes=LIGHT)
+        [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True})
 mission("Medevac", "Rescue", "FirstLanding",
         "A patient for the north field's hospital: cross the ridge with a throttled-back engine and land.", 400,
-        [ring([650, 180, 1250], 45), runway_zone()], extra={"Landing": True}, planes=["ZI80", "Kestrel A2"])
+        [ring([650, 180, 1250], 45), runway_zone()], extra={"Landing": True}, planes=EVERY)
 
 # Free flight: play.
 mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bridge: collect them all.", 150,
@@ -225,10 +223,9 @@ mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bri
          coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
 mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three of the four rings, in any order.", 150,
         [ring([0, 60, 700], 0), ring([-150, 60, 1400], 330), ring([150, 60, 1400], 30), ring([0, 70, 1800], 0)],
-        required=3, planes=NO_JET)
+        required=3)
 mission("NightCircuit", "FreeFlight", "NightLand", "A night circuit: the beacon, then the north field's lights.", 250,
-        [ring([B[0], 100, 1800], 0), runway_zone()], spawn=B_SPAWN, timing="Night", extra={"Landing": True},
-        planes=LIGHT)
+        [ring([B[0], 100, 1800], 0), runway_zone()], spawn=B_SPAWN, timing="Night", extra={"Landing": True})
 mission("AerobaticGates", "FreeFlight", "Checkpoints", "Tilted gates: match each gate's bank as you pass.", 300,
         route([[0, 70, 800], [0, 70, 1500], [0, 115, 2300]], angle_at=(0, 1, 2)))
 
@@ -279,6 +276,20 @@ def crop_field(p):
 def fire_at(p):
     return {"marker": OBJ["fire"], "pos": list(p), "yaw": 0, "interactable": ("ConstantDrop", OBJ["water"])}
 
+# The films of the drop runs: a camera beside the target, switched on while the aircraft is
+# held over it (the objective's CheckPointAnim and DropCam).
+FILMS = {}
+def film(mission_name, i, target, offset=(-95, 45, -80)):
+    cam = [target[0] + offset[0], target[1] + offset[1], target[2] + offset[2]]
+    d = [target[0] - cam[0], target[1] + 12 - cam[1], target[2] - cam[2]]
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    down = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    FILMS.setdefault(mission_name, []).append(
+        {"name": "Film%d" % i, "active": False, "position": cam, "rotation": [down, yaw, 0], "components": [
+            {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 6000, "depth": 1}]})
+    path = "MissionObjects/%s/Film%d" % (mission_name, i)
+    return {"CheckPointAnim": path, "DropCam": path}
+
 def ai_route(mission_name, i, kind, waypoints, interactable=None):
     name = "%s%d" % (mission_name, i)
     mob.route(name, kind, waypoints)
@@ -313,16 +324,23 @@ mission("CropDuster", "Cargo", "MultipleCheckpoints",
         planes=["ZI80", "Kestrel A2"])
 mission("DropRun", "Cargo", "Checkpoints",
         "A filmed drop: fly into the drop zone over the marked field and let the crate go on the run-in.", 550,
-        [drop_target((-620, 28.9, 820), run=True)], planes=CARGO)
+        [dict(drop_target((-620, 28.9, 820), run=True), objective=film("DropRun", 0, (-620, 28.9, 820), (-70, 30, -60)))],
+        planes=CARGO, group="DropRun")
 
 # Rescue: fires on the western hills put out with water, a pick-up from the lake, a drop to the
 # stranded climbers and an escorted air ambulance.
+# The height of the ground under each fire, for its film camera (the fire itself is put on the
+# ground when it is made, PlaceOnGround).
+FIRE_GROUND = {(-1400, 600): 50, (-1300, 900): 56, (-1550, 800): 77, (-1250, 1100): 61, (-1600, 300): 99}
 def fire_mission(name, desc, reward, points, planes):
     fires = []
-    for x, z in points:
-        fires.append(fire_at((x, 60, z)))  # put on the hillside when made (PlaceOnGround)
+    for i, (x, z) in enumerate(points):
+        f = fire_at((x, 60, z))
+        f["objective"] = film(name, i, (x, FIRE_GROUND[(x, z)], z))
+        fires.append(f)
     mission(name, "Rescue", "FireRescue", desc, reward, fires,
-            extra={"MultipleOnceDrops": True, "HasConstantDrop": True, "NeedCheckpointsCounter": True}, planes=planes)
+            extra={"MultipleOnceDrops": True, "HasConstantDrop": True, "NeedCheckpointsCounter": True}, planes=planes,
+            group=name)
 
 # The lake reaches south into the valley, so a seaplane can come down on it from the south field's side.
 terrain['flatZones'].append({"center": [0, -14, 1150], "size": [480, 900], "yaw": 0, "blend": 200})
@@ -447,6 +465,8 @@ groups = {
                      "endSize": 9, "startColor": "#ff5a3a", "endColor": "#ff5a3a00", "shape": "cone", "angle": 6,
                      "simulationSpace": "world"}]}],
 }
+for k, v in FILMS.items():
+    groups.setdefault(k, []).extend(v)
 missions_root = {"name": "Missions", "children": []}
 manager_refs, waypoints = [], []
 levels = {m: [] for m in ("Tutorial", "Cargo", "Career", "Rescue", "FreeFlight")}
@@ -477,6 +497,7 @@ for m in M:
                            "CheckPointObject": o['marker']})
         if 'interactable' in o:
             objectives[-1]["InteractableObjectType"], objectives[-1]["InteractableObject"] = o['interactable']
+        objectives[-1].update(o.get('objective', {}))
     lights = []
     if m['timing'] == 'Night':
         lights = ["NorthRunwayLights", "SouthRunwayLights"]

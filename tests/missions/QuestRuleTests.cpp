@@ -224,31 +224,42 @@ TEST_F(QuestRules, TheAnyOrderKindsCountEveryReportAndCoinsPayAtOnce)
     }
 }
 
-TEST_F(QuestRules, ALandingQuestFliesTheWholeFlightOnItsLandingPower)
+TEST_F(QuestRules, ALandingQuestFliesTheWholeFlightOnAShareOfTheAircraftsOwnPower)
 {
-    Mission* m = AddMission("Approach", MT::FirstLanding, 3, 3);
-    auto* quest = dynamic_cast<LandingQuest*>(Begin(m));
-    ASSERT_NE(quest, nullptr);
-    GameObject* plane = GameObject::Create("Plane");
-    plane->AddComponent<Rigidbody>()->SetUseGravity(false);
-    auto* ac = plane->AddComponent<AeroplaneController>();
-    ac->m_MaxEnginePower = 40;
-    // The gameplay controller hears of the aircraft first and hands its power to the game speed.
-    GameSpeedScaler* speed = GameObject::Create("Speed")->AddComponent<GameSpeedScaler>();
-    speed->SetReferences(ac, nullptr, nullptr, ac->m_MaxEnginePower);
-    for (int i = 0; i < 3; ++i)
-        Marker(i)->SetActive(false);
-    quest->OnPlaneInstantiated(ac);
-    EXPECT_FLOAT_EQ(ac->m_MaxEnginePower, 25);
-    EXPECT_EQ(Working()->CurrentAmount, 2) << "the landing spot, the last objective, is the current one";
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Marker(i)->activeSelf()) << "marker " << i;
-    speed->SetToNormal(); // as every wheel contact does
-    EXPECT_FLOAT_EQ(ac->m_MaxEnginePower, 25) << "normal speed keeps the landing power";
-    Report(Marker(0));
-    EXPECT_EQ(Working()->CurrentAmount, 2) << "earlier markers are guidance only";
-    Report(Marker(2));
-    EXPECT_TRUE(Working()->IsCompleted);
+    // A share, not one figure for all: the trainer's throttled-back power would leave a heavy
+    // aircraft unable to hold its height, and a light one racing.
+    struct Case
+    {
+        float fullPower, landingPower;
+    };
+    for (Case c : {Case{40, 30}, Case{50, 37.5f}, Case{88, 66}})
+    {
+        SCOPED_TRACE(c.fullPower);
+        NewScene();
+        Mission* m = AddMission("Approach", MT::FirstLanding, 3, 3);
+        auto* quest = dynamic_cast<LandingQuest*>(Begin(m));
+        ASSERT_NE(quest, nullptr);
+        GameObject* plane = GameObject::Create("Plane");
+        plane->AddComponent<Rigidbody>()->SetUseGravity(false);
+        auto* ac = plane->AddComponent<AeroplaneController>();
+        ac->m_MaxEnginePower = c.fullPower;
+        // The gameplay controller hears of the aircraft first and hands its power to the game speed.
+        GameSpeedScaler* speed = GameObject::Create("Speed")->AddComponent<GameSpeedScaler>();
+        speed->SetReferences(ac, nullptr, nullptr, ac->m_MaxEnginePower);
+        for (int i = 0; i < 3; ++i)
+            Marker(i)->SetActive(false);
+        quest->OnPlaneInstantiated(ac);
+        EXPECT_FLOAT_EQ(ac->m_MaxEnginePower, c.landingPower);
+        EXPECT_EQ(Working()->CurrentAmount, 2) << "the landing spot, the last objective, is the current one";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(Marker(i)->activeSelf()) << "marker " << i;
+        speed->SetToNormal(); // as every wheel contact does
+        EXPECT_FLOAT_EQ(ac->m_MaxEnginePower, c.landingPower) << "normal speed keeps the landing power";
+        Report(Marker(0));
+        EXPECT_EQ(Working()->CurrentAmount, 2) << "earlier markers are guidance only";
+        Report(Marker(2));
+        EXPECT_TRUE(Working()->IsCompleted);
+    }
 }
 
 TEST_F(QuestRules, TheFirstTaskOfACrashMissionFailsTheEngine)

@@ -1,7 +1,7 @@
-// Every aircraft of the catalogue on the airfield: each fixed-wing one takes off at full
-// throttle without crashing, and they differ the way their table says; the helicopter lifts
-// off with its engine-force slider and stays down without it; a scenario naming an aircraft
-// that does not exist, or one the mission does not offer, is refused with a message.
+// Every aircraft of the catalogue on the airfield: each stands on its wheels where it is
+// placed, each fixed-wing one takes off at full throttle without crashing, and they differ the way their table says;
+// the helicopter lifts off with its engine-force slider and stays down without it; a scenario naming an aircraft that
+// does not exist, or one the mission does not offer, is refused with a message.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -80,6 +80,21 @@ TEST_F(AircraftScenarios, EveryFixedWingAircraftTakesOffAtFullThrottleAndTheyDif
         {
             EXPECT_GT(flown["Vortex X1"].speed, 1.3f * o.speed) << name;
         }
+}
+
+TEST_F(AircraftScenarios, EveryAircraftStandsOnItsWheelsWhereItIsPlaced)
+{
+    // The spawn point is one height for every aircraft, set for the trainer: an aircraft on
+    // longer legs is raised until its wheels feel the runway, rather than left on its belly.
+    for (const PlaneCatalogue::Plane& p : Catalogue())
+    {
+        SCOPED_TRACE(p.key);
+        ScenarioResult r = Fly(R"({"scene": "airfield", "aircraft": ")" + p.key + R"(", "duration": 3})");
+        ASSERT_EQ(r.error, "");
+        EXPECT_TRUE(r.outcome.wheelsGrounded);
+        EXPECT_FALSE(r.outcome.planeCrashed);
+        EXPECT_LT(r.outcome.velocity.Magnitude(), 0.5f) << "it stands still";
+    }
 }
 
 TEST_F(AircraftScenarios, TheReadmesFirstScenarioTakesEveryFixedWingAircraftOffWithoutACrash)
