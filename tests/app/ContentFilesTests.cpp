@@ -274,7 +274,9 @@ TEST(ContentFiles, AFileChangedSinceTheLastGoodCheckIsCheckedAgain)
                             " --content-dir " + (dir / "content").string());
         EXPECT_EQ(r.status, step.status) << r.output;
         if (step.status != 0)
+        {
             EXPECT_NE(r.output.find("aircraft/Kestrel A2.json: "), std::string::npos) << r.output;
+        }
         EXPECT_TRUE(fs::exists(dir / "data" / "content-checked"));
     }
 }
