@@ -66,12 +66,9 @@ std::string MissionsManager::ConvertToDictionary()
             continue;
         if (!missionsDictionary.emplace(m->name, r).second && problem.empty())
             problem = "two missions are named \"" + m->name + "\"; mission names must be unique";
-        if (!m_ContentChecked && m_ContentProblem.empty())
-            m_ContentProblem = CheckMissionContent(*m);
+        if (problem.empty())
+            problem = CheckMissionContent(*m);
     }
-    m_ContentChecked = true;
-    if (problem.empty())
-        problem = m_ContentProblem;
     if (!problem.empty())
         Debug::LogError("MissionsManager: " + problem);
     return problem;
