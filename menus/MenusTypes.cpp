@@ -6,6 +6,7 @@
 #include "menus/GD_Loading.h"
 #include "menus/LevelSelectionController.h"
 #include "menus/MenuHooks.h"
+#include "menus/MenuRewards.h"
 #include "menus/ModesController.h"
 #include "menus/PlaneCatalogue.h"
 #include "menus/PlaneSelection.h"
@@ -49,5 +50,6 @@ void RegisterMenusTypes()
     UiMethods::Register<ScenesManagementScript>("ResetScene", &ScenesManagementScript::ResetScene);
     UiMethods::Register<LevelReset>("ResetScene", &LevelReset::ResetScene);
     InstallMenuHooks();
+    InstallMenuRewards();
 }
 } // namespace sky
