@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/RewardedAdsController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,14 @@
 
 namespace sky
 {
+namespace
+{
+// The boosters' reward purposes, in the row's order.
+constexpr RewardAdType kPurposes[] = {
+    RewardAdType::SpeedBooster,    RewardAdType::WingSmoke,      RewardAdType::Shield,     RewardAdType::BarrelRoll,
+    RewardAdType::KnifeEdgeFlight, RewardAdType::PugachevsCobra, RewardAdType::LoopTheLoop};
+} // namespace
+
 void BoostersController::Visit(FieldVisitor& v)
 {
     SKY_FIELD(v, BoosterPrefs);
@@ -57,13 +66,10 @@ std::array<Booster*, 7> BoostersController::All() const
 
 RewardAdType BoostersController::PurposeOf(const Booster* b) const
 {
-    static constexpr RewardAdType kOrder[] = {
-        RewardAdType::SpeedBooster,    RewardAdType::WingSmoke,      RewardAdType::Shield,     RewardAdType::BarrelRoll,
-        RewardAdType::KnifeEdgeFlight, RewardAdType::PugachevsCobra, RewardAdType::LoopTheLoop};
     std::array<Booster*, 7> all = All();
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i] && all[i] == b)
-            return kOrder[i];
+            return kPurposes[i];
     return RewardAdType::CashReward;
 }
 
@@ -294,15 +300,20 @@ void BoostersController::AwardBooster(RewardAdType purpose)
     if (!Aircraft() || isBoosterActive || !Available(booster))
     {
         // Granted while it cannot run: the player keeps the whole reward for later.
-        BoosterPrefs::CreditBoostersCount(booster);
-        SetAvailableBoostersTxts();
-        SetBoostersBtns();
+        CreditBooster(booster);
         return;
     }
     CreditandDebitBooster(booster);
     StaticVariables::rewardAdType = purpose;
     SetUIToActivatedBooster();
     Begin(booster);
+}
+
+void BoostersController::CreditBooster(Booster* booster)
+{
+    BoosterPrefs::CreditBoostersCount(booster);
+    SetAvailableBoostersTxts();
+    SetBoostersBtns();
 }
 
 void BoostersController::WatchBoosterVideo(int purpose)
@@ -313,8 +324,27 @@ void BoostersController::WatchBoosterVideo(int purpose)
         Debug::LogWarning("boosters: no booster for reward purpose " + std::to_string(purpose));
         return;
     }
-    Debug::Log(std::string("boosters: no reward video service yet: ") + NameOf(p) + " granted without a video");
-    AwardBooster(p);
+    RewardedAdsController::Get()->ShowRewardedAd(p);
+}
+
+void BoostersController::InstallRewardOwners()
+{
+    for (RewardAdType purpose : kPurposes)
+        RewardedAdsController::SetOwner(purpose,
+                                        {nullptr, [purpose](const RewardClaim& claim) {
+                                             BoostersController* bc = Existing();
+                                             Booster* booster = bc ? bc->BoosterFor(purpose) : nullptr;
+                                             if (!booster)
+                                             {
+                                                 Debug::LogWarning(std::string("boosters: no booster row for the ") +
+                                                                   NameOf(purpose) + " reward; it is dropped");
+                                                 return;
+                                             }
+                                             if (claim.resumed)
+                                                 bc->CreditBooster(booster);
+                                             else
+                                                 bc->AwardBooster(purpose);
+                                         }});
 }
 
 void BoostersController::Begin(Booster* booster)

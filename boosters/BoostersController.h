@@ -58,9 +58,12 @@ public:
     void Award_PugachevsCobra() { AwardBooster(RewardAdType::PugachevsCobra); }
     void Award_LoopTheLoop() { AwardBooster(RewardAdType::LoopTheLoop); }
     // A video button: asks for the reward video of the booster's purpose (RewardAdType as an
-    // int). Until there is an ad service the request grants nothing, so the reward is granted
-    // here and the log says so.
+    // int); its reward (the Award_ operation of the booster) comes when the video is watched.
     void WatchBoosterVideo(int purpose);
+    // Makes the booster row the owner of the seven booster rewards (from the folder's type
+    // registration). A reward granted at a later start, or while no booster can run, only
+    // credits the count.
+    static void InstallRewardOwners();
 
     // Ends everything: every running effect of the aircraft, game speed back to 1, the row
     // back to idle, sounds muted.
@@ -101,6 +104,7 @@ public:
 private:
     void UseBooster(Booster* booster);
     void AwardBooster(RewardAdType purpose);
+    void CreditBooster(Booster* booster);
     void Begin(Booster* booster);
     Routine EndRoutine(Ref<Booster> booster);
     void Activate(AeroplaneController* ac, Booster* booster);

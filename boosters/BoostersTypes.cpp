@@ -35,5 +35,6 @@ void RegisterBoostersTypes()
     ComponentTypes::Register<ModelAnimator>();
     ComponentTypes::Register<WingSmokeControl>();
     InstallBoosterHooks();
+    BoostersController::InstallRewardOwners();
 }
 } // namespace sky

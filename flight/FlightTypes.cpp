@@ -55,6 +55,7 @@ void RegisterFlightTypes()
     ComponentTypes::Register<AeroplaneAudio>();
     ComponentTypes::Register<FuelController>();
     ComponentTypes::Register<FuelTriggerControl>();
+    FuelController::InstallRewardOwner();
     ComponentTypes::Register<GameController>();
     ComponentTypes::Register<GameSpeedScaler>();
     ComponentTypes::Register<ControlsController>();

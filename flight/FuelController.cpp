@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ads/DirectAdsClient.h"
+#include "ads/RewardedAdsController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -209,17 +211,34 @@ void FuelController::WatchVidPressed()
 {
     if (!isEmpty || FilledByWatchVid || isFilling)
         return;
-    Debug::Log("fuel: no reward video service yet: the refill is granted without a video");
-    Award_FreeFuelFilling();
+    // The refill comes with the video's reward (Award_FreeFuelFilling, through the owner below).
+    RewardedAdsController::Get()->ShowRewardedAd(RewardAdType::FillFuel);
 }
 
 void FuelController::NoThanksPressed()
 {
-    Debug::Log("ads: interstitial asked for (FuelDeclined)");
+    if (DirectAdsClient* ads = DirectAdsClient::Existing())
+        ads->ShowInterstitial();
+    else
+        Debug::Log("fuel: the refill declined: no ad client in this run for the interstitial");
     // Declining leaves the aircraft held: the mission is over, failed.
     if (MissionRules* missions = MissionRules::Existing())
         if (Behaviour* working = missions->WorkingMission())
             missions->FailMission(working);
+}
+
+void FuelController::InstallRewardOwner()
+{
+    RewardedAdsController::SetOwner(RewardAdType::FillFuel,
+                                    {nullptr, [](const RewardClaim& claim) {
+                                         FuelController* fuel = Existing();
+                                         if (claim.resumed || !fuel || !fuel->isEmpty || fuel->isFilling)
+                                         {
+                                             Debug::Log("fuel: a refill reward with no empty tank to fill is dropped");
+                                             return;
+                                         }
+                                         fuel->Award_FreeFuelFilling();
+                                     }});
 }
 
 void FuelController::Award_FreeFuelFilling() { StartCoroutine("AwardFreeFuel", AwardFreeFuel()); }

@@ -77,11 +77,15 @@ public:
     // The reward of a watched "FillFuel" video.
     void Award_FreeFuelFilling();
     void Trigger_FuelFilling();
-    // The offer's video button: asks for the reward video. Until there is an ad service the
-    // request grants nothing, so the refill is granted here and the log says so.
+    // The offer's video button: asks for a "FillFuel" reward video; the refill starts when the
+    // video's reward is granted.
     void WatchVidPressed();
-    // The offer's decline button.
+    // The offer's decline button: an interstitial, and the held flight ends as a failure.
     void NoThanksPressed();
+    // Makes the tank the owner of the "FillFuel" reward (from the folder's type registration). A
+    // reward that finds no empty tank (granted at a later start, or after the flight ended) is
+    // dropped with a log line.
+    static void InstallRewardOwner();
     void ResumeGame();
 
     // The gauge's text for a fuel value: rounded up, then "%" ("38%" for 37.2).

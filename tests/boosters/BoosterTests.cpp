@@ -1,5 +1,6 @@
 // The booster row: stored counts, spending and rewards, the running booster's real-time
 // duration and panel, the shield's saved crash and the reset of everything.
+#include "ads/RewardedAdsController.h"
 #include "boosters/BoostersController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -242,12 +243,30 @@ TEST_F(Boosters, TheLastOneLeavesTheVideoButtonAndAVideoGrantsTheRewardAndStarts
     EXPECT_TRUE(Shown(bc->BarrelRoll->Booster_Ad_Btn));
     EXPECT_FALSE(Shown(bc->BarrelRoll->Booster_Btn));
 
-    LogCapture log(true);
+    RewardedAdsController::ClearRequests();
     bc->WatchBoosterVideo(static_cast<int>(RewardAdType::BarrelRoll));
-    EXPECT_TRUE(log.Contains("granted without a video"));
+    ASSERT_EQ(RewardedAdsController::Requests().size(), 1u);
+    EXPECT_EQ(RewardedAdsController::Requests()[0], RewardAdType::BarrelRoll);
+    EXPECT_EQ(Saved(bc->BarrelRoll.Get()), 0) << "nothing before the video is watched";
+    Data_QK::RewardedAdWatched();
+    Frames(0.15f);
     EXPECT_EQ(Saved(bc->BarrelRoll.Get()), 2) << "reward 3, one used at once";
     EXPECT_STREQ(bc->ActiveBoosterName(), "BarrelRoll");
     EXPECT_EQ(StaticVariables::rewardAdType, RewardAdType::BarrelRoll);
+}
+
+TEST_F(Boosters, ARewardEarnedBeforeTheGameLastStoppedOnlyCreditsTheCount)
+{
+    Build();
+    const RewardOwner* owner = RewardedAdsController::OwnerOf(RewardAdType::KnifeEdgeFlight);
+    ASSERT_NE(owner, nullptr);
+    const int before = Saved(bc->KnifeEdgeFlight.Get());
+    RewardClaim claim;
+    claim.type = RewardAdType::KnifeEdgeFlight;
+    claim.resumed = true;
+    owner->grant(claim);
+    EXPECT_EQ(Saved(bc->KnifeEdgeFlight.Get()), before + 3);
+    EXPECT_FALSE(BoostersController::isBoosterActive) << "no manoeuvre starts from a reward of an earlier launch";
 }
 
 TEST_F(Boosters, TheShieldSavesACrashWhileItRuns)

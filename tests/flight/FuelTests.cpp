@@ -1,4 +1,5 @@
 // The fuel: when it burns, the gauge, the one-time warning, the empty tank and the refill.
+#include "ads/RewardedAdsController.h"
 #include "boosters/BoostersController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -173,8 +174,17 @@ TEST_F(Fuel, TheRefillFillsTheTankOverTheFillTimeAndFlightResumes)
     ac->ThrottleInput = 0.5f;
     Seconds(1);
     ASSERT_TRUE(fuel->isEmpty);
+    RewardedAdsController::ClearRequests();
     fuel->WatchVidPressed();
-    EXPECT_TRUE(log.Contains("refill is granted without a video"));
+    ASSERT_EQ(RewardedAdsController::Requests().size(), 1u);
+    EXPECT_EQ(RewardedAdsController::Requests()[0], RewardAdType::FillFuel);
+    Seconds(1);
+    EXPECT_TRUE(ask->activeSelf()) << "nothing is refilled before the video is watched";
+    EXPECT_EQ(fuel->currentFuelValue, 0);
+    // The ad manager's report that the video was watched; the reward is granted 0.1 s later.
+    Data_QK::RewardedAdWatched();
+    Seconds(0.1f);
+    EXPECT_TRUE(log.Contains("rewards: granted FillFuel"));
     EXPECT_FALSE(ask->activeSelf());
     EXPECT_TRUE(filling->activeSelf());
     // 0.25 s to the refill, 1 s before it starts, then fuelFilltime (2 s) to full.
@@ -193,6 +203,19 @@ TEST_F(Fuel, TheRefillFillsTheTankOverTheFillTimeAndFlightResumes)
     EXPECT_FALSE(fuelScreen->activeSelf());
     EXPECT_FALSE(warning->activeSelf());
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(Fuel, ARefillRewardWithNoEmptyTankIsDropped)
+{
+    LogCapture log(true);
+    const RewardOwner* owner = RewardedAdsController::OwnerOf(RewardAdType::FillFuel);
+    ASSERT_NE(owner, nullptr);
+    fuel->SetFuelValueTo(40);
+    owner->grant(RewardClaim{RewardAdType::FillFuel, "", 0, false});
+    Seconds(3);
+    EXPECT_FALSE(fuel->isFilling);
+    EXPECT_FLOAT_EQ(fuel->currentFuelValue, 40);
+    EXPECT_TRUE(log.Contains("no empty tank"));
 }
 
 TEST_F(Fuel, TheWarningShowsOncePerFlightEvenAfterARefill)
