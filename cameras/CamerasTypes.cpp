@@ -2,10 +2,13 @@
 
 #include "cameras/AlternateCam.h"
 #include "cameras/AutoCam.h"
+#include "cameras/CamRotate.h"
 #include "cameras/CameraDragSurface.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "cameras/CameraNoiseNew.h"
+#include "cameras/CameraOrbit.h"
 #include "cameras/FollowTargetCamera.h"
+#include "cameras/HandHeldCam.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
 #include "flight/CameraConfig.h"
@@ -24,5 +27,10 @@ void RegisterCamerasTypes()
     ComponentTypes::Register<CameraNoise>();
     ComponentTypes::Register<CameraNoiseNew>();
     ComponentTypes::Register<FollowTargetCamera>();
+    // The showroom's cameras.
+    ComponentTypes::Register<HandHeldCam>();
+    ComponentTypes::Register<SimpleUIDrag>();
+    ComponentTypes::Register<CamRotate>();
+    ComponentTypes::Register<CameraOrbit>();
 }
 } // namespace sky
