@@ -47,8 +47,17 @@ void MainMenuLiveController::OnEnable()
 void MainMenuLiveController::OnDisable()
 {
     CancelInvoke("InstantiateStaticPlane");
+    RemoveModel();
+}
+
+void MainMenuLiveController::RemoveModel()
+{
+    // Hidden at once: it is destroyed only at the frame's end, after this frame is drawn.
     if (GameObject* g = m_CurrentMainMenuPlaneObject.Get())
+    {
+        g->SetActive(false);
         World::Destroy(g);
+    }
     m_CurrentMainMenuPlaneObject.Reset();
     m_Shown.clear();
 }
@@ -93,10 +102,7 @@ void MainMenuLiveController::InstantiateStaticPlane()
     if (c->m_Planes.empty())
         return;
     const PlaneCatalogue::Plane& plane = c->m_Planes[static_cast<size_t>(index)];
-    if (GameObject* g = m_CurrentMainMenuPlaneObject.Get())
-        World::Destroy(g);
-    m_CurrentMainMenuPlaneObject.Reset();
-    m_Shown.clear();
+    RemoveModel();
     GameObject* anchor = m_StaticPlaneObjectParent.Get();
     std::shared_ptr<Prefab> model = Resources::Load("StaticPlanes/" + plane.key);
     if (!anchor || !model)

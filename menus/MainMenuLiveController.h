@@ -46,6 +46,7 @@ public:
 
 private:
     int ChooseIndex();
+    void RemoveModel();
     std::string m_Shown;
 };
 } // namespace sky

@@ -158,8 +158,12 @@ void PlaneSelection::ShowModel(const PlaneCatalogue::Plane& plane)
 
 void PlaneSelection::ClearModel()
 {
+    // Hidden at once: it is destroyed only at the frame's end, after this frame is drawn.
     if (GameObject* model = m_CurrentPlaneObject.Get())
+    {
+        model->SetActive(false);
         World::Destroy(model);
+    }
     m_CurrentPlaneObject.Reset();
 }
 
