@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "app/Scenario.h"
 #include "app/StartupClock.h"
 #include "engine/audio/Audio.h"
@@ -185,6 +186,9 @@ Status ValidateContent(const std::string& startScene, const Scenario& scenario)
     auto names = Content::SceneNames();
     if (startScene != kMissionScene && std::find(names.begin(), names.end(), kMissionScene) != names.end())
         scenes.push_back(kMissionScene);
+    // The start-up scene carries the services every plain start runs (adverts, analytics).
+    if (startScene != kDefaultScene && std::find(names.begin(), names.end(), kDefaultScene) != names.end())
+        scenes.push_back(kDefaultScene);
     std::vector<std::string> templates;
     if (!scenario.source.empty())
         templates.push_back("aircraft/" + scenario.aircraft);
@@ -417,6 +421,9 @@ int RunGame(const Options& o)
             if (paused)
                 if (PauseMenuController* pause = PauseMenuController::Existing())
                     pause->PauseForFocusLoss();
+            // Back from elsewhere is the app-open advert's moment.
+            if (AdsManager* ads = AdsManager::Instance())
+                ads->OnApplicationPause(paused);
         });
 }
 } // namespace sky

@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "audio/AudioHelpers.h"
 #include "autopilot/AutopilotTypes.h"
 #include "boosters/BoostersTypes.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes()
     RegisterMissionsTypes();
     RegisterMenusTypes();
     RegisterTutorialsTypes();
+    RegisterAnalyticsTypes();
     RegisterAdsTypes();
     RegisterProgressTypes();
     RegisterAutopilotTypes();

@@ -11,5 +11,9 @@ foreach(_f ${SKYWARD_GAME_FOLDERS})
   set(_below game_${_f})
 endforeach()
 
+# The outside services' local stand-ins read and write JSON (the remote settings, the analytics file).
+target_link_libraries(game_analytics PRIVATE nlohmann_json::nlohmann_json)
+target_link_libraries(game_ads PRIVATE nlohmann_json::nlohmann_json)
+
 add_library(skyward_game INTERFACE)
 target_link_libraries(skyward_game INTERFACE game_autopilot)

@@ -70,13 +70,17 @@ void AeroplaneAiControl::FixedUpdate()
     Vector3 aim = target->position() + self->right() * wander;
 
     // Over the hills: no lower than the clearance above the ground under the aim point, under
-    // the aircraft, or on its track a few seconds ahead.
+    // the aircraft, and a few seconds ahead both along its track and towards the aim point
+    // (the way it is turning).
     Rigidbody* rb = ac->GetRigidbody();
     Vector3 velocity = rb ? rb->velocity() : self->forward() * ac->ForwardSpeed;
     Vector3 pos = self->position();
+    Vector3 towards = aim - pos;
+    towards.y = 0;
+    towards = towards.Normalized() * Vector3(velocity.x, 0, velocity.z).Magnitude();
     float floor = std::max(GroundAt(aim), GroundAt(pos));
     for (float t = 0.5f; t <= m_GroundLookAhead; t += 0.5f * m_GroundLookAhead / 3)
-        floor = std::max(floor, GroundAt(pos + velocity * t) - 4 * t);
+        floor = std::max({floor, GroundAt(pos + velocity * t), GroundAt(pos + towards * t)});
     aim.y = std::max(aim.y, floor + m_GroundClearance);
     m_Aim = aim;
 

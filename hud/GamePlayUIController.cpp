@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "ads/AdOnNoTouch.h"
 #include "ads/AdPlacements.h"
+#include "ads/AdsManager.h"
 #include "ads/RewardedAdsController.h"
+#include "analytics/AnalyticsCall.h"
 #include "audio/MusicController.h"
 #include "audio/SoundsController.h"
 #include "engine/audio/AudioListener.h"
@@ -38,6 +41,7 @@
 #include "missions/Mission.h"
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
+#include "progress/AchievementController.h"
 #include "progress/PersistenGameData.h"
 #include "progress/StaticVariables.h"
 
@@ -340,6 +344,8 @@ void GamePlayUIController::OnNewMissionStarted(Mission* mission)
     SetText(m_Instructions, Texts::Get(mission->Description));
     if (GameUIManager* ui = GameUIManager::Existing())
         ui->SetNativeAdObjectState(false);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->ShowBanner();
     SetActiveIf(m_GameDragCanvas, true);
     SetActiveIf(m_InGameUI, true);
     UpdateCheckpointsCounter(mission, mission->CurrentAmount, mission->RequiredAmount);
@@ -456,6 +462,10 @@ int GamePlayUIController::AchievementIndexForLevel(int levelID)
 Routine GamePlayUIController::MissionEndProcess(bool win)
 {
     m_EndStarted = true;
+    if (AnalyticsCall* analytics = AnalyticsCall::Existing())
+        analytics->ProgressionEvent(win ? Enums::ProgressionType::Complete : Enums::ProgressionType::Fail);
+    if (AdOnNoTouch* idle = AdOnNoTouch::Existing())
+        idle->ResetTouchTimer();
     Physics::SetGravity(kGravity);
     if (ControlsController* cc = ControlsController::Existing())
         cc->TurnOffControlsForGameEnd();
@@ -491,12 +501,11 @@ Routine GamePlayUIController::MissionEndProcess(bool win)
             parent->gameObject()->SetActive(true);
     if (win)
     {
-        // The achievements of the rank work are not in the game yet; the level that would
-        // unlock one is logged so the mapping is visible.
         MissionsManager* mm = MissionsManager::Existing();
         Mission* m = mm ? mm->GetCurrentMission() : nullptr;
+        AchievementController::MakeAchievementPrefs(AchievementController::kCount);
         if (int a = m ? AchievementIndexForLevel(m->levelID) : -1; a >= 0)
-            Debug::Log("result: level " + std::to_string(m->levelID) + " earns achievement " + std::to_string(a));
+            AchievementController::UnlockAchievementNo(a);
         StartCoroutine("RankBarAnimation", RankBarAnimation());
     }
     SetActiveIf(m_CutSceneBorder, false);
@@ -635,6 +644,8 @@ void GamePlayUIController::RestartMission()
 {
     LeaveResult();
     StaticVariables::RestartedFromGamePlay = true;
+    if (AdOnNoTouch* idle = AdOnNoTouch::Existing())
+        idle->ResetTouchTimer();
     AudioListener::SetVolume(0);
     Physics::SetGravity(kGravity);
     RunwayLightsOff();

@@ -9,6 +9,7 @@
 #include "hud/GamePlayUIController.h"
 #include "hud/GameUIManager.h"
 #include "hud/HudHooks.h"
+#include "hud/HudServices.h"
 #include "hud/NumberCounter.h"
 #include "hud/PauseMenuController.h"
 #include "hud/TimedHide.h"
@@ -26,6 +27,7 @@ void RegisterHudTypes()
     ComponentTypes::Register<GameUIManager>();
     ComponentTypes::Register<PauseMenuController>();
     ComponentTypes::Register<TimedHide>();
+    InstallHudServices();
 
     // What the HUD's and the pause panel's buttons call (content names them in onClick).
     UiMethods::Register<GamePlayUIController>("RestartMission", &GamePlayUIController::RestartMission);

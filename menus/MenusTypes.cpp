@@ -8,6 +8,7 @@
 #include "menus/LevelSelectionController.h"
 #include "menus/MainMenuLiveController.h"
 #include "menus/MenuHooks.h"
+#include "menus/MenuRewards.h"
 #include "menus/ModesController.h"
 #include "menus/PlaneCatalogue.h"
 #include "menus/PlaneSelection.h"
@@ -65,5 +66,6 @@ void RegisterMenusTypes()
     UiMethods::Register<ScenesManagementScript>("ResetScene", &ScenesManagementScript::ResetScene);
     UiMethods::Register<LevelReset>("ResetScene", &LevelReset::ResetScene);
     InstallMenuHooks();
+    InstallMenuRewards();
 }
 } // namespace sky

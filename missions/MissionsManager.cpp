@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ads/AdPlacements.h"
+#include "analytics/AnalyticsCall.h"
 #include "audio/MusicController.h"
 #include "cameras/AutoCam.h"
 #include "engine/core/Log.h"
@@ -64,12 +66,9 @@ std::string MissionsManager::ConvertToDictionary()
             continue;
         if (!missionsDictionary.emplace(m->name, r).second && problem.empty())
             problem = "two missions are named \"" + m->name + "\"; mission names must be unique";
-        if (!m_ContentChecked && m_ContentProblem.empty())
-            m_ContentProblem = CheckMissionContent(*m);
+        if (problem.empty())
+            problem = CheckMissionContent(*m);
     }
-    m_ContentChecked = true;
-    if (problem.empty())
-        problem = m_ContentProblem;
     if (!problem.empty())
         Debug::LogError("MissionsManager: " + problem);
     return problem;
@@ -176,7 +175,11 @@ Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
             hud->SetLoadingPanelLive(true);
         co_await WaitForSeconds{m_LoadingHalfTime};
     }
-    // The interstitial of the set-up comes with the ads work.
+    // The interstitial of the set-up, between the cover's two halves; never on the way back
+    // from a flight, a restart or a reward video, nor straight after the splash.
+    if (!StaticVariables::cameFromGamePlay && !StaticVariables::RewardedAdInProcess &&
+        !StaticVariables::RestartedFromGamePlay && PlayerPrefs::GetInt(StaticVariables::ComeFromSplash) != 1)
+        Ads::ShowInterstitial("MissionSetup");
     if (!StaticVariables::cameFromGamePlay)
     {
         co_await WaitForSeconds{m_LoadingHalfTime};
@@ -188,6 +191,8 @@ Routine MissionsManager::LoadingRoutine(bool /*showAd*/)
     MusicController::MissionSetupDone.Invoke();
     if (Mission* selected = GetMission(m_SelectedMission))
         DayNightController::Instance()->UpdateTiming(selected->Timing);
+    if (AnalyticsCall* analytics = AnalyticsCall::Existing())
+        analytics->ProgressionEvent(Enums::ProgressionType::Start);
 }
 
 GameObject* MissionsManager::InstantiateMissionObjects(const PrefabRef& objectTemplate, Transform* parent)

@@ -60,7 +60,7 @@ public:
     // Rebuilds the catalogue. Two missions with one name are a content error: the second is
     // left out and the returned message names it (also logged). Empty when all is well.
     // A mission that lacks what its kind needs (its target aircraft and route, its drop
-    // object...) is a content error too (MissionContentCheck; checked once).
+    // object...) is a content error too (MissionContentCheck).
     std::string ConvertToDictionary();
     // The quest attached by the last InitMission, if it still lives.
     Quest* CurrentQuest() const { return m_Quest.Get(); }
@@ -70,7 +70,5 @@ private:
     // copy of T if it has one.
     template <class T> T* AttachQuest(Mission& mission);
     Ref<Quest> m_Quest;
-    bool m_ContentChecked = false;
-    std::string m_ContentProblem;
 };
 } // namespace sky

@@ -19,6 +19,7 @@
 #include "missions/LevelAttributes.h"
 #include "missions/LookAtConstraint.h"
 #include "missions/Mission.h"
+#include "missions/MissionAnalytics.h"
 #include "missions/MissionCollider.h"
 #include "missions/MissionColliderFire.h"
 #include "missions/MissionColliderPesticide.h"
@@ -86,5 +87,6 @@ void RegisterMissionsTypes()
     UiMethods::Register<CutSceneManager>("SetCutScene", &CutSceneManager::SetCutScene);
     ComponentTypes::Register<PlaneNightLightControl>();
     InstallMissionHooks();
+    InstallMissionAnalytics();
 }
 } // namespace sky

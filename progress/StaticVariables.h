@@ -72,8 +72,8 @@ public:
     static inline bool RestartedFromGamePlay = false;
     static inline bool NextFromGamePlay = false;
     static inline bool RewardedAdInProcess = false;
-    static inline bool IsLevelDependant = false;
-    static inline long long ShowAdAfterTimeLimit = 0;
+    static inline bool IsLevelDependant = true;
+    static inline long long ShowAdAfterTimeLimit = 30;
     static inline bool StopFuelConsumption = false;
     static inline bool DropAnimActive = false;
     static inline bool CutSceneActive = false;

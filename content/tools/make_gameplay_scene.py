@@ -276,6 +276,20 @@ def crop_field(p):
 def fire_at(p):
     return {"marker": OBJ["fire"], "pos": list(p), "yaw": 0, "interactable": ("ConstantDrop", OBJ["water"])}
 
+# The films of the drop runs: a camera beside the target, switched on while the aircraft is
+# held over it (the objective's CheckPointAnim and DropCam).
+FILMS = {}
+def film(mission_name, i, target, offset=(-95, 45, -80)):
+    cam = [target[0] + offset[0], target[1] + offset[1], target[2] + offset[2]]
+    d = [target[0] - cam[0], target[1] + 12 - cam[1], target[2] - cam[2]]
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    down = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    FILMS.setdefault(mission_name, []).append(
+        {"name": "Film%d" % i, "active": False, "position": cam, "rotation": [down, yaw, 0], "components": [
+            {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 6000, "depth": 1}]})
+    path = "MissionObjects/%s/Film%d" % (mission_name, i)
+    return {"CheckPointAnim": path, "DropCam": path}
+
 def ai_route(mission_name, i, kind, waypoints, interactable=None):
     name = "%s%d" % (mission_name, i)
     mob.route(name, kind, waypoints)
@@ -310,16 +324,23 @@ mission("CropDuster", "Cargo", "MultipleCheckpoints",
         planes=["ZI80", "Kestrel A2"])
 mission("DropRun", "Cargo", "Checkpoints",
         "A filmed drop: fly into the drop zone over the marked field and let the crate go on the run-in.", 550,
-        [drop_target((-620, 28.9, 820), run=True)], planes=CARGO)
+        [dict(drop_target((-620, 28.9, 820), run=True), objective=film("DropRun", 0, (-620, 28.9, 820), (-70, 30, -60)))],
+        planes=CARGO, group="DropRun")
 
 # Rescue: fires on the western hills put out with water, a pick-up from the lake, a drop to the
 # stranded climbers and an escorted air ambulance.
+# The height of the ground under each fire, for its film camera (the fire itself is put on the
+# ground when it is made, PlaceOnGround).
+FIRE_GROUND = {(-1400, 600): 50, (-1300, 900): 56, (-1550, 800): 77, (-1250, 1100): 61, (-1600, 300): 99}
 def fire_mission(name, desc, reward, points, planes):
     fires = []
-    for x, z in points:
-        fires.append(fire_at((x, 60, z)))  # put on the hillside when made (PlaceOnGround)
+    for i, (x, z) in enumerate(points):
+        f = fire_at((x, 60, z))
+        f["objective"] = film(name, i, (x, FIRE_GROUND[(x, z)], z))
+        fires.append(f)
     mission(name, "Rescue", "FireRescue", desc, reward, fires,
-            extra={"MultipleOnceDrops": True, "HasConstantDrop": True, "NeedCheckpointsCounter": True}, planes=planes)
+            extra={"MultipleOnceDrops": True, "HasConstantDrop": True, "NeedCheckpointsCounter": True}, planes=planes,
+            group=name)
 
 # The lake reaches south into the valley, so a seaplane can come down on it from the south field's side.
 terrain['flatZones'].append({"center": [0, -14, 1150], "size": [480, 900], "yaw": 0, "blend": 200})
@@ -444,6 +465,8 @@ groups = {
                      "endSize": 9, "startColor": "#ff5a3a", "endColor": "#ff5a3a00", "shape": "cone", "angle": 6,
                      "simulationSpace": "world"}]}],
 }
+for k, v in FILMS.items():
+    groups.setdefault(k, []).extend(v)
 missions_root = {"name": "Missions", "children": []}
 manager_refs, waypoints = [], []
 levels = {m: [] for m in ("Tutorial", "Cargo", "Career", "Rescue", "FreeFlight")}
@@ -474,6 +497,7 @@ for m in M:
                            "CheckPointObject": o['marker']})
         if 'interactable' in o:
             objectives[-1]["InteractableObjectType"], objectives[-1]["InteractableObject"] = o['interactable']
+        objectives[-1].update(o.get('objective', {}))
     lights = []
     if m['timing'] == 'Night':
         lights = ["NorthRunwayLights", "SouthRunwayLights"]

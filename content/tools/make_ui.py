@@ -8,6 +8,7 @@ need no mission table. The aircraft's display models come from make_aircraft.py
 import json, os
 
 from ui_kit import *
+import services_ui
 
 root = os.path.join(os.path.dirname(__file__), '..')
 TEXTS = json.load(open(os.path.join(root, 'ui', 'texts.json')))['texts']
@@ -43,11 +44,12 @@ def main_menu():
     buttons = [
         ("PlayButton", "Menu.Play", "primary", [call("SceneController", "SceneController", "NextScreen")], 30, 88),
         ("StoreButton", "Menu.Store", "secondary", [call("SceneController", "SceneController", "OpenStore")], 26, 64),
+        ("AchievementsButton", "Menu.Achievements", "secondary", services_ui.achievements_button_call(), 26, 64),
         ("SettingsButton", "Menu.Settings", "secondary", [call("Pause", "PauseMenuController", "SettingsPressed")], 26,
          64),
         ("ExitButton", "Menu.Exit", "secondary", [call("SceneController", "SceneController", "Exit")], 26, 64),
     ]
-    kids, y = [], 40
+    kids, y = [], 100
     for name, k, style, clicks, size, h in buttons:
         kids.append(button(name, rt((0.5, 0.5), (0.5, 0.5), (0, y - h / 2), (360, h)), key=key(k), style=style,
                            on_click=clicks, size=size))
@@ -373,8 +375,10 @@ def clicks(o):
 
 def menus_root(levels):
     counts = {m: len(levels[m]) for m in MODES}
-    return {"name": "Menus", "components": [canvas(10)], "children": [clicks(s) for s in [
+    menus = {"name": "Menus", "components": [canvas(10)], "children": [clicks(s) for s in [
         top_bar(), main_menu(), mode_selection(counts), level_selection(levels), plane_selection(), store()]]}
+    services_ui.place_menu_parts(menus)
+    return menus
 
 
 # ---------------------------------------------------------------- overlay (scene root "Overlay")
@@ -455,7 +459,7 @@ def pause_root():
                               children=[obj("Mark", rt((0, 0), (1, 0), (0, 3), (-24, 4)), [image(AMBER, "pill")],
                                             active=False)]))
     qp = p + "/Graphics/Levels/Quality%d"
-    return {"name": "Pause", "components": [canvas(20), {
+    pause = {"name": "Pause", "components": [canvas(20), {
         "type": "PauseMenuController", "PauseSettingsUIParent": "Pause/Panel", "m_PauseScreen": "Pause/Panel/Box",
         "m_GamePlayUI": "HUD/InGameUI", "m_GamePlayObjects": p + "/PauseButtons", "m_PauseTitle": p + "/PauseTitle",
         "m_MainMenuObjects": p + "/SettingsButtons", "m_SettingsTitle": p + "/SettingsTitle",
@@ -494,6 +498,8 @@ def pause_root():
             ], active=False),
         ], active=False),
     ]}
+    services_ui.place_pause_parts(services_ui.child(services_ui.child(pause, "Panel"), "Box"))
+    return pause
 
 
 # ---------------------------------------------------------------- HUD parts (patched into FlightHUD.json)
@@ -626,10 +632,12 @@ def patch_hud():
 
     ingame = child(hud, 'InGameUI')
     put(ingame, mission_hud())
+    results_node = results()
+    services_ui.place_hud_parts(ingame, child(results_node, 'Victory'))
     put(ingame, icon_button("PauseButton", rt((1, 1), (1, 1), (-48, -44), (64, 56)), "pause",
                             on_click=[call("HUD", "GamePlayUIController", "PausePressed")]))
     put(hud, mission_successful())
-    put(hud, results())
+    put(hud, results_node)
     # The pause button takes the top-right corner; the control toggle moves beside it.
     toggle = child(ingame, 'ControlToggle')
     if toggle:
@@ -741,11 +749,13 @@ def startup_scene():
          "children": [cover]},
         {"name": "SceneControllerHelper", "components": [{"type": "SceneControllerHelper"}]},
         {"name": "ScreenFade", "components": [{"type": "Fade", "FadeSpeed": 0.8, "FadeTime": 0.4, "Alpha": 0}]},
+        {"template": "ui/Services"},
     ]}
     json.dump(scene, open(os.path.join(root, 'scenes', 'Startup.json'), 'w'), indent=1, ensure_ascii=False)
 
 
 def write_common():
+    services_ui.write_services()
     patch_hud()
     startup_scene()
 

@@ -175,7 +175,7 @@ def fire(name, size):
     smoke = particles("Smoke", (0, 0.5, 0), rot=[-90, 0, 0], emissionRate=18, maxParticles=200, startLifetime=7,
                       startSpeed=5, startSize=6, endSize=22, startColor="#3a3430b0", endColor="#6a646000",
                       shape="sphere", radius=0.4, simulationSpace="world")
-    ring = mesh("OuterFireIndicator", "torus", (0, 0.4, 0), "#ff3300", emission="#a02000", rot=[0, 0, 0],
+    ring = mesh("OuterFireIndicator", "torus", (0, 0.4, 0), "#ff3300", emission="#a02000", rot=[90, 0, 0],
                 radius=s * 0.8, tubeRadius=1.2, segments=40)
     glow = {"name": "Glow", "position": [0, 1.5, 0], "components": [
         {"type": "Light", "lightType": "point", "color": "#ff7030", "intensity": 2.5, "range": 40}]}
@@ -215,7 +215,7 @@ def pickup_spot():
         "name": "PickupSpot", "tag": "AirportParking", "components": [
             {"type": "MissionObject"},
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 4, 0], "size": [60, 12, 90]}],
-        "children": [mesh("Ring", "torus", (0, 0.3, 0), "#ffd02a", emission="#806000", radius=26, tubeRadius=0.8,
+        "children": [mesh("Ring", "torus", (0, 0.3, 0), "#ffd02a", emission="#806000", rot=[90, 0, 0], radius=26, tubeRadius=0.8,
                           segments=40), beacon(90, "#ffd02a")]})
 
 
@@ -297,8 +297,8 @@ def ai_aircraft(kind, yaw, extra_children=()):
          "TargetParticles": "./TargetMarker" if any(c["name"] == "TargetMarker" for c in extra_children) else None,
          "KillCamAnim": "./KillCam", "explosionParticles": "./Explosion"},
         {"type": "AeroplaneAiControl", "m_RollSensitivity": 0.5, "m_PitchSensitivity": 0.6,
-         "m_LateralWanderDistance": 4, "m_MaxRollAngle": sp["roll"], "m_MaxClimbAngle": 12, "m_SpeedEffect": 0.005,
-         "m_GroundClearance": 70},
+         "m_LateralWanderDistance": 4, "m_MaxRollAngle": sp["roll"], "m_MaxClimbAngle": 20, "m_SpeedEffect": 0.005,
+         "m_GroundClearance": 70, "m_GroundLookAhead": 10},
         {"type": "WaypointProgressTracker", "lookAheadForTargetOffset": 160, "lookAheadForTargetFactor": 1.5,
          "lookAheadForSpeedOffset": 200, "lookAheadForSpeedFactor": 1.5},
         sound("engine/turbine" if kind == "raider" else "engine/piston", loop=True, volume=0.5)],

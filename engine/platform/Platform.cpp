@@ -363,6 +363,17 @@ void Shutdown()
 
 bool IsInitialized() { return S().initialized; }
 bool IsHeadless() { return S().initialized && S().options.headless; }
+
+Status OpenUrl(const std::string& url)
+{
+    // The desktop's own handler for the address (xdg-open and the like), started without a
+    // shell, so nothing in the address is ever read as a command.
+    if (!S().initialized || S().options.headless)
+        return Fail("no desktop to open " + url + " on (headless run)");
+    if (SDL_OpenURL(url.c_str()) != 0)
+        return Fail("cannot open " + url + " (" + SDL_GetError() + ")");
+    return {};
+}
 const std::string& BackendName() { return S().backend; }
 RenderSystem* Renderer() { return S().renderer.get(); }
 

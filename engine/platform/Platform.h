@@ -51,6 +51,10 @@ Status Init(const PlatformOptions& options);
 void Shutdown();
 bool IsInitialized();
 bool IsHeadless();
+// Hands a web address to the desktop's own opener (the browser), without a shell. Checking
+// what may be opened is the caller's business. Fails (opening nothing) in a headless run or
+// when the desktop has no opener.
+Status OpenUrl(const std::string& url);
 // "sdl-window", "sdl-offscreen" or "egl-surfaceless"; empty before Init.
 const std::string& BackendName();
 // The renderer made by Init (null with createRenderer off or before Init).

@@ -39,6 +39,8 @@ struct Store
     // Open transactions (nested ones join the outermost) and whether a write inside failed.
     int transactionDepth = 0;
     bool transactionFailed = false;
+    // The data folder of the store open on a file; empty in memory or closed.
+    std::string directory;
 };
 Store& S()
 {
@@ -329,6 +331,7 @@ PlayerPrefs::OpenResult PlayerPrefs::Open(const std::string& directory, bool loo
         return runInMemory(file + " " + outcome.reason);
 
     result.path = file;
+    s.directory = directory;
     if (result.movedAside)
     {
         result.problem = movedNote;
@@ -345,6 +348,7 @@ void PlayerPrefs::Close()
     S().db.Close();
     S().transactionDepth = 0;
     S().transactionFailed = false;
+    S().directory.clear();
     ReleaseLock();
 }
 
@@ -405,6 +409,8 @@ Status PlayerPrefs::Transaction::Commit()
 }
 
 bool PlayerPrefs::IsOpen() { return S().db.IsOpen(); }
+
+const std::string& PlayerPrefs::Directory() { return S().directory; }
 
 std::string PlayerPrefs::DefaultDirectory()
 {

@@ -90,6 +90,9 @@ public:
     static OpenResult OpenInMemory();
     static void Close();
     static bool IsOpen();
+    // The data folder of the store open on a file (other files the game keeps for the player sit
+    // beside it); empty while the store is in memory or closed.
+    static const std::string& Directory();
 
     // $SKYWARD_DATA_DIR, else $XDG_DATA_HOME/skyward, else $HOME/.local/share/skyward (empty
     // variables count as unset).

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/GameTypes.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/Textures.h"
 #include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +113,40 @@ TEST(ContentFiles, EveryFileLoadsWithTheGamesBehaviours)
     }
     sky::SceneManager::SetBuilder(nullptr);
     sky::World::Clear();
+}
+
+// Textures are loaded by name when something is first drawn with them, so a name that no file
+// or generator answers would only show as an untextured part and a log line in flight.
+TEST(ContentFiles, EveryTextureTheContentNamesExists)
+{
+    std::set<std::string> names;
+    std::function<void(const json&)> collect = [&](const json& j) {
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it)
+            {
+                bool textureList = it.key().find("Textures") != std::string::npos && it.value().is_array();
+                if (it.key() == "texture" && it.value().is_string())
+                    names.insert(it.value().get<std::string>());
+                else if (textureList)
+                    for (const json& n : it.value())
+                        if (n.is_string())
+                            names.insert(n.get<std::string>());
+                collect(it.value());
+            }
+        else if (j.is_array())
+            for (const json& e : j)
+                collect(e);
+    };
+    for (const std::string& rel : ContentFiles())
+        if (!IsSoundRecipe(rel))
+            collect(json::parse(ReadText(fs::path(SKYWARD_CONTENT_DIR) / rel), nullptr, false));
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+    {
+        auto t = sky::Textures::Load(name);
+        EXPECT_TRUE(t.IsOk()) << t.Error();
+    }
+    sky::Textures::Unload();
 }
 
 // Each file gets a value no loader accepts, in the place its kind of file allows; the game must

@@ -73,10 +73,17 @@ MenuRun Play(const std::string& name, const json& scenario)
 
 json Press(const std::string& name) { return {{"press", name}}; }
 
+// The first launch asks for the player's consent over the main menu before anything else.
+json Consent() { return Press("ConsentAcceptButton"); }
+
 // The presses from the main menu to the first Career mission in flight, its intro skipped.
 std::vector<json> ToTheFirstCareerFlight()
 {
-    return {Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"), Press("SelectPlaneButton"),
+    return {Consent(),
+            Press("PlayButton"),
+            Press("Mode_Career"),
+            Press("PlayLevelButton"),
+            Press("SelectPlaneButton"),
             Press("SkipButton")};
 }
 
@@ -100,7 +107,7 @@ TEST(MenuFlow, TheFirstCareerMissionFromAPlainStartAndOnToTheNextLevel)
                                 {"autopilot", true},
                                 {"duration", 600},
                                 {"inputs",
-                                 {Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"),
+                                 {Consent(), Press("PlayButton"), Press("Mode_Career"), Press("PlayLevelButton"),
                                   Press("SelectPlaneButton"), Press("NextButton")}}});
     ASSERT_TRUE(r.outcome.is_object() && r.prefs.is_object());
     std::vector<std::string> expected = {"MainMenu",       "ModeSelection", "LevelSelection",
@@ -115,15 +122,17 @@ TEST(MenuFlow, TheFirstCareerMissionFromAPlainStartAndOnToTheNextLevel)
     EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 2);
     EXPECT_EQ(r.prefs["MissionDataLength"]["value"], 1);
     EXPECT_EQ(r.outcome["panel"], nullptr);
-    // The mode screen asks for no interstitial; the level and aircraft screens do, and the
-    // level screen again after "next".
-    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection", "LevelSelection"};
+    // The mode screen asks for no interstitial; the level and aircraft screens do, the mission's
+    // set-up does, and the level screen again after "next"; then, the player idle there to the
+    // end of the run, the idle advert once (the pacing gate lets none of them show yet).
+    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection", "MissionSetup", "LevelSelection",
+                                    "AdOnNoTouch"};
     EXPECT_EQ(r.outcome["interstitials"].get<std::vector<std::string>>(), ads);
 }
 
 TEST(MenuFlow, TheBackButtonAndTheStoreReturnWhereThePlayerCameFrom)
 {
-    MenuRun r = Play("back", Scenario(40, {Press("PlayButton"), Press("Mode_Cargo"), Press("BackButton"),
+    MenuRun r = Play("back", Scenario(40, {Consent(), Press("PlayButton"), Press("Mode_Cargo"), Press("BackButton"),
                                            Press("BackButton"), Press("StoreButton"), Press("BackButton")}));
     ASSERT_TRUE(r.outcome.is_object());
     std::vector<std::string> expected = {"MainMenu", "ModeSelection", "LevelSelection", "ModeSelection",
@@ -131,7 +140,7 @@ TEST(MenuFlow, TheBackButtonAndTheStoreReturnWhereThePlayerCameFrom)
     EXPECT_EQ(Screens(r), expected);
     EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
     // The back button is not on the main menu.
-    MenuRun none = Play("no-back", Scenario(8, {Press("BackButton")}));
+    MenuRun none = Play("no-back", Scenario(12, {Consent(), Press("BackButton")}));
     EXPECT_EQ(none.outcome["failedPresses"], json::array({"BackButton"}));
 }
 
@@ -152,7 +161,7 @@ TEST(MenuFlow, AFailureThenRestartFliesTheSameMissionAgainWithoutAnAdvert)
                                          "PlaneSelection", "GamePlay",       "ModeSelection",
                                          "LevelSelection", "PlaneSelection", "GamePlay"};
     EXPECT_EQ(Screens(r), expected);
-    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection"};
+    std::vector<std::string> ads = {"LevelSelection", "PlaneSelection", "MissionSetup"};
     EXPECT_EQ(r.outcome["interstitials"].get<std::vector<std::string>>(), ads) << "a restart shows no advert";
     EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 1);
     EXPECT_EQ(r.prefs.value("PlayerCash", json{{"value", 0}})["value"], 0);
@@ -195,9 +204,131 @@ TEST(MenuFlow, PauseStopsGameTimeAndResumeRestartsIt)
 
 TEST(MenuFlow, ABadPressNameWaitsItsMinuteAndIsReported)
 {
-    MenuRun r = Play("bad-press", Scenario(70, {Press("NoSuchButton"), Press("PlayButton")}));
+    MenuRun r = Play("bad-press", Scenario(75, {Consent(), Press("NoSuchButton"), Press("PlayButton")}));
     ASSERT_TRUE(r.outcome.is_object());
     EXPECT_EQ(r.outcome["failedPresses"], json::array({"NoSuchButton"}));
     // The run goes on: the press after it still happens.
     EXPECT_EQ(Screens(r).back(), "ModeSelection");
+}
+
+namespace
+{
+// The analytics lines a run wrote into its data folder.
+std::vector<json> AnalyticsLines(const std::string& run)
+{
+    std::vector<json> out;
+    std::FILE* f = std::fopen((RunsDir() / run / "analytics.jsonl").c_str(), "r");
+    if (!f)
+        return out;
+    char buf[8192];
+    while (std::fgets(buf, sizeof buf, f))
+        out.push_back(json::parse(buf, nullptr, false));
+    std::fclose(f);
+    return out;
+}
+
+// Whether `wanted` (service, name and, when given, one parameter) appear in this order among
+// the lines, with anything in between.
+struct Wanted
+{
+    std::string service, name, key, value;
+};
+std::string FindInOrder(const std::vector<json>& lines, const std::vector<Wanted>& wanted)
+{
+    size_t at = 0;
+    for (const Wanted& w : wanted)
+    {
+        bool found = false;
+        for (; at < lines.size() && !found; ++at)
+        {
+            const json& l = lines[at];
+            found = l.value("service", "") == w.service && l.value("name", "") == w.name &&
+                    (w.key.empty() || l["params"].value(w.key, "") == w.value);
+        }
+        if (!found)
+            return "missing, or out of order: " + w.service + " " + w.name + " " + w.key + "=" + w.value;
+    }
+    return "";
+}
+} // namespace
+
+TEST(MenuFlow, AWatchedVideoUnlocksTheSecondCareerLevelWhichIsThenFlown)
+{
+    // The scenario the README names: a first launch, the consent accepted, the second level
+    // unlocked by a video, then flown by the autopilot.
+    std::FILE* file = std::fopen(SKYWARD_SCENARIO_DIR "/unlock_by_video.json", "r");
+    ASSERT_TRUE(file);
+    json scenario = json::parse(file);
+    std::fclose(file);
+    MenuRun r = Play("video-unlock", scenario);
+    ASSERT_TRUE(r.outcome.is_object() && r.prefs.is_object());
+    EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
+    // The video's reward opened the second level and went on to the aircraft screen by itself.
+    std::vector<std::string> screens = {"MainMenu", "ModeSelection", "LevelSelection", "PlaneSelection", "GamePlay"};
+    EXPECT_EQ(Screens(r), screens);
+    ASSERT_EQ(r.outcome["missions"].size(), 1u);
+    const std::string mission = r.outcome["missions"][0]["mission"];
+    EXPECT_EQ(mission, "RingField");
+    EXPECT_EQ(r.outcome["missions"][0]["status"], "Complete");
+    // Unlocked by the video (2), then the third by completing the second.
+    EXPECT_EQ(r.prefs["LevelsPrefsCareer"]["value"], 3);
+    EXPECT_FALSE(r.prefs.contains("RewardEarnedType")) << "the earned reward was granted and cleared";
+    EXPECT_EQ(r.prefs["AnalyticsConsent"]["value"], 1);
+
+    std::vector<json> lines = AnalyticsLines("video-unlock");
+    ASSERT_FALSE(lines.empty());
+    for (const json& l : lines)
+        for (const char* k : {"service", "name", "params", "gameTime", "wallTime"})
+            ASSERT_TRUE(l.contains(k)) << l.dump();
+    // The video is asked for (the request is reported after the manager took it), shown, paid
+    // for with 0, granted; then the level it opened is flown, from its start to its completion.
+    EXPECT_EQ(FindInOrder(lines, {{"events", "House_Rewarded_Show"},
+                                  {"metrics", "Extras", "body", R"({"AdsCount":{"Rewarded":"House_Rewarded"}})"},
+                                  {"game", "ad", "action", "show"},
+                                  {"events", "Rewarded_Requested_UnlockLevel"},
+                                  {"events", "ad_impression", "ad_source", "House"},
+                                  {"events", "Rewarded_Done_UnlockLevel"},
+                                  {"game", "design", "event", "Rewarded_Done_UnlockLevel"},
+                                  {"game", "progression", "progression", "Mode 0 Level 2"},
+                                  {"custom", "Career", "LevelStatus", "Start"},
+                                  {"metrics", "GameData", "body", R"({"Mode_Career":{"Level_Career_2":"Start"}})"},
+                                  {"events", "Career_Level_Career_2_3_Start"},
+                                  {"game", "progression", "status", "Complete"},
+                                  {"custom", "Career", "LevelStatus", "Complete"},
+                                  {"events", "Career_Level_Career_2_3_Complete"}}),
+              "");
+    for (const json& l : lines)
+    {
+        if (l["name"] == "ad_impression")
+        {
+            EXPECT_EQ(l["params"]["value"], 0.0) << "house adverts earn nothing";
+        }
+    }
+}
+
+TEST(MenuFlow, AFailedMissionIsReportedAndADeclinedConsentWritesNothing)
+{
+    std::vector<json> inputs = ToTheFirstCareerFlight();
+    for (json& c : Crash())
+        inputs.push_back(c);
+    auto failed = std::async(std::launch::async, Play, "analytics-fail", Scenario(80, inputs));
+    std::vector<json> declined = ToTheFirstCareerFlight();
+    declined[0] = Press("ConsentDeclineButton");
+    auto off = std::async(std::launch::async, Play, "analytics-off", Scenario(40, declined));
+    MenuRun f = failed.get(), d = off.get();
+    ASSERT_TRUE(f.outcome.is_object() && d.outcome.is_object());
+    EXPECT_EQ(f.outcome["missions"][0]["status"], "Failed");
+    EXPECT_EQ(FindInOrder(AnalyticsLines("analytics-fail"),
+                          {{"game", "progression", "status", "Start"},
+                           {"custom", "Career", "LevelNo", "1"},
+                           {"events", "Career_Level_Career_1_2_Start"},
+                           {"game", "progression", "status", "Fail"},
+                           {"custom", "Career", "CurrentVehicle", "ZI80"},
+                           {"metrics", "GameData", "body", R"({"Mode_Career":{"Level_Career_1":"Fail"}})"},
+                           {"events", "Career_Level_Career_1_2_Fail"}}),
+              "");
+    EXPECT_TRUE(d.outcome["failedPresses"].empty()) << d.outcome["failedPresses"];
+    EXPECT_FALSE(fs::exists(RunsDir() / "analytics-off" / "analytics.jsonl"));
+    EXPECT_EQ(d.prefs["AnalyticsConsent"]["value"], 0);
+    EXPECT_EQ(d.prefs["ShowPrivacyPolicyOnce"]["value"], 1);
 }

@@ -71,6 +71,8 @@ test('a player taps through the menus to a mission on a phone held sideways', as
 
   // From the main menu to a career mission, by touch, as a player would.
   await web.waitFor(page, 'the main menu', (s) => s.screen === 'MainMenu');
+  // The first launch asks for the player's consent over the main menu.
+  await web.tap(page, 'ConsentAcceptButton');
   await new Promise((r) => setTimeout(r, 500));
   await web.screenshot(page, 'menu-phone.png');
   for (const [button, next] of [
