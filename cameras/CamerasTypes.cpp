@@ -9,6 +9,7 @@
 #include "cameras/CameraOrbit.h"
 #include "cameras/FollowTargetCamera.h"
 #include "cameras/HandHeldCam.h"
+#include "cameras/LerpToMainCam.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
 #include "flight/CameraConfig.h"
@@ -27,6 +28,8 @@ void RegisterCamerasTypes()
     ComponentTypes::Register<CameraNoise>();
     ComponentTypes::Register<CameraNoiseNew>();
     ComponentTypes::Register<FollowTargetCamera>();
+    ComponentTypes::Register<LerpToMainCam>();
+    ComponentTypes::Register<SmoothFollow>();
     // The showroom's cameras.
     ComponentTypes::Register<HandHeldCam>();
     ComponentTypes::Register<SimpleUIDrag>();
