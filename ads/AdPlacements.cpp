@@ -152,6 +152,15 @@ void CFSBannerController::HandleBanner()
 void CFSBannerController::SetComeFromSplash(int value) { PlayerPrefs::SetInt(StaticVariables::ComeFromSplash, value); }
 int CFSBannerController::GetComeFromSplash() { return PlayerPrefs::GetInt(StaticVariables::ComeFromSplash, 0); }
 
+namespace
+{
+int g_MakeWay = 0;
+} // namespace
+
+void BannerMakeWay::OnEnable() { ++g_MakeWay; }
+void BannerMakeWay::OnDisable() { g_MakeWay = g_MakeWay > 0 ? g_MakeWay - 1 : 0; }
+int BannerMakeWay::Showing() { return g_MakeWay; }
+
 void AdsIds_QK::Start()
 {
     if (!PlayerPrefs::HasKey(StaticVariables::StartAdsAfterLevel))

@@ -13,6 +13,8 @@
 //   RectBannerHider           hides the MREC while switched on, shows it again when off
 //   RectBannerOnlyHider       hides the MREC when switched on
 //   CFSBannerController       the main menu's banner handling and "ComeFromSplash"
+//   BannerMakeWay             the top banner is not drawn while this panel shows (a panel whose
+//                             title sits where the banner would)
 //   AdsIds_QK                 writes the pacing preferences' defaults on start
 //
 // Lifecycle: the behaviours act on activation and deactivation of their objects; without an
@@ -121,6 +123,16 @@ public:
     void HandleBanner();
     static void SetComeFromSplash(int value);
     static int GetComeFromSplash();
+};
+
+class BannerMakeWay : public Behaviour
+{
+public:
+    SKY_COMPONENT(BannerMakeWay)
+    void OnEnable() override;
+    void OnDisable() override;
+    // Panels showing now that the banner makes way for.
+    static int Showing();
 };
 
 class AdsIds_QK : public Behaviour

@@ -43,6 +43,7 @@ void RegisterAdsTypes()
     ComponentTypes::Register<RectBannerOnlyHider>();
     ComponentTypes::Register<CFSBannerController>();
     ComponentTypes::Register<AdsIds_QK>();
+    ComponentTypes::Register<BannerMakeWay>();
 
     // What the services' buttons call (content names them in onClick).
     UiMethods::Register<AdsManager>("AcceptPolicy", &AdsManager::AcceptPolicy);

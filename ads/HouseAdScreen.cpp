@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/AdGuards.h"
+#include "ads/AdPlacements.h"
 #include "analytics/RemoteSettings.h"
 #include "engine/core/Texts.h"
 #include "engine/core/Time.h"
@@ -214,8 +215,8 @@ void HouseAdScreen::Update()
     // would cover the title, the objective and the result panel's top.
     if (GameObject* b = Banner.Get())
     {
-        const bool visible =
-            m_BannerShown && !RunningFlight::MissionUnderWay() && !ScreenManager::InGamePlay() && !m_Open;
+        const bool visible = m_BannerShown && !RunningFlight::MissionUnderWay() && !ScreenManager::InGamePlay() &&
+                             !m_Open && BannerMakeWay::Showing() == 0;
         if (b->activeSelf() != visible)
             b->SetActive(visible);
         if (visible && m_BannerClock > 8)

@@ -6,6 +6,7 @@ import math, os, struct, zlib
 
 root = os.path.join(os.path.dirname(__file__), '..', 'textures')
 N = 64
+os.makedirs(root, exist_ok=True)
 
 def png(path, pixels):
     raw = b''.join(b'\x00' + bytes(row) for row in pixels)

@@ -146,11 +146,11 @@ def reward_claim():
 
 
 def consent():
-    return dialog("Consent", (760, 470), [
-        label("Title", rt((0.5, 1), (0.5, 1), (0, -52), (660, 56)), key=key("Consent.Title"), size=38, bold=True),
-        label("Body", rt((0.5, 1), (0.5, 1), (0, -170), (660, 170)), key=key("Consent.Body"), size=22, color=MUTED,
+    return dialog("Consent", (760, 400), [
+        label("Title", rt((0.5, 1), (0.5, 1), (0, -50), (660, 56)), key=key("Consent.Title"), size=38, bold=True),
+        label("Body", rt((0.5, 1), (0.5, 1), (0, -150), (660, 130)), key=key("Consent.Body"), size=22, color=MUTED,
               align="UpperLeft", fit=13),
-        button("PrivacyPolicyButton", rt((0.5, 0), (0.5, 0), (0, 140), (300, 48)), key=key("Consent.Policy"),
+        button("PrivacyPolicyButton", rt((0.5, 0), (0.5, 0), (0, 132), (300, 44)), key=key("Consent.Policy"),
                style="ghost", size=22, on_click=[call("Services", "AdsManager", "Event_VisitWebsite")]),
         button("ConsentDeclineButton", rt((0.5, 0), (0.5, 0), (-165, 56), (290, 70)), key=key("Consent.Decline"),
                style="secondary", size=26, on_click=[call("Services", "AdsManager", "DeclinePolicy")]),
@@ -238,15 +238,16 @@ def achievement_entry(i, x, y):
     return panel("Achievement_%d" % i, rt((0.5, 0.5), (0.5, 0.5), (x, y), (520, 92)), NAVY_LIGHT, [
         panel("Badge", rt((0, 0.5), (0, 0.5), (44, 0), (60, 60)), "#ffffff14", [
             label("Number", fill_parent(), text="", size=24, bold=True, color=AMBER)], rim=False, sprite="circle"),
-        label("Title", rt((0, 1), (1, 1), (-22, -26), (-300, 32)), text="", size=21, bold=True, align="MiddleLeft",
+        label("Title", rt((0, 1), (1, 1), (-73, -28), (-314, 32)), text="", size=21, bold=True, align="MiddleLeft",
               fit=12),
-        label("SubTitle", rt((0, 0), (1, 0), (-22, 26), (-300, 34)), text="", size=16, color=MUTED, align="MiddleLeft",
-              fit=10),
-        obj("Reward", rt((1, 0.5), (1, 0.5), (-200, 0), (90, 40)), [], [
-            obj("Coin", rt((0, 0.5), (0, 0.5), (14, 0), (26, 26)), [image(AMBER, "coin")]),
-            label("Value", rt((0, 0), (1, 1), (16, 0), (-32, 0)), text="", size=20, bold=True, align="MiddleLeft"),
+        label("SubTitle", rt((0, 0), (1, 0), (-73, 26), (-314, 34)), text="", size=16, color=MUTED,
+              align="MiddleLeft", fit=10),
+        obj("Reward", rt((1, 0.5), (1, 0.5), (-186, 0), (86, 40)), [], [
+            obj("Coin", rt((0, 0.5), (0, 0.5), (13, 0), (24, 24)), [image(AMBER, "coin")]),
+            label("Value", rt((0, 0), (1, 1), (15, 0), (-30, 0)), text="", size=19, bold=True, align="MiddleLeft",
+                  fit=11),
         ]),
-        obj("Completed", rt((1, 0.5), (1, 0.5), (-138, 26), (26, 26)), [image(GREEN, "check")], active=False),
+        obj("Completed", rt((0, 0.5), (0, 0.5), (68, 22), (24, 24)), [image(GREEN, "check")], active=False),
         button("ClaimButton_%d" % i, rt((1, 0.5), (1, 0.5), (-70, 0), (116, 52)), key=key("Achievements.Claim"),
                style="primary", size=20, fit=11,
                children=[obj("Shine", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (30, 52)),
@@ -269,14 +270,15 @@ def achievements_panel():
         panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (460, 280)), NAVY_SOLID, [
             label("Title", rt((0.5, 1), (0.5, 1), (0, -46), (400, 44)), key=key("Achievements.Delivered"), size=28,
                   bold=True, fit=14),
-            obj("Coin", rt((0.5, 0.5), (0.5, 0.5), (-60, 0), (50, 50)), [image(AMBER, "coin")]),
-            label("Value", rt((0.5, 0.5), (0.5, 0.5), (40, 0), (160, 60)), text="", size=44, bold=True, color=AMBER,
+            obj("Coin", rt((0.5, 0.5), (0.5, 0.5), (-74, 0), (50, 50)), [image(AMBER, "coin")]),
+            label("Value", rt((0.5, 0.5), (0.5, 0.5), (38, 0), (160, 60)), text="", size=44, bold=True, color=AMBER,
                   align="MiddleLeft"),
             button("RewardThanksButton", rt((0.5, 0), (0.5, 0), (0, 50), (220, 60)), key=key("Achievements.Thanks"),
                    style="primary", size=26, on_click=[call(p, "AchievementController", "OnRewardThanksPressed")]),
         ]),
     ], active=False)
     return obj("Achievements", fill_parent(), [
+        {"type": "BannerMakeWay"},
         {"type": "AchievementController", "RewardDeliveredPanel": p + "/Delivered",
          "RewardDeliveredPanelValueTxt": p + "/Delivered/Box/Value",
          "Achievements": [p + "/Box/Entries/Achievement_%d" % i for i in range(10)]}], [
@@ -361,15 +363,17 @@ def place_menu_parts(menus):
 
 
 def place_pause_parts(pause_box):
-    """The MREC beside the pause and settings panel while it shows."""
-    pause_box["components"].append({"type": "RectBannerCaller"})
+    """The MREC beside the pause and settings panel while it shows; the top banner makes way for
+    the panel's title."""
+    pause_box["components"] += [{"type": "RectBannerCaller"}, {"type": "BannerMakeWay"}]
 
 
 def place_hud_parts(ingame, victory):
-    """The flight's interface takes the MREC away; the victory screen carries the rating panel."""
-    # The HUD file is patched in place, so its flight interface may carry it already.
+    """The victory screen carries the rating panel. (No MREC hider on the flight's interface: the
+    house MREC never shows over a running flight anyway, and the interface is switched on and off
+    as the main scene loads, where a hider's late second hide would take away the settings' MREC.)"""
+    # The HUD file is patched in place: an older run's hider goes.
     ingame["components"] = [c for c in ingame["components"] if c["type"] != "RectBannerOnlyHider"]
-    ingame["components"].append({"type": "RectBannerOnlyHider"})
     victory["children"].append(rate_us("HUD/Results/Victory"))
 
 

@@ -8,6 +8,14 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/Synth.h"
 #include "engine/core/ContentRoot.h"
@@ -168,7 +176,7 @@ std::vector<std::string> Names()
     return out;
 }
 
-void PrefetchAll()
+void PrefetchAll(bool lowPriority)
 {
     Library& lib = Lib();
     WaitForPrefetch();
@@ -182,13 +190,25 @@ void PrefetchAll()
 #if defined(__EMSCRIPTEN__)
     (void)clips; // no worker threads there: clips are made when first played
     (void)lib;
+    (void)lowPriority;
 #else
     lib.working = true;
     lib.cancel = false;
-    lib.worker = std::thread([clips, &lib] {
+    lib.worker = std::thread([clips, &lib, lowPriority] {
+#if defined(__linux__)
+        if (lowPriority)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#else
+        (void)lowPriority;
+#endif
         for (const auto& c : clips)
             if (!lib.cancel)
                 c->Data();
+#if defined(__GLIBC__)
+        // The synthesiser's work buffers (the music's was 12 MB) came from this thread's own
+        // malloc arena, which keeps freed memory mapped: give it back.
+        malloc_trim(0);
+#endif
         lib.working = false;
     });
 #endif

@@ -3,14 +3,19 @@
 // start, once.
 #include "ads/RewardedAdsController.h"
 #include "analytics/AnalyticsCall.h"
+#include "analytics/ThirdPartyAssetsController.h"
+#include "engine/core/Texts.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "menus/LevelSelectionController.h"
+#include "menus/MissionLauncher.h"
 #include "menus/ModesController.h"
 #include "menus/PlaneCatalogue.h"
 #include "menus/SceneController.h"
+#include "missions/Mission.h"
+#include "missions/MissionsManager.h"
 #include "progress/PersistenGameData.h"
 #include "tests/ads/ServicesTestSupport.h"
 
@@ -30,6 +35,7 @@ public:
     }
     void TearDown() override
     {
+        Texts::SetLanguage("en");
         UI::Shutdown();
         ServicesTest::TearDown();
     }
@@ -142,6 +148,7 @@ TEST_F(RewardTest, EachPurposeGrantsWhatItIsForOnce)
          [](RewardTest&) { EXPECT_EQ(Cash(), 300); }},
         {"CashReward: the amount, and the claim panel",
          [](RewardTest&) {
+             Texts::SetLanguage("zh"); // the claim panel's text as the game gives it in Chinese
              RewardedAdsController* c = RewardedAdsController::Get();
              c->CashRewardValue = 100;
              c->ShowRewardedAd(RewardAdType::CashReward);
@@ -153,6 +160,7 @@ TEST_F(RewardTest, EachPurposeGrantsWhatItIsForOnce)
          }},
         {"GiftReward: the caller's gift",
          [](RewardTest&) {
+             Texts::SetLanguage("zh");
              RewardedAdsCaller* caller = GameObject::Create("Gift")->AddComponent<RewardedAdsCaller>();
              caller->rewardAdType = RewardAdType::GiftReward;
              caller->GiftRewardValue = 50;
@@ -269,5 +277,51 @@ TEST_F(RewardTest, AGrantedRewardIsNotGrantedAgainAfterARestart)
     MainScene();
     Seconds(0.5f);
     EXPECT_EQ(Cash(), 40);
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+// Every kind of mission the catalogue holds reports its start by the same names: the mode, its
+// analytics id and its level, to the event analytics and the app metrics, and its number to the
+// game analytics; the quest's own status change reaches the progression reporters.
+TEST_F(RewardTest, EveryKindOfMissionReportsItsStartToTheAnalytics)
+{
+    Consent();
+    MainScene();
+    GameObject::Create("Reporters")->AddComponent<ThirdPartyAssetsController>();
+    std::string error;
+    std::vector<CatalogueEntry> catalogue = ListMissionCatalogue(error);
+    ASSERT_EQ(error, "");
+    std::map<Enums::MissionType, CatalogueEntry> kinds;
+    for (const CatalogueEntry& e : catalogue)
+        if (!e.mode.empty())
+            kinds.emplace(e.MissionType, e);
+    EXPECT_GE(kinds.size(), 7u);
+    for (const auto& [kind, e] : kinds)
+    {
+        SCOPED_TRACE(e.name);
+        Relaunch();
+        Consent();
+        MainScene();
+        GameObject::Create("Reporters")->AddComponent<ThirdPartyAssetsController>();
+        ASSERT_EQ(StartMissionWithoutMenus(e.name), "");
+        Seconds(6); // the set-up's cover, then the intro's first moments
+        Mission* m = MissionsManager::Existing()->GetCurrentMission();
+        ASSERT_TRUE(m);
+        const std::string start =
+            e.mode + "_Level_" + m->AnalyticsLevelID + "_" + std::to_string(m->levelID + 1) + "_Start";
+        EXPECT_TRUE(sink.Has(AnalyticsService::Events, start)) << start;
+        bool body = false, progression = false;
+        for (const AnalyticsEvent& ev : sink.events)
+        {
+            body |= ev.name == "GameData" && RecordingSink::Text(ev, "body") == "{\"Mode_" + e.mode + "\":{\"Level_" +
+                                                                                    m->AnalyticsLevelID +
+                                                                                    "\":\"Start\"}}";
+            progression |= ev.name == "progression" && RecordingSink::Text(ev, "status") == "Start";
+        }
+        EXPECT_TRUE(body);
+        EXPECT_TRUE(progression) << "the quest's Start reaches the level progression";
+    }
 }
 } // namespace sky::test

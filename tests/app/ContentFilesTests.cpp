@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/GameTypes.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/Textures.h"
 #include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +113,40 @@ TEST(ContentFiles, EveryFileLoadsWithTheGamesBehaviours)
     }
     sky::SceneManager::SetBuilder(nullptr);
     sky::World::Clear();
+}
+
+// Textures are loaded by name when something is first drawn with them, so a name that no file
+// or generator answers would only show as an untextured part and a log line in flight.
+TEST(ContentFiles, EveryTextureTheContentNamesExists)
+{
+    std::set<std::string> names;
+    std::function<void(const json&)> collect = [&](const json& j) {
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it)
+            {
+                bool textureList = it.key().find("Textures") != std::string::npos && it.value().is_array();
+                if (it.key() == "texture" && it.value().is_string())
+                    names.insert(it.value().get<std::string>());
+                else if (textureList)
+                    for (const json& n : it.value())
+                        if (n.is_string())
+                            names.insert(n.get<std::string>());
+                collect(it.value());
+            }
+        else if (j.is_array())
+            for (const json& e : j)
+                collect(e);
+    };
+    for (const std::string& rel : ContentFiles())
+        if (!IsSoundRecipe(rel))
+            collect(json::parse(ReadText(fs::path(SKYWARD_CONTENT_DIR) / rel), nullptr, false));
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+    {
+        auto t = sky::Textures::Load(name);
+        EXPECT_TRUE(t.IsOk()) << t.Error();
+    }
+    sky::Textures::Unload();
 }
 
 // Each file gets a value no loader accepts, in the place its kind of file allows; the game must
@@ -211,6 +248,36 @@ TEST(ContentFiles, ABadValueInAnyFileStopsTheGameNamingThatFile)
                                                               : "bogus";
             EXPECT_NE(errors[0].find(expected), std::string::npos) << errors[0];
         }
+    }
+}
+
+// A start remembers content it checked and found good, and the next start with the same content
+// skips the check; a file changed since is checked again and stops the game as before. A table
+// of the same start with the content as it is, broken, and mended.
+TEST(ContentFiles, AFileChangedSinceTheLastGoodCheckIsCheckedAgain)
+{
+    fs::path dir = ContentCopy("remembered");
+    fs::path file = dir / "content" / "aircraft" / "Kestrel A2.json";
+    const std::string good = ReadText(file);
+    json broken = json::parse(good);
+    broken["object"]["bogusKey"] = 1;
+    struct Step
+    {
+        std::string text;
+        int status;
+    };
+    const Step steps[] = {{good, 0}, {good, 0}, {broken.dump(1), 1}, {broken.dump(1), 1}, {good, 0}};
+    for (const Step& step : steps)
+    {
+        WriteText(file, step.text);
+        GameRun r = RunGame("--headless --frames 2 --scene airfield --data-dir " + (dir / "data").string() +
+                            " --content-dir " + (dir / "content").string());
+        EXPECT_EQ(r.status, step.status) << r.output;
+        if (step.status != 0)
+        {
+            EXPECT_NE(r.output.find("aircraft/Kestrel A2.json: "), std::string::npos) << r.output;
+        }
+        EXPECT_TRUE(fs::exists(dir / "data" / "content-checked"));
     }
 }
 

@@ -254,12 +254,13 @@ std::string FindInOrder(const std::vector<json>& lines, const std::vector<Wanted
 
 TEST(MenuFlow, AWatchedVideoUnlocksTheSecondCareerLevelWhichIsThenFlown)
 {
-    MenuRun r = Play("video-unlock", {{"start", "menus"},
-                                      {"autopilot", true},
-                                      {"duration", 420},
-                                      {"inputs",
-                                       {Consent(), Press("PlayButton"), Press("Mode_Career"), Press("UnlockButton"),
-                                        Press("AdCloseButton"), Press("SelectPlaneButton")}}});
+    // The scenario the README names: a first launch, the consent accepted, the second level
+    // unlocked by a video, then flown by the autopilot.
+    std::FILE* file = std::fopen(SKYWARD_SCENARIO_DIR "/unlock_by_video.json", "r");
+    ASSERT_TRUE(file);
+    json scenario = json::parse(file);
+    std::fclose(file);
+    MenuRun r = Play("video-unlock", scenario);
     ASSERT_TRUE(r.outcome.is_object() && r.prefs.is_object());
     EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
     // The video's reward opened the second level and went on to the aircraft screen by itself.
