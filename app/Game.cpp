@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -40,21 +43,21 @@ namespace
 // When the process started, as near as the program can tell (its static initialisation).
 const std::chrono::steady_clock::time_point g_ProcessStart = std::chrono::steady_clock::now();
 
-// Whether a frame drawn in this tick showed the named screen (current, its loading cover gone).
-bool ScreenDrawn(const std::string& name, uint64_t drawnBefore)
+// Whether the named screen is the current one with its loading cover gone.
+bool ScreenCurrent(const std::string& name)
 {
     SceneController* s = SceneController::Existing();
-    if (!s || s->m_CurrentScreenName != name || s->IsLoading())
-        return false;
-    RenderSystem* r = Platform::Renderer();
-    return !r || r->FramesDrawn() != drawnBefore;
+    return s && s->m_CurrentScreenName == name && !s->IsLoading();
 }
 
-// --exit-on-screen: true once a frame drawn in this tick showed the named screen. Prints the
-// time since start and the frames it took.
-bool ScreenShown(const std::string& name, uint64_t drawnBefore, int frames)
+// --exit-on-screen: true once a frame showing the named screen has been drawn. Prints the time
+// since start and the frames it took. The screen must have been current before the tick: in
+// the tick that switches it on, what woke with it has not started, and the frame drawn then
+// still shows the screen before (the start-up bar at 100 %).
+bool ScreenShown(const std::string& name, bool currentBefore, uint64_t drawnBefore, int frames)
 {
-    if (!ScreenDrawn(name, drawnBefore))
+    RenderSystem* r = Platform::Renderer();
+    if (!currentBefore || !ScreenCurrent(name) || (r && r->FramesDrawn() == drawnBefore))
         return false;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_ProcessStart).count();
     long long wall =
@@ -174,11 +177,34 @@ std::string StartScene(const Options& o, const Scenario& scenario, bool headless
     return {};
 }
 
+// The executable as a start sees it: another build is another executable.
+std::string ExecutableIdentity()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::string id = SKYWARD_VERSION;
+    if (!ec)
+    {
+        auto size = fs::file_size(exe, ec);
+        auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
+        if (!ec)
+            id += " " + exe.string() + " " + std::to_string(size) + " " + std::to_string(time);
+    }
+    return id;
+}
+
 // Whole or nothing: everything the run can build later (the start scene, the mission
 // catalogue, the aircraft, and every template, rig and marker they name) is checked before
 // the first frame, so a bad file stops the game here with its message instead of failing
 // quietly when the mission reaches it.
-Status ValidateContent(const std::string& startScene, const Scenario& scenario)
+//
+// A start that checked the same content with the same executable and passed remembers it in
+// the data folder ("content-checked": the content's digest, the executable and what was
+// checked), and the next such start skips the check: it cost a fifth of the time to the first
+// frame. Any change to a content file, another build of the game or another set of things to
+// check makes the check run again. `dataDir` empty: nothing is remembered.
+Status ValidateContent(const std::string& startScene, const Scenario& scenario, const std::string& dataDir)
 {
     std::vector<std::string> scenes;
     if (!startScene.empty())
@@ -195,7 +221,24 @@ Status ValidateContent(const std::string& startScene, const Scenario& scenario)
     // The aircraft screen's display models are loaded by the aircraft's name when shown.
     for (const std::string& model : Content::TemplateNames("resources/StaticPlanes"))
         templates.push_back("resources/StaticPlanes/" + model);
-    return Content::ValidateReachable(scenes, templates);
+    if (dataDir.empty())
+        return Content::ValidateReachable(scenes, templates);
+    std::string key = Content::Digest() + "\n" + ContentRoot::Get() + "\n" + ExecutableIdentity() + "\n";
+    for (const std::string& n : scenes)
+        key += "scene " + n + "\n";
+    for (const std::string& n : templates)
+        key += "template " + n + "\n";
+    const std::filesystem::path file = std::filesystem::path(dataDir) / "content-checked";
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (before == key)
+            return {};
+    }
+    Status checked = Content::ValidateReachable(scenes, templates);
+    if (checked)
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << key;
+    return checked;
 }
 
 struct Session
@@ -270,7 +313,9 @@ int RunGame(const Options& o)
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions || o.listAircraft;
     const std::string startScene = StartScene(o, scenario, headless);
-    if (Status checked = ValidateContent(startScene, scenario); !checked)
+    // The list commands leave the data folder alone.
+    const std::string remembered = o.listMissions || o.listAircraft ? std::string() : dataDir;
+    if (Status checked = ValidateContent(startScene, scenario, remembered); !checked)
     {
         Debug::LogError(checked.Error());
         return 1;
@@ -329,7 +374,7 @@ int RunGame(const Options& o)
         return 1;
     // The clips are made on a worker from now on, so that start-up does not wait for them.
     if (Audio::IsMixing())
-        AudioClips::PrefetchAll();
+        AudioClips::PrefetchAll(ao.output == AudioOptions::Output::Device);
     // A scripted run draws only the frames it takes screenshots of (in the run itself).
     if (RenderSystem* r = Platform::Renderer(); r && o.scenario.empty())
         World::AddSystem(r);
@@ -404,14 +449,17 @@ int RunGame(const Options& o)
             if (frames >= 0 && frame >= frames)
                 return 0;
             uint64_t drawnBefore = Platform::Renderer() ? Platform::Renderer()->FramesDrawn() : 0;
+            bool menuBefore = ScreenCurrent("MainMenu");
+            bool exitScreenBefore = !exitOn.empty() && ScreenCurrent(exitOn);
             World::Tick(headless ? 1.0f / 60.0f : Platform::NextFrameDelta());
             ++frame;
             if (!SceneManager::LastError().empty())
                 return 1;
             StartupClock::Mark("first frame of the start scene");
-            if (ScreenDrawn("MainMenu", drawnBefore))
+            RenderSystem* r = Platform::Renderer();
+            if (menuBefore && ScreenCurrent("MainMenu") && (!r || r->FramesDrawn() != drawnBefore))
                 StartupClock::Mark("main menu ready for input");
-            if (!exitOn.empty() && ScreenShown(exitOn, drawnBefore, frame))
+            if (!exitOn.empty() && ScreenShown(exitOn, exitScreenBefore, drawnBefore, frame))
                 return 0;
             return -1;
         },

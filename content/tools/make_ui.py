@@ -617,7 +617,7 @@ def startup_scene():
     cover = loading_cover("Loading", "Startup/Loading", active=True)
     scene = {"objects": [
         {"name": "Startup", "components": [canvas(0), {
-            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 20, "loadingPanel": "Startup/Loading",
+            "type": "GD_Loading", "sceneToLoad": "GamePlay", "speedFactor": 40, "loadingPanel": "Startup/Loading",
             "loadingText": "Startup/Loading/Percent", "loadingFillers": ["Startup/Loading/Bar/Fill"]}],
          "children": [cover]},
         {"name": "SceneControllerHelper", "components": [{"type": "SceneControllerHelper"}]},

@@ -8,6 +8,11 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/Synth.h"
 #include "engine/core/ContentRoot.h"
@@ -168,7 +173,7 @@ std::vector<std::string> Names()
     return out;
 }
 
-void PrefetchAll()
+void PrefetchAll(bool lowPriority)
 {
     Library& lib = Lib();
     WaitForPrefetch();
@@ -182,10 +187,17 @@ void PrefetchAll()
 #if defined(__EMSCRIPTEN__)
     (void)clips; // no worker threads there: clips are made when first played
     (void)lib;
+    (void)lowPriority;
 #else
     lib.working = true;
     lib.cancel = false;
-    lib.worker = std::thread([clips, &lib] {
+    lib.worker = std::thread([clips, &lib, lowPriority] {
+#if defined(__linux__)
+        if (lowPriority)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#else
+        (void)lowPriority;
+#endif
         for (const auto& c : clips)
             if (!lib.cancel)
                 c->Data();

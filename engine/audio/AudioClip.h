@@ -73,8 +73,10 @@ std::shared_ptr<AudioClip> Get(const std::string& name);
 // Every recipe name under content/sounds/ ("engine/piston", "ui/CoinPick", ...), sorted.
 std::vector<std::string> Names();
 // Starts synthesising every recipe's clip on one worker thread, shortest first, so that the
-// first play of a clip does not wait. Returns at once.
-void PrefetchAll();
+// first play of a clip does not wait. Returns at once. `lowPriority`: the worker yields to the
+// game's own threads on a busy or small machine (a window's start-up: the scene loading and the
+// first frames go first; a sound played before its clip is made starts when it is ready).
+void PrefetchAll(bool lowPriority = false);
 // Waits for the worker (if any) to finish.
 void WaitForPrefetch();
 // Whether the worker is still making clips.

@@ -2,6 +2,9 @@
 
 #include "engine/core/ContentRoot.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +16,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Terrain.h"
 #include "engine/core/Texts.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -303,6 +307,9 @@ public:
         return true;
     }
 
+    // Every object built so far, templates' objects included.
+    const std::vector<GameObject*>& All() const { return m_All; }
+
     // Frees every object built so far (after a failure).
     void FreeAll()
     {
@@ -484,23 +491,44 @@ public:
             return 0.1f;
         }
         const json& objs = m_Json["objects"];
-        // A few root objects per call keeps frames short while loading in the background.
-        for (int n = 0; n < 8 && m_Next < objs.size(); ++n, ++m_Next)
-        {
-            GameObject* go =
-                m_Builder.Build(objs[m_Next], nullptr, "objects[" + std::to_string(m_Next) + "]", m_RootSet, 0);
-            if (!go)
-                return Error(m_Builder.Error());
-            m_Builder.roots.push_back(go);
-            m_RootSet->push_back(go);
-        }
         if (m_Next < objs.size())
-            return 0.1f + 0.8f * static_cast<float>(m_Next) / static_cast<float>(objs.size());
-        if (!m_Builder.ApplyFields())
-            return Error(m_Builder.Error());
+        {
+            // As many root objects per call as a few milliseconds allow (one at least): a frame
+            // of the loading screen stays short, and a fast machine does not spend a frame on
+            // every few objects.
+            auto start = std::chrono::steady_clock::now();
+            do
+            {
+                GameObject* go =
+                    m_Builder.Build(objs[m_Next], nullptr, "objects[" + std::to_string(m_Next) + "]", m_RootSet, 0);
+                if (!go)
+                    return Error(m_Builder.Error());
+                m_Builder.roots.push_back(go);
+                m_RootSet->push_back(go);
+                ++m_Next;
+            } while (m_Next < objs.size() && std::chrono::steady_clock::now() - start < kStepBudget);
+            if (m_Next < objs.size())
+                return 0.1f + 0.8f * static_cast<float>(m_Next) / static_cast<float>(objs.size());
+        }
+        if (!m_Applied)
+        {
+            m_Applied = true;
+            if (!m_Builder.ApplyFields())
+                return Error(m_Builder.Error());
+            if (m_Prepare)
+                return 0.95f;
+        }
+        // The heavy part of the first frame that needs no renderer, done while the scene loads:
+        // each terrain's height field (its mesh and collider are made from it).
+        if (m_Prepare)
+            for (GameObject* go : m_Builder.All())
+                if (Terrain* t = go->GetComponent<Terrain>())
+                    t->GetHeightField();
         m_Done = true;
         return 1.0f;
     }
+    // A scene built only to be checked prepares nothing.
+    void SkipPreparing() { m_Prepare = false; }
     const std::string& Error() const override { return m_Error; }
     std::vector<GameObject*> Roots() const override { return m_Builder.roots; }
     void CollectTemplates(Builder::TemplateList* into) { m_Builder.CollectTemplates(into); }
@@ -515,8 +543,9 @@ private:
     std::string m_Name, m_File;
     Builder m_Builder;
     json m_Json;
-    bool m_Parsed = false, m_Done = false;
+    bool m_Parsed = false, m_Applied = false, m_Done = false, m_Prepare = true;
     size_t m_Next = 0;
+    static constexpr std::chrono::milliseconds kStepBudget{10};
     std::string m_Error;
     std::shared_ptr<std::vector<GameObject*>> m_RootSet;
 };
@@ -626,6 +655,7 @@ std::string ValidateScene(const std::string& name, Builder::TemplateList* named)
     Scene scratch(name);
     ContentSceneBuild build(name, &scratch);
     build.CollectTemplates(named);
+    build.SkipPreparing();
     float p = 0;
     while (p >= 0.0f && p < 1.0f)
         p = build.Step();
@@ -725,6 +755,48 @@ std::string JsonErrorPlace(const std::string& text, const std::exception& error,
     size_t at = token.empty() ? std::string::npos : text.find(token);
     return (at == std::string::npos ? std::string("1:1") : LineColumn(text, at)) + ": " + phrase + ": " +
            (token.empty() ? Printable(what) : "number out of range: " + Printable(token));
+}
+
+std::string Digest()
+{
+    // FNV-1a over the sorted relative names and each file's bytes: the content is about a
+    // megabyte and a half, read in a few milliseconds.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const char* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+    };
+    fs::path root(ContentRoot::Get());
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+    {
+        if (it->is_directory() && it.depth() == 0 && it->path().filename() == "tools")
+        {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file())
+            files.push_back(fs::relative(it->path(), root, ec).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    std::string bytes;
+    for (const std::string& f : files)
+    {
+        mix(f.c_str(), f.size() + 1);
+        std::ifstream in(root / f, std::ios::binary | std::ios::ate);
+        std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        bytes.resize(static_cast<size_t>(std::max<std::streamoff>(0, size)));
+        in.seekg(0);
+        if (!bytes.empty() && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            bytes.clear();
+        mix(bytes.data(), bytes.size());
+        mix("\n", 1);
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
 }
 
 std::vector<std::string> SceneNames() { return TemplateNames("scenes"); }

@@ -53,6 +53,10 @@ Status Inspect(const std::string& relativePath, const std::function<void(const G
 // "aircraft/ZI80"), then every template any of them names in a field, and so on: everything
 // the game can build later. Nothing stays built. Fails with the first error.
 Status ValidateReachable(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
+// A digest of every content file's name and bytes (the content folder's tools/ left out), as
+// 16 hex digits: the same digest, the same content. A start that checked this content before
+// need not check it again.
+std::string Digest();
 // Template files are parsed once and kept; after this they are read again on their next use
 // (for tools that rewrite content while the game runs). Loaded Prefabs keep what they hold.
 void ForgetParsedTemplates();

@@ -2,8 +2,24 @@
 
 #include "engine/core/Transform.h"
 
+#include <deque>
+#include <utility>
+
 namespace sky
 {
+namespace
+{
+// The fields built last, kept for the next terrain with the same description: the gameplay
+// scene is loaded again after every mission, and its island took as long to build as the rest
+// of the scene. A field is a quarter of a megabyte at the island's resolution.
+std::deque<std::pair<HeightFieldDesc, std::shared_ptr<const HeightField>>>& Built()
+{
+    static std::deque<std::pair<HeightFieldDesc, std::shared_ptr<const HeightField>>> built;
+    return built;
+}
+constexpr size_t kKeptFields = 2;
+} // namespace
+
 void VisitFields(FieldVisitor& v, FlatZone& z)
 {
     SKY_FIELD_NAMED(v, "center", z.center);
@@ -38,8 +54,16 @@ void Terrain::Visit(FieldVisitor& v)
 
 std::shared_ptr<const HeightField> Terrain::GetHeightField()
 {
-    if (!m_Field)
-        m_Field = HeightField::Build(desc);
+    if (m_Field)
+        return m_Field;
+    auto& built = Built();
+    for (const auto& [d, field] : built)
+        if (d == desc)
+            return m_Field = field;
+    m_Field = HeightField::Build(desc);
+    built.emplace_front(desc, m_Field);
+    if (built.size() > kKeptFields)
+        built.pop_back();
     return m_Field;
 }
 

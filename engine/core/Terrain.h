@@ -1,7 +1,9 @@
 #pragma once
 // Terrain: owns the height field of a landscape object. The terrain's collider (physics) and
 // its mesh (renderer) on the same object both read it, so they always agree. The field is
-// built from the description on first use and kept until the description changes.
+// built from the description on first use and kept until the description changes; a terrain
+// with the description of one of the last two built shares that field (the gameplay scene is
+// loaded again after every mission).
 
 #include <memory>
 

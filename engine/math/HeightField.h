@@ -19,6 +19,7 @@ struct FlatZone
     Vector2 size{100, 100}; // extent along x and z before rotation
     float yaw = 0;          // degrees about the up axis
     float blend = 60;       // metres over which the hills ease back in
+    bool operator==(const FlatZone&) const = default;
 };
 
 struct HeightFieldDesc
@@ -34,6 +35,8 @@ struct HeightFieldDesc
     float islandRadius = 0;
     float seaFloor = -30;
     std::vector<FlatZone> flatZones;
+    // The same description builds the same field (terrains share what was built).
+    bool operator==(const HeightFieldDesc&) const = default;
 };
 
 class HeightField

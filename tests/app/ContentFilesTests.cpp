@@ -251,6 +251,36 @@ TEST(ContentFiles, ABadValueInAnyFileStopsTheGameNamingThatFile)
     }
 }
 
+// A start remembers content it checked and found good, and the next start with the same content
+// skips the check; a file changed since is checked again and stops the game as before. A table
+// of the same start with the content as it is, broken, and mended.
+TEST(ContentFiles, AFileChangedSinceTheLastGoodCheckIsCheckedAgain)
+{
+    fs::path dir = ContentCopy("remembered");
+    fs::path file = dir / "content" / "aircraft" / "Kestrel A2.json";
+    const std::string good = ReadText(file);
+    json broken = json::parse(good);
+    broken["object"]["bogusKey"] = 1;
+    struct Step
+    {
+        std::string text;
+        int status;
+    };
+    const Step steps[] = {{good, 0}, {good, 0}, {broken.dump(1), 1}, {broken.dump(1), 1}, {good, 0}};
+    for (const Step& step : steps)
+    {
+        WriteText(file, step.text);
+        GameRun r = RunGame("--headless --frames 2 --scene airfield --data-dir " + (dir / "data").string() +
+                            " --content-dir " + (dir / "content").string());
+        EXPECT_EQ(r.status, step.status) << r.output;
+        if (step.status != 0)
+        {
+            EXPECT_NE(r.output.find("aircraft/Kestrel A2.json: "), std::string::npos) << r.output;
+        }
+        EXPECT_TRUE(fs::exists(dir / "data" / "content-checked"));
+    }
+}
+
 // A broken sound recipe leaves the game running: one line names the recipe and its fault, and
 // that sound stays silent.
 TEST(ContentFiles, ABrokenSoundRecipeCostsOnlyItsSound)

@@ -250,6 +250,26 @@ TEST_F(MeshFilterTest, TerrainShapeFollowsTheTerrainComponentAndTheQualityLevel)
     EXPECT_EQ(f->GetMeshData()->positions.size(), 17u * 17u);
 }
 
+// A scene loaded again (the gameplay scene after every mission) does not build its island again:
+// a terrain with the description of one built before shares its field; any change builds anew.
+TEST_F(MeshFilterTest, TerrainsWithTheSameDescriptionShareTheirField)
+{
+    auto terrain = [](int resolution, float yaw) {
+        auto* t = GameObject::Create("Land")->AddComponent<Terrain>();
+        t->desc.resolution = resolution;
+        t->desc.flatZones.push_back(FlatZone{{10, 5, 0}, {40, 200}, yaw, 30});
+        return t;
+    };
+    Terrain* first = terrain(33, 20);
+    auto field = first->GetHeightField();
+    World::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(terrain(33, 20)->GetHeightField(), field) << "the field outlives the scene that built it";
+    auto turned = terrain(33, 25)->GetHeightField();
+    EXPECT_NE(turned, field) << "a zone turned otherwise is another field";
+    EXPECT_NE(turned->HeightAt(10, 90), field->HeightAt(10, 90));
+    EXPECT_NE(terrain(17, 20)->GetHeightField(), field);
+}
+
 TEST_F(MeshFilterTest, CustomMeshesReportBadTriangles)
 {
     auto* f = GameObject::Create("Kite")->AddComponent<MeshFilter>();
