@@ -8,8 +8,12 @@
 #   bench/compare.sh [--rounds N] [--skyward PATH]... [--others]
 #
 # --skyward takes a skyward executable (more than one compares builds, e.g. before and after);
-# it is timed on a still pause screen (bench/scenes/still_menu.json), on the runway where a
-# flight starts, and in flight (full throttle held for a take-off by xdotool). --others also
+# it is timed on a plain start (the loading bar, then the main menu: the probe's figures are
+# those of the still menu, and "menuSeconds" is the game's own time from the process start to
+# the first frame of the main menu, from its --verbose start-up clock, null for a build without
+# one), on a still pause screen (bench/scenes/still_menu.json), on the airfield's runway where a
+# flight starts, in flight there (full throttle held for a take-off by xdotool), and in a
+# mission of the gameplay scene (ValleyRun, full throttle held). --others also
 # times the two flight games packaged in Debian (gl-117, crrcsim) on their first screen, when
 # they are installed; this script installs nothing. (They take their window size from their own
 # settings: set 1280x720 there first, e.g. width and height in ~/.gl-117/conf.)
@@ -62,7 +66,7 @@ probe() {
   rm -f "$out"
   (cd "$work" && DISPLAY="$display" PROBE_OUT="$out" PROBE_WARMUP="$warmup" PROBE_SECONDS="$span" \
     PROBE_T0="$(date +%s%N)" timeout -s KILL $((warmup + span + 20)) env SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/frame_probe.so" "$@" \
-    >/dev/null 2>&1) &
+    >/dev/null 2>"$work/stderr.txt") &
   local pid=$!
   if [[ "$label" == *flight* ]]; then
     # Full throttle once the window is there; the take-off run lasts about 7 s.
@@ -71,10 +75,13 @@ probe() {
   fi
   wait "$pid" || true
   DISPLAY="$display" xdotool keyup shift 2>/dev/null || true
+  local menu
+  menu="$(sed -nE 's/.*start-up: main menu ready for input at ([0-9.]+) s.*/\1/p' "$work/stderr.txt" | head -1)"
+  [[ -n "$menu" ]] || menu=null
   if [[ -s "$out" ]]; then
-    echo "{\"run\": \"$label\", \"probe\": $(cat "$out")}"
+    echo "{\"run\": \"$label\", \"menuSeconds\": $menu, \"probe\": $(cat "$out")}"
   else
-    echo "{\"run\": \"$label\", \"probe\": null}"
+    echo "{\"run\": \"$label\", \"menuSeconds\": $menu, \"probe\": null}"
   fi
 }
 
@@ -86,9 +93,11 @@ for ((r = 1; r <= rounds; ++r)); do
     mkdir -p "$data"
     [[ -d "$work/content$n" ]] || content_for "$s" "$n" >/dev/null
     c="$work/content$n"
+    probe "skyward#$n main menu" 3 5 "$s" --data-dir "$data" --content-dir "$c" --verbose
     probe "skyward#$n still screen" 3 5 "$s" --data-dir "$data" --content-dir "$c" --scene still_menu
-    probe "skyward#$n runway" 3 5 "$s" --data-dir "$data" --content-dir "$c"
-    probe "skyward#$n flight" 12 5 "$s" --data-dir "$data" --content-dir "$c"
+    probe "skyward#$n runway" 3 5 "$s" --data-dir "$data" --content-dir "$c" --scene airfield
+    probe "skyward#$n flight" 12 5 "$s" --data-dir "$data" --content-dir "$c" --scene airfield
+    probe "skyward#$n mission flight" 12 5 "$s" --data-dir "$data" --content-dir "$c" --mission ValleyRun
   done
   if [[ $others == 1 ]]; then
     [[ -x /usr/games/gl-117 ]] && probe "gl-117 first screen" 3 5 /usr/games/gl-117

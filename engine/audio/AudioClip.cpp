@@ -8,6 +8,9 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -201,6 +204,11 @@ void PrefetchAll(bool lowPriority)
         for (const auto& c : clips)
             if (!lib.cancel)
                 c->Data();
+#if defined(__GLIBC__)
+        // The synthesiser's work buffers (the music's was 12 MB) came from this thread's own
+        // malloc arena, which keeps freed memory mapped: give it back.
+        malloc_trim(0);
+#endif
         lib.working = false;
     });
 #endif
