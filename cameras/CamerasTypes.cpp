@@ -6,6 +6,7 @@
 #include "cameras/CameraFOVInterpolation.h"
 #include "cameras/CameraNoiseNew.h"
 #include "cameras/FollowTargetCamera.h"
+#include "cameras/LerpToMainCam.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
 #include "flight/CameraConfig.h"
@@ -24,5 +25,7 @@ void RegisterCamerasTypes()
     ComponentTypes::Register<CameraNoise>();
     ComponentTypes::Register<CameraNoiseNew>();
     ComponentTypes::Register<FollowTargetCamera>();
+    ComponentTypes::Register<LerpToMainCam>();
+    ComponentTypes::Register<SmoothFollow>();
 }
 } // namespace sky

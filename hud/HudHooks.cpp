@@ -85,6 +85,8 @@ public:
     }
     void UpdateScreenForMissionCompletion() override { Call(&GamePlayUIController::UpdateScreenForMissionCompletion); }
     void UpdateScreenForMissionFailure() override { Call(&GamePlayUIController::UpdateScreenForMissionFailure); }
+    Image* WaypointImage() override { return hud ? hud->m_Image.Get() : nullptr; }
+    Text* WaypointMeterText() override { return hud ? hud->m_MeterText.Get() : nullptr; }
 
 private:
     template <class... P, class... A> void Call(void (GamePlayUIController::*method)(P...), A&&... args)
@@ -116,6 +118,13 @@ public:
             d->m_resetThrottle = false;
     }
     void ThrottleHandlePointerUp() override { Call(&DashboardController::ThrottleHandlePointerUp); }
+    void ResetCams() override { Call(&DashboardController::ResetCams); }
+    void ActivateActionButton(std::function<void()> action) override
+    {
+        if (DashboardController* d = dash.Get())
+            d->ActivateActionButton(std::move(action));
+    }
+    void DeactivateButton() override { Call(&DashboardController::DeactivateButton); }
 
 private:
     template <class... P, class... A> void Call(void (DashboardController::*method)(P...), A&&... args)

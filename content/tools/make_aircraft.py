@@ -403,7 +403,9 @@ def build(a):
     body = find(o, "Body")
     model = find(body, "Model")
     gear_legs = [p for p in model_parts if "raised" in p]
-    model["children"] = [strip_raised(copy.deepcopy(p)) for p in model_parts]
+    # The manoeuvres' smoke rides on the model node (it traces the roll): kept after the look.
+    smoke = [c for c in model.get("children", []) if c["name"].startswith("WingSmoke")]
+    model["children"] = [strip_raised(copy.deepcopy(p)) for p in model_parts] + smoke
 
     comp(o, "Rigidbody").update(a["rb"])
     comp(o, "BoxCollider").update(a["collider"])
@@ -481,9 +483,10 @@ def build(a):
         wheels["children"].append({"name": "WheelCollider" + suffix, "position": pos, "components": [w]})
 
     # Effects where this aircraft's wingtips, nose and tail are.
-    for name in ("Trails", "WingSmoke", "WingSmokeBarrelRoll", "WingSmokeKnifeEdge", "WingSmokePugachevsCobra",
-                 "WingSmokeLoopTheLoop"):
+    for name in ("Trails", "WingSmoke"):
         place_wingtips(find(o, name), a)
+    for name in ("WingSmokeBarrelRoll", "WingSmokeKnifeEdge", "WingSmokePugachevsCobra", "WingSmokeLoopTheLoop"):
+        place_wingtips(find(model, name), a)
     dl = find(o, "DayLight")
     dl["position"] = [a["halfspan"], a["wing_y"], dl["position"][2]]
     find(o, "SpeedBoosterExhaust")["position"] = [0, 0, a["tail"] - 0.3]
@@ -512,7 +515,17 @@ def build(a):
 
 
 def heli_parts(o, a):
-    o["components"] = [c for c in o["components"] if c["type"] != "AeroplaneUserControl2Axis"]
+    o["components"] = [c for c in o["components"] if c["type"] not in ("AeroplaneUserControl2Axis", "LoopTheLoop")]
+    # A helicopter flies no aerobatics: without the manoeuvres their booster buttons stay hidden.
+    ac = comp(o, "AeroplaneController")
+    for k in ("m_BarrelRoll", "m_KnifeEdgeFlight", "m_PugachevsCobra", "m_LoopTheLoop", "m_WingSmokeBarrelRoll",
+              "m_WingSmokeKnifeEdge", "m_WingSmokePugachevsCobra", "m_WingSmokeLoopTheLoop"):
+        ac.pop(k, None)
+    o["children"] = [c for c in o["children"] if c["name"] != "LoopPath"]
+    model = find(find(o, "Body"), "Model")
+    model["components"] = [c for c in model.get("components", [])
+                           if c["type"] not in ("BarrelRoll", "KnifeEdgeFlight", "PugachevsCobra", "ModelAnimator")]
+    model["children"] = [c for c in model["children"] if not c["name"].startswith("WingSmoke")]
     h = {"type": "HelicopterController", "HelicopterRB": ".", "MainRotorController": "./Body/Model/MainRotor",
          "SubRotorController": "./Body/Model/TailRotor"}
     h.update(a["heli"])
@@ -572,6 +585,7 @@ def static_model(o):
     model = copy.deepcopy(find(find(o, "Body"), "Model"))
     model.pop("components", None)
     model.pop("tag", None)
+    model["children"] = [c for c in model.get("children", []) if not c["name"].startswith("WingSmoke")]
     return {"object": {"name": o["name"], "children": [model]}}
 
 

@@ -332,17 +332,28 @@ def pause_root():
                               children=[obj("Mark", rt((0, 0), (1, 0), (0, 3), (-24, 4)), [image(AMBER, "pill")],
                                             active=False)]))
     qp = p + "/Graphics/Levels/Quality%d"
+    # The language buttons name themselves in their own language, whatever the one in use.
+    languages = [("zh", "Settings.LanguageZh"), ("en", "Settings.LanguageEn")]
+    language = []
+    for i, (code, k) in enumerate(languages):
+        language.append(button("Language_" + code, rt((1, 0.5), (1, 0.5), (-228 + 156 * i, 0), (148, 44)), key=key(k),
+                               style="secondary", size=18, fit=11,
+                               on_click=[call("Pause", "PauseMenuController", "SetLanguage", code)],
+                               children=[obj("Mark", rt((0, 0), (1, 0), (0, 3), (-24, 4)), [image(AMBER, "pill")],
+                                             active=False)]))
+    lp = p + "/Language/Choices/Language_%s/Mark"
     pause = {"name": "Pause", "components": [canvas(20), {
         "type": "PauseMenuController", "PauseSettingsUIParent": "Pause/Panel", "m_PauseScreen": "Pause/Panel/Box",
         "m_GamePlayUI": "HUD/InGameUI", "m_GamePlayObjects": p + "/PauseButtons", "m_PauseTitle": p + "/PauseTitle",
         "m_MainMenuObjects": p + "/SettingsButtons", "m_SettingsTitle": p + "/SettingsTitle",
         "m_MusicSlider": p + "/Music/Slider", "m_SoundSlider": p + "/Sound/Slider",
         "m_SensitivitySlider": p + "/Stick/Slider", "m_InvertToggle": p + "/Invert/Toggle",
-        "m_QualityButtons": [qp % i for i in range(3)], "m_QualityMarks": [(qp + "/Mark") % i for i in range(3)]}],
+        "m_QualityButtons": [qp % i for i in range(3)], "m_QualityMarks": [(qp + "/Mark") % i for i in range(3)],
+        "m_Languages": [c for c, _ in languages], "m_LanguageMarks": [lp % c for c, _ in languages]}],
         "children": [
         obj("Panel", fill_parent(), [], [
             obj("Shade", fill_parent(), [image("#000000a8", None, True)]),
-            panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 580)), NAVY_SOLID, [
+            panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 636)), NAVY_SOLID, [
                 label("PauseTitle", rt((0.5, 1), (0.5, 1), (0, -46), (500, 56)), key=key("Pause.Title"), size=40,
                       bold=True, active=False),
                 label("SettingsTitle", rt((0.5, 1), (0.5, 1), (0, -46), (500, 56)), key=key("Settings.Title"),
@@ -354,6 +365,8 @@ def pause_root():
                 row("Invert", "Settings.Invert", -276, toggle("Toggle", rt((1, 0.5), (1, 0.5), (-278, 0), (44, 44)),
                     on_change=[call("Pause", "PauseMenuController", "SetInvertPitch")])),
                 row("Graphics", "Settings.Quality", -332, obj("Levels", fill_parent(), [], quality)),
+                row("Language", "Settings.Language", -388, obj("Choices", fill_parent(), [{"type": "ForceAllButtons"}],
+                                                                  language)),
                 obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 104), (540, 170)), [{"type": "ForceAllButtons"}], [
                     button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -34), (540, 66)), key=key("Pause.Resume"),
                            style="primary", size=30, on_click=[call("Pause", "PauseMenuController", "ResumePressed")]),
