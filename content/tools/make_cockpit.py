@@ -309,7 +309,8 @@ def patch():
     ui.update({"m_Image": "./InGameUI/Waypoint", "m_MeterText": "./InGameUI/Waypoint/Distance",
                "m_CamToggleButton": "./InGameUI/CameraButton"})
     dash = comp(hud, 'DashboardController')
-    dash.update({"m_ActionButton": "./InGameUI/ActionButton", "m_ActionButtonObject": "./InGameUI/ActionButton",
+    # The HUD's root holds the result screens too: a filmed spray hides only the cockpit.
+    dash.update({"m_CockpitPanel": "./InGameUI", "m_ActionButton": "./InGameUI/ActionButton", "m_ActionButtonObject": "./InGameUI/ActionButton",
                  "m_ActionButtonDropWater": "./InGameUI/ActionButton/DropWater",
                  "m_ActionButtonMissile": "./InGameUI/ActionButton/Missile",
                  "m_ActionButtonAirDrop": "./InGameUI/ActionButton/AirDrop",
