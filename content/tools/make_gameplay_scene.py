@@ -586,12 +586,32 @@ hud = find('HUD')
 hud['components'] = [dict({"type": "GamePlayUIController"}, **wiring["GamePlayUIController"])]
 find('CutScenes')['components'][0].update(wiring["CutSceneManager"])
 
-# The showroom: the apron in front of the hangars, filmed by the menu camera; the aircraft
-# screen shows its display model at the anchor, the other menus the ZI80 parked there.
+# The showroom: the apron in front of the hangars. The garage camera circles the aircraft
+# screen's display model on the anchor; the other menus show the showcase aircraft there under
+# the menu camera. The anchors are on the apron: each model stands on its wheels by its own
+# height offset (m_StaticPlane_Y_POS_Offset).
 SHOW = (86, 13.1, -455)
+APRON = -1.05
 objs.append({"name": "Showroom", "position": list(SHOW), "rotation": [0, 200, 0], "children": [
+    {"name": "MenuShowcase", "position": [0, APRON, 0], "components": [
+        {"type": "MainMenuLiveController", "Randomize": False, "m_StaticPlaneObjectParent": "Showroom/MenuShowcase",
+         "PlaneSelection": "Menus/PlaneSelection", "StartingPlaneIndex": 0}]}]})
+# The garage: the northern end of the apron, far enough from the hangars and the tower for the
+# garage camera to circle the biggest aircraft. The rig circles the target; its camera stands
+# out by each aircraft's hangar distance.
+GARAGE = (74, 12.09, -385)
+objs.append({"name": "Garage", "position": list(GARAGE), "rotation": [0, 150, 0], "children": [
     {"name": "PlaneAnchor"},
-    {"name": "MenuPlane", "template": "resources/StaticPlanes/ZI80"}]})
+    {"name": "CamTarget", "position": [0, 1.6, 0]}]})
+objs.append({"name": "GarageCamera", "position": [GARAGE[0] - 10, GARAGE[1] + 5, GARAGE[2] - 12],
+             "rotation": [20, 40, 0], "active": False,
+             "components": [{"type": "HandHeldCam", "targetObject": "Garage/CamTarget", "averageDistance": 5,
+                             "m_BarCanvasGroup": "Menus/TopBar",
+                             "m_SelectionScreeCanvasGroup": "Menus/PlaneSelection/Controls",
+                             "m_SelectionScreenCamera": "GarageCamera/Camera"}],
+             "children": [{"name": "Camera", "position": [0, 0, -10], "components": [
+                 {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 6000,
+                  "cullingLayers": ["Default", "TransparentFX", "Ground", "Aircraft"]}]}]})
 # The sea is out of its view: leaving its layer out keeps the menus still screens, drawn only
 # when something on them changes.
 objs.append({"name": "MenuCamera", "position": [70, 15.5, -470], "rotation": [6, 38, 0], "active": False,
@@ -603,12 +623,12 @@ objs.append({"name": "MenuManager", "components": [
     {"type": "GameUIManager", "m_PlayerCash": ["Menus/TopBar/Coins/Amount"]},
     {"type": "ScenesManagementScript"}, {"type": "LevelReset"}]})
 
-menu_world = ["MenuCamera", "Showroom/MenuPlane", "Menus/TopBar"]
+menu_world = ["MenuCamera", "Showroom/MenuShowcase", "Menus/TopBar"]
 screens = [
     {"m_Name": "MainMenu", "m_Objects": ["Menus/MainMenu"] + menu_world},
     {"m_Name": "ModeSelection", "m_Objects": ["Menus/ModeSelection"] + menu_world},
     {"m_Name": "LevelSelection", "m_Objects": ["Menus/LevelSelection"] + menu_world},
-    {"m_Name": "PlaneSelection", "m_Objects": ["Menus/PlaneSelection", "MenuCamera", "Menus/TopBar"]},
+    {"m_Name": "PlaneSelection", "m_Objects": ["Menus/PlaneSelection", "GarageCamera", "Menus/TopBar"]},
     {"m_Name": "GamePlay", "m_Objects": [], "m_Canvases": ["HUD"]},
     {"m_Name": "Store", "m_Objects": ["Menus/Store"] + menu_world},
 ]
