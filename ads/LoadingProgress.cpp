@@ -37,7 +37,8 @@ void LoadingProgress::Update()
         if (Image* f = fillAmount2.Get())
             f->SetFillAmount(loadingProgress / 100);
         if (Text* t = ShowLoadingAmount.Get())
-            t->SetText(std::to_string(static_cast<int>(loadingProgress)) + "%");
+            // Cut to a whole percent; a step's float rounding must not show 64 where 65 is due.
+            t->SetText(std::to_string(static_cast<int>(loadingProgress + 1e-3f)) + "%");
         return;
     }
     gameObject()->SetActive(false);

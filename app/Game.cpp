@@ -35,6 +35,7 @@
 #include "menus/SceneController.h"
 #include "missions/MissionsManager.h"
 #include "progress/GraphicsQuality.h"
+#include "progress/PersistenGameData.h"
 
 namespace sky
 {
@@ -309,6 +310,8 @@ int RunGame(const Options& o)
     }
     if (!o.soundName.empty())
         return SoundToWav(o.soundName, o.soundWav);
+    // The screens are built in the player's language from the first one on.
+    PersistenGameData::ApplySavedLanguage();
 
     // A screenshot is always drawn offscreen, whatever the other flags say.
     bool headless = o.headless || !o.screenshot.empty() || !o.scenario.empty() || o.listMissions || o.listAircraft;

@@ -9,15 +9,19 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "ads/AdPlacements.h"
 #include "autopilot/Autopilot.h"
+#include "boosters/BoostersController.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Texts.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -28,11 +32,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AircraftSpawner.h"
 #include "flight/BrakeButton.h"
 #include "flight/CrossPlatformInputManager.h"
+#include "flight/FuelController.h"
 #include "flight/GameController.h"
 #include "hud/DashboardController.h"
 #include "hud/GamePlayUIController.h"
@@ -43,6 +50,7 @@
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
 #include "progress/StaticVariables.h"
+#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -57,6 +65,8 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr float kMaxDuration = 3600.0f;
 // Seconds a press without a time waits for its element.
 constexpr float kPressWait = 60.0f;
+// Real seconds an input waits for its tutorial prompt.
+constexpr float kPromptWait = 300.0f;
 // The scene a run from the menus starts in: the start-up scene of a plain start.
 constexpr const char* kStartupScene = "Startup";
 
@@ -64,20 +74,31 @@ constexpr uint32_t kScenarioSeed = 20240611u;
 
 std::string Where(const std::string& source, const std::string& place) { return source + ": " + place + ": "; }
 
+// A bound in a message: "-2", "0.5".
+std::string Number(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 std::string ParseInput(const json& j, const std::string& source, const std::string& place, ScenarioInput& in)
 {
     if (!j.is_object())
         return Where(source, place) + "expected an object {\"t\": ..., ...}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"t", "axis", "value", "button", "down", "press", "key"};
+        static const char* known[] = {"t",      "axis", "value", "button", "down", "press",   "key",
+                                      "prompt", "drag", "x",     "y",      "hold", "release", "after"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return Where(source, place) + "unknown key \"" + it.key() +
-                   "\" (expected t, axis and value, button and down, key and down, or press)";
+                   "\" (expected t, axis and value, button and down, key and down, press, prompt, or drag with "
+                   "x and y or value, hold and release)";
     }
-    // A press may leave out its time: it then waits for its element.
-    in.wait = !j.contains("t") && j.contains("press");
+    // A press, a drag or a prompt may leave out its time: it then waits (for its element, or
+    // for the prompt).
+    in.wait = !j.contains("t") && (j.contains("press") || j.contains("drag") || j.contains("prompt"));
     if (!in.wait)
     {
         if (!j.contains("t") || !j["t"].is_number())
@@ -86,14 +107,25 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         if (!(in.t >= 0) || !std::isfinite(in.t))
             return Where(source, place + ".t") + "expected a time of 0 or more seconds";
     }
-    int kinds = j.contains("axis") + j.contains("button") + j.contains("press") + j.contains("key");
+    int kinds = j.contains("axis") + j.contains("button") + j.contains("press") + j.contains("key") +
+                j.contains("prompt") + j.contains("drag");
     if (kinds != 1)
-        return Where(source, place) + "expected exactly one of \"axis\", \"button\", \"key\" or \"press\"";
+        return Where(source, place) +
+               "expected exactly one of \"axis\", \"button\", \"key\", \"press\", \"prompt\" or \"drag\"";
+    if (j.contains("after"))
+    {
+        if (!j["after"].is_number() || !(j["after"].get<float>() >= 0 && j["after"].get<float>() <= 60))
+            return Where(source, place + ".after") + "expected real seconds from 0 to 60";
+        in.after = j["after"].get<float>();
+    }
+    for (const char* k : {"x", "y", "hold", "release"})
+        if (j.contains(k) && !j.contains("drag"))
+            return Where(source, place + "." + k) + "\"" + k + "\" belongs to a drag, not to this input";
     // A key of another kind of input would be accepted and never used.
     if (j.contains("down") && !j.contains("button") && !j.contains("key"))
         return Where(source, place + ".down") + "\"down\" belongs to a button or key input, not to this one";
-    if (j.contains("value") && !j.contains("axis"))
-        return Where(source, place + ".value") + "\"value\" belongs to an axis input, not to this one";
+    if (j.contains("value") && !j.contains("axis") && !j.contains("drag"))
+        return Where(source, place + ".value") + "\"value\" belongs to an axis input or a drag, not to this one";
     if (j.contains("axis"))
     {
         if (!j["axis"].is_string() || j["axis"].get<std::string>().empty())
@@ -133,6 +165,43 @@ std::string ParseInput(const json& j, const std::string& source, const std::stri
         in.name = std::string(KeyName(KeyFromName(j["key"].get<std::string>())));
         in.down = j["down"].get<bool>();
     }
+    else if (j.contains("prompt"))
+    {
+        if (!j["prompt"].is_string() || j["prompt"].get<std::string>().empty())
+            return Where(source, place + ".prompt") + "expected a prompt key such as \"ThrottleAnimation\"";
+        in.kind = ScenarioInput::Kind::Prompt;
+        in.name = j["prompt"].get<std::string>();
+    }
+    else if (j.contains("drag"))
+    {
+        if (!j["drag"].is_string() || j["drag"].get<std::string>().empty())
+            return Where(source, place + ".drag") + "expected the name of a UI element such as \"Joystick\"";
+        in.kind = ScenarioInput::Kind::Drag;
+        in.name = j["drag"].get<std::string>();
+        in.hasValue = j.contains("value");
+        if (in.hasValue && (j.contains("x") || j.contains("y")))
+            return Where(source, place) + "a drag goes to a \"value\" (a slider) or to \"x\" and \"y\", not both";
+        auto number = [&](const char* k, float lo, float hi, float& outValue) -> std::string {
+            if (!j.contains(k))
+                return {};
+            if (!j[k].is_number() || !(j[k].get<float>() >= lo && j[k].get<float>() <= hi))
+                return Where(source, place + "." + k) + "expected a number from " + Number(lo) + " to " + Number(hi);
+            outValue = j[k].get<float>();
+            return {};
+        };
+        for (auto [k, lo, hi, v] : {std::tuple<const char*, float, float, float*>{"x", -2.0f, 2.0f, &in.x},
+                                    {"y", -2.0f, 2.0f, &in.y},
+                                    {"value", 0.0f, 1.0f, &in.value},
+                                    {"hold", 0.0f, 600.0f, &in.hold}})
+            if (std::string e = number(k, lo, hi, *v); !e.empty())
+                return e;
+        if (j.contains("release"))
+        {
+            if (!j["release"].is_boolean())
+                return Where(source, place + ".release") + "expected true or false";
+            in.release = j["release"].get<bool>();
+        }
+    }
     else
     {
         if (!j["press"].is_string() || j["press"].get<std::string>().empty())
@@ -161,13 +230,14 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         return source + ": expected an object {\"scene\": ..., \"duration\": ..., \"inputs\": [...]}";
     for (auto it = j.begin(); it != j.end(); ++it)
     {
-        static const char* known[] = {"scene",    "mission", "start",       "autopilot",   "aircraft",
-                                      "duration", "inputs",  "screenshots", "description", "afterResult"};
+        static const char* known[] = {"scene",       "mission",     "start",         "autopilot",
+                                      "aircraft",    "duration",    "inputs",        "screenshots",
+                                      "description", "afterResult", "answerPrompts", "language"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
             std::end(known))
             return source + ": unknown key \"" + it.key() +
                    "\" (expected scene, mission or start, autopilot, aircraft, duration, inputs, screenshots, "
-                   "description, afterResult)";
+                   "description, afterResult, answerPrompts, language)";
     }
     if (j.contains("mission"))
     {
@@ -191,6 +261,19 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
         if (!j["autopilot"].is_boolean())
             return source + ": autopilot: expected true or false";
         out.autopilot = j["autopilot"].get<bool>();
+    }
+    if (j.contains("answerPrompts"))
+    {
+        if (!j["answerPrompts"].is_boolean())
+            return source + ": answerPrompts: expected true or false";
+        out.answerPrompts = j["answerPrompts"].get<bool>();
+    }
+    if (j.contains("language"))
+    {
+        if (!j["language"].is_string() ||
+            (j["language"].get<std::string>() != "zh" && j["language"].get<std::string>() != "en"))
+            return source + ": language: expected \"zh\" or \"en\"";
+        out.language = j["language"].get<std::string>();
     }
     if (j.contains("scene"))
     {
@@ -252,12 +335,18 @@ std::string ParseScenario(const std::string& text, const std::string& source, Sc
             std::string place = "screenshots[" + std::to_string(i) + "]";
             if (s.is_object())
                 for (auto it = s.begin(); it != s.end(); ++it)
-                    if (it.key() != "t" && it.key() != "file")
-                        return Where(source, place) + "unknown key \"" + it.key() + "\" (expected t and file)";
-            if (!s.is_object() || !s.contains("t") || !s["t"].is_number() || !s.contains("file") ||
-                !s["file"].is_string() || s["file"].get<std::string>().empty())
+                    if (it.key() != "t" && it.key() != "file" && it.key() != "prompt")
+                        return Where(source, place) + "unknown key \"" + it.key() + "\" (expected t, file and prompt)";
+            if (s.is_object() && s.contains("prompt") &&
+                (!s["prompt"].is_string() || s["prompt"].get<std::string>().empty()))
+                return Where(source, place + ".prompt") + "expected a prompt key such as \"ThrottleAnimation\"";
+            bool byPrompt = s.is_object() && s.contains("prompt");
+            if (!s.is_object() || (!byPrompt && (!s.contains("t") || !s["t"].is_number())) ||
+                (s.contains("t") && !s["t"].is_number()) || !s.contains("file") || !s["file"].is_string() ||
+                s["file"].get<std::string>().empty())
                 return Where(source, place) + "expected {\"t\": seconds, \"file\": \"name.png\"}";
-            ScenarioShot shot{s["t"].get<float>(), s["file"].get<std::string>()};
+            ScenarioShot shot{s.contains("t") ? s["t"].get<float>() : 0.5f, s["file"].get<std::string>(),
+                              byPrompt ? s["prompt"].get<std::string>() : std::string()};
             if (!(shot.t >= 0) || !std::isfinite(shot.t))
                 return Where(source, place + ".t") + "expected a time of 0 or more seconds";
             out.screenshots.push_back(shot);
@@ -299,12 +388,36 @@ public:
         float now = Now();
         GamePlayUIController* hud = GamePlayUIController::Existing();
         bool flying = SceneController::InGamePlay() && hud && !hud->MissionEnded();
-        if (!flying)
+        // A prompt that froze the game waits for this very input: its wait counts.
+        if (!flying || TutorialController::OnGoing())
             m_Waited += Time::unscaledDeltaTime();
+        NotePrompt();
+        // A finger on the screen holds the timeline until it lifts.
+        if (m_Drag.active && !StepDrag())
+            return;
         while (m_NextInput < m_Scenario.inputs.size())
         {
             const ScenarioInput& in = m_Scenario.inputs[m_NextInput];
-            if (in.wait)
+            if (in.after > 0 && m_AfterWaited < in.after)
+            {
+                m_AfterWaited += Time::unscaledDeltaTime();
+                return;
+            }
+            if (in.wait && in.kind == ScenarioInput::Kind::Prompt)
+            {
+                m_PromptWaited += Time::unscaledDeltaTime();
+                if (PromptShowing(in.name))
+                    m_PromptWaited = 0;
+                else if (m_PromptWaited >= kPromptWait)
+                {
+                    Debug::LogWarning("scenario: gave up waiting for the prompt " + in.name);
+                    m_Outcome.failedPrompts.push_back(in.name);
+                    m_PromptWaited = 0;
+                }
+                else
+                    return;
+            }
+            else if (in.wait)
             {
                 if (UI::IsRunning() && UI::CanPress(in.name))
                     Apply(in);
@@ -325,10 +438,110 @@ public:
                 return;
             ++m_NextInput;
             m_Waited = 0;
+            m_AfterWaited = 0;
             // One waiting tap a frame: the next one waits for the screen this tap opens.
-            if (in.wait)
+            if (in.wait || m_Drag.active)
                 return;
         }
+    }
+
+    // Every prompt the tutorial shows, in order.
+    void NotePrompt()
+    {
+        TutorialController* t = TutorialController::Existing();
+        std::string key = t && t->onGoingTutorial ? t->m_CurrentTutorial : std::string();
+        if (key != m_LastPrompt && !key.empty())
+            m_Outcome.prompts.push_back(key);
+        m_LastPrompt = key;
+    }
+
+    static bool PromptShowing(const std::string& key)
+    {
+        TutorialController* t = TutorialController::Existing();
+        return t && t->onGoingTutorial && t->m_CurrentTutorial == key;
+    }
+
+    // Where a finger on the element starts and where it goes (screen pixels, y up).
+    static bool DragPoints(const ScenarioInput& in, GameObject* element, Vector2& from, Vector2& to)
+    {
+        RectTransform* rt = element ? element->GetComponent<RectTransform>() : nullptr;
+        if (!rt)
+            return false;
+        auto c = rt->GetScreenCorners();
+        Vector2 centre = (c[0] + c[2]) * 0.5f;
+        Vector2 half = (c[2] - c[0]) * 0.5f;
+        from = centre;
+        to = {centre.x + in.x * half.x, centre.y + in.y * half.y};
+        Scrollbar* bar = element->GetComponent<Scrollbar>();
+        if (in.hasValue && bar && bar->handleRect())
+        {
+            // From the handle to where the handle stands at that value.
+            auto hc = bar->handleRect()->GetScreenCorners();
+            from = (hc[0] + hc[2]) * 0.5f;
+            float handle = bar->direction() == Scrollbar::Direction::BottomToTop ||
+                                   bar->direction() == Scrollbar::Direction::TopToBottom
+                               ? hc[2].y - hc[0].y
+                               : hc[2].x - hc[0].x;
+            float v = in.value;
+            switch (bar->direction())
+            {
+            case Scrollbar::Direction::BottomToTop:
+                to = {from.x, c[0].y + handle / 2 + v * (c[2].y - c[0].y - handle)};
+                break;
+            case Scrollbar::Direction::TopToBottom:
+                to = {from.x, c[2].y - handle / 2 - v * (c[2].y - c[0].y - handle)};
+                break;
+            case Scrollbar::Direction::LeftToRight:
+                to = {c[0].x + handle / 2 + v * (c[2].x - c[0].x - handle), from.y};
+                break;
+            case Scrollbar::Direction::RightToLeft:
+                to = {c[2].x - handle / 2 - v * (c[2].x - c[0].x - handle), from.y};
+                break;
+            }
+        }
+        return true;
+    }
+
+    void BeginDrag(const ScenarioInput& in)
+    {
+        GameObject* element = UI::IsRunning() ? UI::FindByName(in.name) : nullptr;
+        Vector2 from, to;
+        if (!element || !DragPoints(in, element, from, to))
+        {
+            Debug::LogWarning("scenario: nothing to drag called " + in.name);
+            m_Outcome.failedPresses.push_back(in.name);
+            return;
+        }
+        m_Drag = {};
+        m_Drag.active = true;
+        m_Drag.finger = ++m_Fingers % 1024;
+        m_Drag.from = from;
+        m_Drag.to = to;
+        m_Drag.hold = in.hold;
+        m_Drag.release = in.release;
+        UI::FingerDown(m_Drag.finger, from);
+    }
+
+    // One frame of the drag in progress; true once the finger has lifted (or stays put).
+    bool StepDrag()
+    {
+        constexpr int kMoveFrames = 8;
+        if (m_Drag.step < kMoveFrames)
+        {
+            ++m_Drag.step;
+            float k = static_cast<float>(m_Drag.step) / kMoveFrames;
+            UI::FingerMove(m_Drag.finger, m_Drag.from + (m_Drag.to - m_Drag.from) * k);
+            return false;
+        }
+        if (m_Drag.held < m_Drag.hold)
+        {
+            m_Drag.held += Time::unscaledDeltaTime();
+            return false;
+        }
+        if (m_Drag.release)
+            UI::FingerUp(m_Drag.finger);
+        m_Drag.active = false;
+        return true;
     }
 
     // Presses still waiting when the run ended never happened.
@@ -342,25 +555,57 @@ public:
     void TakeDueScreenshots()
     {
         float now = Now();
-        while (m_NextShot < m_Scenario.screenshots.size() && m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f)
+        // Shots of a prompt, each once, a moment after it shows (the hand has started to move).
+        for (size_t i = 0; i < m_Scenario.screenshots.size(); ++i)
+        {
+            const ScenarioShot& shot = m_Scenario.screenshots[i];
+            if (shot.prompt.empty() || m_PromptShotsTaken.count(i))
+                continue;
+            if (!PromptShowing(shot.prompt))
+                continue;
+            if (m_PromptShownAt[shot.prompt] == 0)
+                m_PromptShownAt[shot.prompt] = Time::unscaledTime();
+            if (Time::unscaledTime() - m_PromptShownAt[shot.prompt] + 1e-4f >= shot.t)
+            {
+                m_PromptShotsTaken.insert(i);
+                Shoot(shot);
+            }
+        }
+        while (m_NextShot < m_Scenario.screenshots.size() && (!m_Scenario.screenshots[m_NextShot].prompt.empty() ||
+                                                              m_Scenario.screenshots[m_NextShot].t <= now + 1e-4f))
         {
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot++];
-            // The frame just run, drawn now with the interface it submitted: a scripted run
-            // draws only the frames it keeps.
-            if (Status drawn = Graphics::RenderFrameToPng(shot.file); !drawn)
-            {
-                Debug::LogWarning("scenario screenshot " + shot.file + ": " + drawn.Error());
-                m_Outcome.failedScreenshots.push_back(shot.file);
-            }
+            if (shot.prompt.empty())
+                Shoot(shot);
+        }
+    }
+
+    void Shoot(const ScenarioShot& shot)
+    {
+        // The frame just run, drawn now with the interface it submitted: a scripted run draws
+        // only the frames it keeps.
+        if (Status drawn = Graphics::RenderFrameToPng(shot.file); !drawn)
+        {
+            Debug::LogWarning("scenario screenshot " + shot.file + ": " + drawn.Error());
+            m_Outcome.failedScreenshots.push_back(shot.file);
         }
     }
 
     // Screenshots timed after the end of the run were never taken.
     void ListMissedScreenshots(float endTime)
     {
+        for (size_t i = 0; i < m_Scenario.screenshots.size(); ++i)
+            if (!m_Scenario.screenshots[i].prompt.empty() && !m_PromptShotsTaken.count(i))
+            {
+                Debug::LogWarning("scenario screenshot " + m_Scenario.screenshots[i].file + ": the prompt " +
+                                  m_Scenario.screenshots[i].prompt + " never showed");
+                m_Outcome.failedScreenshots.push_back(m_Scenario.screenshots[i].file);
+            }
         for (; m_NextShot < m_Scenario.screenshots.size(); ++m_NextShot)
         {
             const ScenarioShot& shot = m_Scenario.screenshots[m_NextShot];
+            if (!shot.prompt.empty())
+                continue;
             Debug::LogWarning("scenario screenshot " + shot.file + " at t=" + std::to_string(shot.t) +
                               ": the run ended at t=" + std::to_string(endTime));
             m_Outcome.failedScreenshots.push_back(shot.file);
@@ -440,7 +685,12 @@ public:
                           {"drag", rb ? rb->drag() : 0.0f},
                           {"angularDrag", rb ? rb->angularDrag() : 0.0f},
                           {"aeroFactor", ac->AeroFactor()},
-                          {"PullUp", pullUp}};
+                          {"PullUp", pullUp},
+                          {"Fuel", FuelPercent()},
+                          {"ActiveBooster", nullptr}};
+        if (BoostersController* b = BoostersController::Existing())
+            if (const char* name = b->ActiveBoosterName())
+                line["ActiveBooster"] = name;
         if (Quest* q = Quest::Existing())
             if (Mission* m = q->m_Mission.Get())
                 line["CurrentAmount"] = m->CurrentAmount;
@@ -470,6 +720,14 @@ public:
     }
 
 private:
+    // The tank in percent (100 where there is no fuel to watch).
+    static float FuelPercent()
+    {
+        GameController* gc = GameController::Instance.Get();
+        FuelController* fuel = gc ? gc->FuelController.Get() : nullptr;
+        return fuel && fuel->totalFuelCapacity > 0 ? fuel->Percent() : 100.0f;
+    }
+
     DashboardController* Dashboard()
     {
         if (!m_Dashboard)
@@ -520,6 +778,8 @@ private:
                 m_Outcome.failedPresses.push_back(in.name);
             }
             break;
+        case ScenarioInput::Kind::Prompt: break;
+        case ScenarioInput::Kind::Drag: BeginDrag(in); break;
         }
     }
 
@@ -539,6 +799,22 @@ private:
     // Seconds the current press has waited. A flight in progress does not count: no screen of
     // the flow comes up before its result, however long the mission takes.
     float m_Waited = 0;
+    // Real seconds the current prompt input has waited, and the current input's "after".
+    float m_PromptWaited = 0;
+    float m_AfterWaited = 0;
+    std::map<std::string, float> m_PromptShownAt;
+    std::set<size_t> m_PromptShotsTaken;
+    std::string m_LastPrompt;
+    struct Drag
+    {
+        bool active = false;
+        int finger = 0;
+        Vector2 from, to;
+        int step = 0;
+        float hold = 0, held = 0;
+        bool release = true;
+    } m_Drag;
+    int m_Fingers = 0;
 };
 
 // The aircraft a mission run flies, or why the scenario's aircraft cannot fly the mission.
@@ -611,6 +887,12 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     CrossPlatformInputManager::Reset();
     // Angle rings and anything else drawn at random repeat from run to run.
     Random::InitState(kScenarioSeed);
+    if (!scenario.language.empty())
+    {
+        // Saved too, as a player's choice is: the settings take it when they load.
+        Texts::SetLanguage(scenario.language);
+        PlayerPrefs::SetString("Language", scenario.language);
+    }
     const bool fromMenus = !scenario.start.empty();
     ScenarioOutcome& mo = result.outcome;
     mo.fromMenus = fromMenus;
@@ -694,6 +976,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
         // The menus reload the main scene between missions; the autopilot flies them all.
         DontDestroyOnLoad(pilot);
         autopilot = pilot->AddComponent<Autopilot>();
+        autopilot->m_AnswerPrompts = scenario.answerPrompts;
     }
 
     ScenarioSystem system(scenario, trace, result.outcome);
@@ -839,6 +1122,11 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     j["euler"] = Vec(o.euler);
     j["failedPresses"] = o.failedPresses;
     j["failedScreenshots"] = o.failedScreenshots;
+    if (!o.prompts.empty() || !o.failedPrompts.empty())
+    {
+        j["prompts"] = o.prompts;
+        j["failedPrompts"] = o.failedPrompts;
+    }
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(o.stateHash));
     j["stateHash"] = hash;

@@ -21,6 +21,13 @@
 // whatever mission the menus start. Such a run's clock is real time (a paused game stops
 // game time), and it lasts its whole duration.
 //
+// Tutorial missions are answered with the controls the prompts ask for: {"prompt": "KEY"}
+// waits until the prompt KEY shows (at most 300 real seconds), {"drag": "Joystick", "x": 0,
+// "y": -0.8, "hold": 2} puts a finger on the element, moves it and holds it there, {"drag":
+// "Throttle", "value": 1} slides a slider, and presses tap buttons ("Booster_LoopTheLoop",
+// "SpeedX2", "OkayButton"). With "autopilot": true and "answerPrompts": false the autopilot
+// flies but leaves the prompts to the inputs. "language": "zh" shows the Chinese texts.
+//
 // Lifecycle: Scenario values are plain data, parsed once. RunScenario loads the scene, runs
 // it to the end and leaves the world as it is (the caller clears it). Everything it uses must
 // be set up first: component types registered, content installed, physics and UI started.
@@ -43,21 +50,34 @@ struct ScenarioInput
         Axis,   // set virtual axis `name` to `value`
         Button, // hold (down) or release virtual button `name`
         Press,  // tap the UI element named `name`
-        Key     // hold (down) or release the keyboard key `name` (as the window would report it)
+        Key,    // hold (down) or release the keyboard key `name` (as the window would report it)
+        Prompt, // wait until the tutorial prompt `name` shows
+        Drag    // a finger on the UI element `name`: down, moved to (x, y) or to `value`, held, up
     };
     float t = 0;
     // A press without a time: it waits until the element can be pressed.
     bool wait = false;
+    // Real seconds it waits first, once the input before it is done (a player reading a prompt).
+    float after = 0;
     Kind kind = Kind::Axis;
     std::string name;
     float value = 0;
     bool down = false;
+    // Drags: where the finger goes, in halves of the element's size from its centre (x right,
+    // y up), or for a slider the value it moves to (0..1, `hasValue`); how long it stays down
+    // there (real seconds); whether it lifts at the end.
+    float x = 0, y = 0;
+    bool hasValue = false;
+    float hold = 0;
+    bool release = true;
 };
 
 struct ScenarioShot
 {
     float t = 0;
     std::string file;
+    // Instead of a time: taken `t` real seconds after the tutorial prompt of this key shows.
+    std::string prompt;
 };
 
 struct Scenario
@@ -78,6 +98,10 @@ struct Scenario
     std::vector<ScenarioShot> screenshots;
     // Mission runs: real seconds the run goes on after the result screen opened (its jingle).
     float afterResult = 0.5f;
+    // With the autopilot: whether it answers the tutorial prompts too (false: the inputs do).
+    bool answerPrompts = true;
+    // The texts' language for the run ("zh", "en"); empty: the player's setting.
+    std::string language;
 };
 
 // Empty string, or a message naming the file, the place in it and what was expected.
@@ -108,6 +132,9 @@ struct ScenarioOutcome
     // Heading change over the run in degrees, signed (positive: turned right), unwrapped.
     float headingChange = 0;
     std::vector<std::string> failedPresses;
+    // Tutorial prompts: every one shown, in order, and those waited for in vain.
+    std::vector<std::string> prompts;
+    std::vector<std::string> failedPrompts;
     std::vector<std::string> failedScreenshots;
     // Hash of every step's state: equal runs give equal hashes.
     uint64_t stateHash = 0;

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl2Axis.h"
 #include "flight/AiAeroplaneController.h"
@@ -23,7 +24,9 @@
 #include "missions/MissionsManager.h"
 #include "missions/Quest.h"
 #include "missions/StealthCheckpointQuest.h"
+#include "progress/Screens.h"
 #include "progress/StaticVariables.h"
+#include "tutorials/TutorialController.h"
 
 namespace sky
 {
@@ -120,6 +123,50 @@ void Autopilot::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_ApproachSpeed);
     SKY_FIELD(v, m_TaxiSpeed);
     SKY_FIELD(v, m_AngleRingLead);
+    SKY_FIELD(v, m_AnswerPrompts);
+    SKY_FIELD(v, m_PromptReadTime);
+}
+
+void Autopilot::Update()
+{
+    if (m_AnswerPrompts)
+        AnswerPrompt();
+}
+
+void Autopilot::AnswerPrompt()
+{
+    TutorialController* t = TutorialController::Existing();
+    if (!t || !t->onGoingTutorial)
+    {
+        m_Prompt.clear();
+        return;
+    }
+    if (t->m_CurrentTutorial != m_Prompt)
+    {
+        m_Prompt = t->m_CurrentTutorial;
+        m_PromptShown = 0;
+    }
+    // Frozen prompts stop game time: a player reads them in real time.
+    m_PromptShown += Time::unscaledDeltaTime();
+    if (m_PromptShown < m_PromptReadTime)
+        return;
+    static const std::pair<const char*, const char*> kButtons[] = {{"BoosterTutorial", "Booster_LoopTheLoop"},
+                                                                   {"SpeedMultiplierOn", "SpeedX2"},
+                                                                   {"SpeedMultiplierOff", "SpeedX1"},
+                                                                   {"BrakesAnimation", "Brake"},
+                                                                   {"AltitudeTutorial", "OkayButton"}};
+    for (const auto& [prompt, button] : kButtons)
+        if (m_Prompt == prompt)
+        {
+            if (UI::IsRunning() && UI::CanPress(button))
+                UI::Press(button);
+            else
+                TutorialInputs::Report(prompt);
+            m_PromptShown = -1e9f; // once
+            return;
+        }
+    TutorialInputs::Report(m_Prompt.c_str());
+    m_PromptShown = -1e9f;
 }
 
 namespace

@@ -70,12 +70,24 @@ public:
     // Seconds before an angle ring at which it rolls to the ring's bank.
     float m_AngleRingLead = 0.4f;
 
+    // Whether it also answers the tutorial prompts: the buttons a prompt asks for it presses
+    // (the booster, the speed buttons, the brake, the okay button); a throttle, stick or view
+    // prompt it answers as that control reports its use. Off, the prompts wait for the player
+    // (or the scenario's own inputs).
+    bool m_AnswerPrompts = true;
+    // Real seconds a prompt shows before it answers, as a player reads it.
+    float m_PromptReadTime = 0.8f;
+
     void Visit(FieldVisitor& v) override;
     void FixedUpdate() override;
+    void Update() override;
 
     const std::string& Phase() const { return m_Phase; }
 
 private:
+    void AnswerPrompt();
+    std::string m_Prompt;
+    float m_PromptShown = 0;
     // What the aircraft is doing this step, read once.
     struct Sense
     {

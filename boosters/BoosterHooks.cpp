@@ -17,6 +17,7 @@ public:
         if (BoostersController* bc = BoostersController::Existing())
             bc->SetBoosterSound(dynamic_cast<Booster*>(booster), on);
     }
+    bool IsBoosterActive() override { return BoostersController::isBoosterActive; }
 };
 
 BoosterHooks* FindBoosters()

@@ -59,10 +59,13 @@ void AutoCam::Start()
     playerVehicle = target->GetComponent<AeroplaneController>();
     CameraConfig* config = target->GetComponent<CameraConfig>();
     Transform* pivot = m_Pivot.Get();
+    // The placement is the pivot's own, relative to the rig: a rig already standing at the
+    // spawn point (a mission places it there before it starts) keeps its camera behind the
+    // aircraft rather than near the world's origin.
     if (config && pivot)
     {
-        pivot->SetPosition(config->GetStartPosition());
-        pivot->SetEulerAngles(config->GetStartRotation());
+        pivot->SetLocalPosition(config->GetStartPosition());
+        pivot->SetLocalEulerAngles(config->GetStartRotation());
     }
 }
 

@@ -2,10 +2,14 @@
 
 #include "cameras/AlternateCam.h"
 #include "cameras/AutoCam.h"
+#include "cameras/CamRotate.h"
 #include "cameras/CameraDragSurface.h"
 #include "cameras/CameraFOVInterpolation.h"
 #include "cameras/CameraNoiseNew.h"
+#include "cameras/CameraOrbit.h"
 #include "cameras/FollowTargetCamera.h"
+#include "cameras/HandHeldCam.h"
+#include "cameras/LerpToMainCam.h"
 #include "cameras/PreviousTransform.h"
 #include "engine/core/ComponentTypes.h"
 #include "flight/CameraConfig.h"
@@ -24,5 +28,12 @@ void RegisterCamerasTypes()
     ComponentTypes::Register<CameraNoise>();
     ComponentTypes::Register<CameraNoiseNew>();
     ComponentTypes::Register<FollowTargetCamera>();
+    ComponentTypes::Register<LerpToMainCam>();
+    ComponentTypes::Register<SmoothFollow>();
+    // The showroom's cameras.
+    ComponentTypes::Register<HandHeldCam>();
+    ComponentTypes::Register<SimpleUIDrag>();
+    ComponentTypes::Register<CamRotate>();
+    ComponentTypes::Register<CameraOrbit>();
 }
 } // namespace sky

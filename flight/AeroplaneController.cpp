@@ -24,6 +24,7 @@
 #include "flight/LayerMaskField.h"
 #include "flight/LoopTheLoop.h"
 #include "flight/MeshShatter.h"
+#include "flight/ModelAnimator.h"
 #include "flight/PugachevsCobra.h"
 #include "progress/PlaneData.h"
 #include "progress/StaticVariables.h"
@@ -433,7 +434,7 @@ void AeroplaneController::CrashMethodsCall(GameObject* colliderObject)
 
     GameController* gc = GameController::Instance.Get();
     if (LoopTheLoopActive && gc && gc->aeroplaneAutoCam && m_LoopTheLoop && m_LoopTheLoop->PlaneAnimator)
-        gc->aeroplaneAutoCam->SetTarget(m_LoopTheLoop->PlaneAnimator.Get());
+        gc->aeroplaneAutoCam->SetTarget(m_LoopTheLoop->PlaneAnimator->transform());
 
     if (GamePlayHud* hud = GamePlayHud::Existing())
         hud->ShowCrash();

@@ -160,5 +160,14 @@ void DesktopControls::LateUpdate()
     else if (!brake && m_BrakeHeld)
         BrakeButton::Release();
     m_BrakeHeld = brake;
+
+    // The action button of drops, sprays and missiles (what the mission offers runs on a press).
+    bool action =
+        Input::GetKey(Key::F) || Input::GetKey(Key::Return) || (pad && Input::GetGamepadButton(GamepadButton::X));
+    if (action && !m_ActionHeld)
+        CrossPlatformInputManager::SetButtonDown("Action");
+    else if (!action && m_ActionHeld)
+        CrossPlatformInputManager::SetButtonUp("Action");
+    m_ActionHeld = action;
 }
 } // namespace sky

@@ -58,6 +58,7 @@ private:
     Vector2 m_KeyStick;
     bool m_StickActive = false;
     bool m_BrakeHeld = false;
+    bool m_ActionHeld = false;
     float m_Throttle = 0;
     Ref<Joystick> m_Joystick;
 };

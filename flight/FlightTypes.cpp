@@ -18,6 +18,7 @@
 #include "flight/EngineBlownController.h"
 #include "flight/ExplosionController.h"
 #include "flight/FuelController.h"
+#include "flight/FuelTriggerControl.h"
 #include "flight/GameController.h"
 #include "flight/GameSpeedScaler.h"
 #include "flight/GroundDistance.h"
@@ -53,6 +54,8 @@ void RegisterFlightTypes()
     ComponentTypes::Register<AircraftSpawner>();
     ComponentTypes::Register<AeroplaneAudio>();
     ComponentTypes::Register<FuelController>();
+    ComponentTypes::Register<FuelTriggerControl>();
+    FuelController::InstallRewardOwner();
     ComponentTypes::Register<GameController>();
     ComponentTypes::Register<GameSpeedScaler>();
     ComponentTypes::Register<ControlsController>();
@@ -89,6 +92,11 @@ void RegisterFlightTypes()
     UiMethods::Register<GameController>("InActiveCurrentPlane", &GameController::InActiveCurrentPlane);
     UiMethods::Register<GameSpeedScaler>("ToggleGameSpeed", &GameSpeedScaler::ToggleGameSpeed);
     UiMethods::Register<GameSpeedScaler>("AltitudeMeterTutReaction", &GameSpeedScaler::AltitudeMeterTutReaction);
+    UiMethods::Register<FuelController>("WatchVidPressed", &FuelController::WatchVidPressed);
+    UiMethods::Register<FuelController>("NoThanksPressed", &FuelController::NoThanksPressed);
+    UiMethods::Register<FuelController>("Trigger_FuelFilling", &FuelController::Trigger_FuelFilling);
+    UiMethods::Register<FuelController>("SetFuelValueTo", &FuelController::SetFuelValueTo);
+    UiMethods::Register<FuelTriggerControl>("ReEnableTrigger", &FuelTriggerControl::ReEnableTrigger);
     UiMethods::Register<EngineBlownController>("StopTurbulance", &EngineBlownController::StopTurbulance);
 }
 } // namespace sky

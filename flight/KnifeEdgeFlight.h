@@ -1,20 +1,38 @@
 #pragma once
-// A scripted aerobatic manoeuvre on a node of the aircraft's model. The aircraft's booster
-// hooks start and halt it; the motion itself comes with the manoeuvres work, so for now a
-// start only raises the flag and a halt clears it.
-// Lifecycle: a behaviour on the aircraft template; lives and dies with the aircraft.
+// Knife-edge flight: after initialDelay game seconds the manoeuvre node eases over to a
+// rollAngle bank (each frame a rollSpeed × frame-time share of the way), holds it until
+// stayKnifeEdgeDuration real seconds from the start, then eases back to rest over
+// rotationDuration (the shared scheme of RotationManoeuvre).
+// Lifecycle: a behaviour on the aircraft's manoeuvre node; lives and dies with the aircraft.
 
-#include "engine/core/Behaviour.h"
+#include "flight/RotationManoeuvre.h"
 
 namespace sky
 {
-class KnifeEdgeFlight : public Behaviour
+class KnifeEdgeFlight : public RotationManoeuvre
 {
 public:
     SKY_COMPONENT(KnifeEdgeFlight)
+    float rollDuration = 1;
+    float rollFrequency = 1;
+    float rollAngle = 90;
+    float initialDelay = 0;
+    float stayKnifeEdgeDuration = 1;
+    bool clockwiseRotation = true;
     bool isKnifeEdgeFlying = false;
+    float rollSpeed = 0;
+    Quaternion targetRotation;
+    float rotationDirection = 1;
+    Quaternion rotation;
 
-    void StartKnifeEdgeFlight() { isKnifeEdgeFlying = true; }
-    void HaltBooster() { isKnifeEdgeFlying = false; }
+    void Visit(FieldVisitor& v) override;
+    void StartKnifeEdgeFlight();
+    void HaltBooster() { Halt(); }
+
+protected:
+    bool& Flag() override { return isKnifeEdgeFlying; }
+    Routine Delay() override;
+    float HoldTime() const override { return stayKnifeEdgeDuration; }
+    void Drive(float dt) override;
 };
 } // namespace sky

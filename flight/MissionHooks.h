@@ -45,6 +45,8 @@ public:
     virtual bool HasWaypoint() = 0;
     virtual GameObject* WaypointObject() = 0;
     virtual void SetWayPointIndicator(bool on) = 0;
+    // Ends the mission as failed (the out-of-fuel offer declined).
+    virtual void FailMission(Behaviour* mission) = 0;
 
 protected:
     ~MissionRules() = default;
@@ -58,6 +60,8 @@ public:
     virtual void ResetAllBoosters() = 0;
     // A booster's sound on or off (only where a controller exists).
     virtual void SetBoosterSound(Behaviour* booster, bool on) = 0;
+    // Whether a booster runs now (its panel shows the draining bar); fuel does not burn then.
+    virtual bool IsBoosterActive() = 0;
 
 protected:
     ~BoosterHooks() = default;

@@ -1,20 +1,37 @@
 #pragma once
-// A scripted aerobatic manoeuvre on a node of the aircraft's model. The aircraft's booster
-// hooks start and halt it; the motion itself comes with the manoeuvres work, so for now a
-// start only raises the flag and a halt clears it.
-// Lifecycle: a behaviour on the aircraft template; lives and dies with the aircraft.
+// Pugachev's cobra: after initialDelay game seconds the manoeuvre node eases its nose up (or
+// down) by cobraAngle (each frame a cobraSpeed × frame-time share of the way), holds until
+// cobraDuration real seconds from the start, then eases back to rest over rotationDuration
+// (the shared scheme of RotationManoeuvre).
+// Lifecycle: a behaviour on the aircraft's manoeuvre node; lives and dies with the aircraft.
 
-#include "engine/core/Behaviour.h"
+#include "flight/RotationManoeuvre.h"
 
 namespace sky
 {
-class PugachevsCobra : public Behaviour
+class PugachevsCobra : public RotationManoeuvre
 {
 public:
     SKY_COMPONENT(PugachevsCobra)
+    float cobraDuration = 1;
+    float cobraAngle = 90;
+    float initialDelay = 0;
+    float cobraSpeed = 0;
+    bool upwardDirection = true;
     bool isPerformingCobra = false;
+    Quaternion targetRotation;
+    float rotationAngle = 0;
+    Quaternion cobraRotation;
 
-    void StartPugachevsCobra() { isPerformingCobra = true; }
-    void HaltBooster() { isPerformingCobra = false; }
+    void Visit(FieldVisitor& v) override;
+    void StartPugachevsCobra();
+    void HaltBooster() { Halt(); }
+
+protected:
+    bool& Flag() override { return isPerformingCobra; }
+    Routine Delay() override;
+    float HoldTime() const override { return cobraDuration; }
+    void OnFlagSet() override;
+    void Drive(float dt) override;
 };
 } // namespace sky

@@ -13,6 +13,7 @@
 #include "flight/ControlsController.h"
 #include "missions/Mission.h"
 #include "missions/MissionsManager.h"
+#include "progress/Screens.h"
 #include "progress/StaticVariables.h"
 
 namespace sky
@@ -60,6 +61,17 @@ void DashboardController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_GroundText);
     SKY_FIELD(v, m_BrakeOnObjects);
     SKY_FIELD(v, m_BrakeOffObjects);
+    SKY_FIELD(v, m_CockpitPanel);
+    SKY_FIELD(v, m_ActionButton);
+    SKY_FIELD(v, m_ActionButtonObject);
+    SKY_FIELD(v, m_ActionButtonDropWater);
+    SKY_FIELD(v, m_ActionButtonMissile);
+    SKY_FIELD(v, m_ActionButtonAirDrop);
+    SKY_FIELD(v, m_ActionBtn_Hand);
+    SKY_FIELD(v, m_ActionButtonDefaultPos);
+    SKY_FIELD(v, m_ActionButtonDefaultRot);
+    SKY_FIELD(v, m_ActionButtonMissilePos);
+    SKY_FIELD(v, m_ActionButtonMissileRot);
 }
 
 void DashboardController::OnEnable()
@@ -93,6 +105,8 @@ void DashboardController::GetPlane(AeroplaneController* ac)
     m_AeroplaneController = ac;
     m_currentPlane = ac->gameObject();
     OffBrake();
+    if (ScreenManager* screens = ScreenManager::Existing())
+        m_MainCamera = screens->MainPlaneCam();
     SetTextIfChanged(m_PlaneNameText.Get(), ac->m_PlaneName);
 }
 

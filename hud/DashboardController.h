@@ -19,6 +19,7 @@ class Scrollbar;
 class Text;
 class ControlsController;
 class AeroplaneController;
+class Button;
 
 class DashboardController : public BehaviourSingleton<DashboardController>
 {
@@ -41,6 +42,23 @@ public:
     Ref<Text> m_GroundText;
     std::vector<Ref<GameObject>> m_BrakeOnObjects;
     std::vector<Ref<GameObject>> m_BrakeOffObjects;
+    // The panel the cockpit's instruments and buttons are on (hidden while a spray is filmed);
+    // without it, the dashboard's own object.
+    Ref<GameObject> m_CockpitPanel;
+    // The context action button (drop cargo, spray, fire) and its icons.
+    Ref<Button> m_ActionButton;
+    Ref<GameObject> m_ActionButtonObject;
+    Ref<GameObject> m_ActionButtonDropWater;
+    Ref<GameObject> m_ActionButtonMissile;
+    Ref<GameObject> m_ActionButtonAirDrop;
+    Ref<GameObject> m_ActionBtn_Hand;
+    // Placements of the action button (anchored position and rotation in degrees).
+    Vector2 m_ActionButtonDefaultPos;
+    float m_ActionButtonDefaultRot = 0;
+    Vector2 m_ActionButtonMissilePos;
+    float m_ActionButtonMissileRot = 0;
+    // The aircraft camera rig (from the screen flow).
+    Ref<GameObject> m_MainCamera;
     bool deactivateDashBoard = false;
     bool once = false;
     float speed = 0;
@@ -68,6 +86,13 @@ public:
     static std::string PitchReading(float degreesUp);
     static std::string MetresReading(float metres);
     void ResetOnce();
+    // Shows the action button with `action` as its one click listener and the icon of the
+    // current mission's drop type.
+    void ActivateActionButton(std::function<void()> action);
+    void DeactivateButton();
+    // The camera button: the aircraft's next viewpoint (cockpit, ...), then back to the main view.
+    void ToggleCam();
+    void ResetCams();
     // Whether the low-altitude warning is showing.
     bool AltitudeWarningShown() const;
 

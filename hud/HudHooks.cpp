@@ -85,6 +85,8 @@ public:
     }
     void UpdateScreenForMissionCompletion() override { Call(&GamePlayUIController::UpdateScreenForMissionCompletion); }
     void UpdateScreenForMissionFailure() override { Call(&GamePlayUIController::UpdateScreenForMissionFailure); }
+    Image* WaypointImage() override { return hud ? hud->m_Image.Get() : nullptr; }
+    Text* WaypointMeterText() override { return hud ? hud->m_MeterText.Get() : nullptr; }
 
 private:
     template <class... P, class... A> void Call(void (GamePlayUIController::*method)(P...), A&&... args)
@@ -99,7 +101,13 @@ class LiveDashboard final : public Dashboard
 public:
     Ref<DashboardController> dash;
 
-    GameObject* Object() override { return dash ? dash->gameObject() : nullptr; }
+    GameObject* Object() override
+    {
+        DashboardController* d = dash.Get();
+        if (!d)
+            return nullptr;
+        return d->m_CockpitPanel ? d->m_CockpitPanel.Get() : d->gameObject();
+    }
     void SetThrottleSlider(Scrollbar* slider) override
     {
         if (DashboardController* d = dash.Get())
@@ -116,6 +124,13 @@ public:
             d->m_resetThrottle = false;
     }
     void ThrottleHandlePointerUp() override { Call(&DashboardController::ThrottleHandlePointerUp); }
+    void ResetCams() override { Call(&DashboardController::ResetCams); }
+    void ActivateActionButton(std::function<void()> action) override
+    {
+        if (DashboardController* d = dash.Get())
+            d->ActivateActionButton(std::move(action));
+    }
+    void DeactivateButton() override { Call(&DashboardController::DeactivateButton); }
 
 private:
     template <class... P, class... A> void Call(void (DashboardController::*method)(P...), A&&... args)

@@ -45,6 +45,8 @@ void RegisterHudTypes()
     UiMethods::Register<PauseMenuController>("SetStickSensitivity", &PauseMenuController::SetStickSensitivity);
     UiMethods::Register<PauseMenuController>("SetInvertPitch", &PauseMenuController::SetInvertPitch);
     UiMethods::Register<PauseMenuController>("SetQuality", &PauseMenuController::SetQuality);
+    UiMethods::Register<PauseMenuController>("SetLanguage", &PauseMenuController::SetLanguage);
+    UiMethods::Register<DashboardController>("ToggleCam", &DashboardController::ToggleCam);
     InstallHudHooks();
 }
 } // namespace sky

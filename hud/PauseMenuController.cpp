@@ -1,6 +1,9 @@
 #include "hud/PauseMenuController.h"
 
+#include "engine/core/Texts.h"
+
 #include "ads/AdPlacements.h"
+#include "engine/core/Texts.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -63,6 +66,8 @@ void PauseMenuController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_InvertToggle);
     SKY_FIELD(v, m_QualityButtons);
     SKY_FIELD(v, m_QualityMarks);
+    SKY_FIELD(v, m_Languages);
+    SKY_FIELD(v, m_LanguageMarks);
 }
 
 void PauseMenuController::FirstRunVolumes()
@@ -180,6 +185,14 @@ void PauseMenuController::RefreshSettings()
     int level = GraphicsQuality::Level();
     for (size_t i = 0; i < m_QualityMarks.size(); ++i)
         SetActiveIf(m_QualityMarks[i], static_cast<int>(i) == level);
+    for (size_t i = 0; i < m_LanguageMarks.size() && i < m_Languages.size(); ++i)
+        SetActiveIf(m_LanguageMarks[i], m_Languages[i] == Texts::Language());
+}
+
+void PauseMenuController::SetLanguage(const std::string& language)
+{
+    PersistenGameData::Instance()->SetLanguage(language);
+    RefreshSettings();
 }
 
 void PauseMenuController::SetStickSensitivity(float sensitivity)

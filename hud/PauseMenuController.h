@@ -44,6 +44,9 @@ public:
     // One button a quality level, cheapest first, each with its mark of the level in use.
     std::vector<Ref<Button>> m_QualityButtons;
     std::vector<Ref<GameObject>> m_QualityMarks;
+    // The language buttons' marks, in the order of m_Languages ("zh", "en").
+    std::vector<std::string> m_Languages;
+    std::vector<Ref<GameObject>> m_LanguageMarks;
     bool isPausePanel = false;
 
     void Visit(FieldVisitor& v) override;
@@ -67,6 +70,8 @@ public:
     void SetStickSensitivity(float sensitivity);
     void SetInvertPitch(bool invert);
     void SetQuality(int level);
+    // A language button: the texts switch at once and the choice is saved.
+    void SetLanguage(const std::string& language);
     // The stick and quality controls as the saved settings stand now.
     void RefreshSettings();
     // The window lost focus: a flight in progress pauses (the menus keep their screen).

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/AeroplaneController.h"
+#include "flight/CameraConfig.h"
 #include "flight/HelicopterController.h"
 #include "missions/CutSceneManager.h"
 #include "missions/MissionsManager.h"
@@ -100,6 +101,8 @@ void PlaneCatalogue::ReadTemplates()
             plane.displayName = ac->m_PlaneName;
             plane.isWaterPlane = ac->m_IsWaterPlane;
             plane.isHelicopter = root.GetComponent<HelicopterController>() != nullptr;
+            if (const auto* cam = root.GetComponent<CameraConfig>())
+                plane.hangarDistance = cam->HangerCamDistance;
         });
         std::string err = inspected ? std::string() : inspected.Error();
         if (err.empty() && problem.empty())
@@ -307,7 +310,11 @@ bool PlaneCatalogue::BuyPlane(const std::string& name)
     if (IsOwned(name))
         return true;
     bool locked = true;
+    // The coins and the aircraft together: a game killed half way keeps both or neither.
+    PlayerPrefs::Transaction purchase;
     saved->AttemptPurchase(p->data.m_Price, name, locked);
+    if (Status committed = purchase.Commit(); !committed)
+        Debug::LogError("saved game: the purchase of the " + name + " was not saved: " + committed.Error());
     if (CurrentPlane() == p)
         currentLocked = locked;
     return !locked;
@@ -324,10 +331,12 @@ void PlaneCatalogue::UnlockPlane_Awarded(const std::string& name)
     int watched = PlayerPrefs::GetInt(PrefKey(StaticVariables::VidsWatchedToUnlock, id)) + 1;
     PlayerPrefs::SetInt(PrefKey(StaticVariables::VidsWatchedToUnlock, id), watched);
     // At or past the count (a saved count already past it would otherwise never unlock).
-    if (watched < PlayerPrefs::GetInt(PrefKey(StaticVariables::VidsToWatchToUnlock, id)))
-        return;
-    Unlock(name);
-    vehicleUnlocked = true;
+    if (watched >= PlayerPrefs::GetInt(PrefKey(StaticVariables::VidsToWatchToUnlock, id)))
+    {
+        Unlock(name);
+        vehicleUnlocked = true;
+    }
+    OnPlaneAwarded.Invoke(*p, RewardAdType::UnlockPlane);
 }
 
 void PlaneCatalogue::UnlockPlane_Awarded()
@@ -341,7 +350,10 @@ void PlaneCatalogue::TryPlane_Awarded(const std::string& name)
     EnsureBuilt();
     Time::SetTimeScale(1);
     if (const Plane* p = Find(name))
+    {
         PlayerPrefs::SetInt(PrefKey(StaticVariables::VehicleTrialAwardedPrefs, p->data.PlaneId), 1);
+        OnPlaneAwarded.Invoke(*p, RewardAdType::TryPlane);
+    }
 }
 
 void PlaneCatalogue::TryPlane_Awarded()
@@ -357,9 +369,13 @@ void PlaneCatalogue::Unlock(const std::string& name)
     PersistenGameData* saved = PersistenGameData::Existing();
     if (!p || !saved || IsOwned(name))
         return;
-    // Credit, then buy: the balance ends where it was and the purchase is recorded as any other.
+    // Credit, then buy: the balance ends where it was and the purchase is recorded as any other
+    // (both or neither saved).
+    PlayerPrefs::Transaction unlock;
     saved->AddPlayerCash(p->data.m_Price);
     saved->AttemptPurchase(p->data.m_Price, name);
+    if (Status done = unlock.Commit(); !done)
+        Debug::LogError("saved game: the unlock of the " + name + " was not saved: " + done.Error());
     if (CurrentPlane() == p)
         currentLocked = false;
 }

@@ -29,6 +29,7 @@
 #include "engine/core/Fields.h"
 #include "progress/BehaviourSingleton.h"
 #include "progress/PlaneData.h"
+#include "progress/RewardAdType.h"
 
 namespace sky
 {
@@ -48,6 +49,8 @@ public:
         std::string displayName; // AeroplaneController::m_PlaneName
         bool isHelicopter = false;
         bool isWaterPlane = false;
+        // How far out the garage camera stands for it (CameraConfig::HangerCamDistance).
+        float hangarDistance = -10;
     };
 
     // What the aircraft screen can offer for one aircraft.
@@ -75,6 +78,10 @@ public:
 
     static inline std::string currentPlaneName;
     static inline Event<const Plane&> OnPlaneChanged;
+    // A reward video has paid for an aircraft: a trial flight (TryPlane) or one more video
+    // towards its unlock (UnlockPlane; vehicleUnlocked says whether that one unlocked it). The
+    // garage shows its congratulation panel or counts its button down, whoever granted it.
+    static inline Event<const Plane&, RewardAdType> OnPlaneAwarded;
 
     void Visit(FieldVisitor& v) override;
     void OnEnable() override;

@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "flight/AircraftSpawner.h"
+#include "menus/CoinStore.h"
 #include "menus/FakeLoading.h"
 #include "menus/PlaneSelection.h"
 #include "menus/SceneControllerHelper.h"
@@ -130,6 +131,9 @@ void SceneController::PreviousScreen()
 
 void SceneController::OpenStore()
 {
+    // A store switched off in the settings is not opened.
+    if (CoinStore* coins = CoinStore::Existing(); coins && !coins->IsOpen())
+        return;
     int store = IndexOf("Store");
     if (store < 0 || m_CurrentIndex == store)
         return;

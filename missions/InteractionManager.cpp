@@ -406,14 +406,19 @@ void InteractionManager::OnCheckPointReached(GameObject* /*gb*/)
 
 void InteractionManager::Update()
 {
+    if (!MissionWaypoint::Existing())
+        MeasureNearness();
+}
+
+void InteractionManager::LateUpdate()
+{
+    // After every control has written this frame's presses.
     if (m_Offered && CrossPlatformInputManager::GetButtonDown("Action"))
     {
         // The action may replace or clear the offer: run a copy.
         std::function<void()> action = m_Offered;
         action();
     }
-    if (!MissionWaypoint::Existing())
-        MeasureNearness();
 }
 
 void InteractionManager::MeasureNearness()

@@ -8,7 +8,7 @@
 // Pick objective, the object to pick up is put at the objective when it becomes current.
 //
 // The button: the dashboard's action button when the cockpit has one (Dashboard hook), and
-// in every case the virtual button "Action" (a key, a controller button, the autopilot),
+// in every case the virtual button "Action" (F or Return, a controller's X, the autopilot),
 // which runs the offered action the same way.
 //
 // Nearness comes from the objective indicator's PlaneNearby / PlaneGoneFar. Where no
@@ -71,6 +71,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
+    void LateUpdate() override;
 
     void SetupDictionary(std::vector<Objective>& objectives);
     void SetupInteractable(Objective* objective, int currentAmount, bool isMultiCheckpoints);

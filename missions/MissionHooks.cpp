@@ -99,6 +99,11 @@ public:
         if (MissionWaypoint* wp = MissionWaypoint::Existing())
             wp->SetWayPointIndicator(on);
     }
+    void FailMission(Behaviour* b) override
+    {
+        if (Mission* m = AsMission(b))
+            m->MissionFailed();
+    }
 };
 
 MissionRules* FindMissions()

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Texts.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progress/StaticVariables.h"
 
@@ -20,6 +21,7 @@ const std::string kMissionDataName = "MissionDataName";
 const std::string kMissionDataCollectedStar = "MissionDataCollectedStar";
 const std::string kMissionDataLength = "MissionDataLength";
 const std::string kLength = "Length";
+const std::string kLanguage = "Language";
 
 // A saved length is believed only as far as its entries are really there, and never past a
 // bound no real saved game reaches (the catalogue has a few dozen missions and aircraft): a
@@ -98,6 +100,7 @@ void PersistenGameData::LoadSettingsData()
     m_PlayerSettingsData.MusicVolume = PlayerPrefs::GetFloat(MusicVolume, 2);
     m_PlayerSettingsData.StickSensitivity = PlayerPrefs::GetFloat(StickSensitivity, 1);
     m_PlayerSettingsData.InvertPitch = PlayerPrefs::GetInt(InvertPitch, 0) == 1;
+    m_PlayerSettingsData.Language = ApplySavedLanguage();
     SetSettingsOnStart();
 }
 
@@ -117,6 +120,30 @@ void PersistenGameData::SaveSettingsData()
     PlayerPrefs::SetFloat(MusicVolume, m_PlayerSettingsData.MusicVolume);
     PlayerPrefs::SetFloat(StickSensitivity, m_PlayerSettingsData.StickSensitivity);
     PlayerPrefs::SetInt(InvertPitch, m_PlayerSettingsData.InvertPitch ? 1 : 0);
+    if (!m_PlayerSettingsData.Language.empty())
+        PlayerPrefs::SetString(kLanguage, m_PlayerSettingsData.Language);
+}
+
+std::string PersistenGameData::ApplySavedLanguage()
+{
+    std::string saved = PlayerPrefs::GetString(kLanguage);
+    if (!saved.empty() && Texts::SetLanguage(saved))
+        return saved;
+    if (!saved.empty())
+        Debug::LogWarning("settings: the saved language \"" + Log::Printable(saved) +
+                          "\" has no texts; using the system's");
+    std::string system = Texts::LanguageFromLocale();
+    if (!Texts::SetLanguage(system))
+        Texts::SetLanguage(system = "en");
+    return system;
+}
+
+void PersistenGameData::SetLanguage(const std::string& language)
+{
+    if (!Texts::SetLanguage(language))
+        return;
+    m_PlayerSettingsData.Language = language;
+    PlayerPrefs::SetString(kLanguage, language);
 }
 
 void PersistenGameData::LoadPlayerRank(const std::function<void()>& callback)

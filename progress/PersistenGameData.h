@@ -30,8 +30,11 @@ struct SettingsData
     float StickSensitivity = 1;
     // Stick back pulls the nose down.
     bool InvertPitch = false;
+    // The language of the texts ("zh" or "en"); a first run takes the system locale's.
+    std::string Language;
     void Visit(FieldVisitor& v)
     {
+        SKY_FIELD(v, Language);
         SKY_FIELD(v, ControlSetting);
         SKY_FIELD(v, SoundVolume);
         SKY_FIELD(v, MusicVolume);
@@ -115,6 +118,12 @@ public:
     void LoadSettingsData();
     void SetSettingsOnStart();
     void SaveSettingsData();
+    // The saved language if it has texts, else the system locale's (nothing is written):
+    // switched to, and returned. Run when the settings load; the game also runs it at start,
+    // before any screen is built.
+    static std::string ApplySavedLanguage();
+    // Switches the texts to a language that has them, and saves it at once.
+    void SetLanguage(const std::string& language);
     void LoadPlayerRank(const std::function<void()>& callback = {});
     void SavePlayerRank();
     void LoadPlayerCash();

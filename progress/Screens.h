@@ -24,6 +24,8 @@ namespace sky
 class Transform;
 class Scrollbar;
 class Prefab;
+class Image;
+class Text;
 
 // Existing() through the finder the implementing folder installed.
 template <class I> class Installable
@@ -90,6 +92,9 @@ public:
     virtual void UpdatemFyingHighInformationText(const std::string& information) = 0;
     virtual void UpdateScreenForMissionCompletion() = 0;
     virtual void UpdateScreenForMissionFailure() = 0;
+    // The objective indicator's image and distance label (SetWayPointsFields), or null.
+    virtual Image* WaypointImage() = 0;
+    virtual Text* WaypointMeterText() = 0;
 
 protected:
     ~GamePlayHud() = default;
@@ -99,7 +104,7 @@ protected:
 class Dashboard : public Installable<Dashboard>
 {
 public:
-    // The object the dashboard lives on, or null.
+    // The cockpit's panel (instruments and buttons; hidden while a spray is filmed), or null.
     virtual GameObject* Object() = 0;
     virtual void SetThrottleSlider(Scrollbar* slider) = 0;
     virtual void OnBrake() = 0;
@@ -111,6 +116,8 @@ public:
     // The throttle slider is being dragged (the dashboard stops easing it back).
     virtual void ThrottleDragged() = 0;
     virtual void ThrottleHandlePointerUp() = 0;
+    // The alternate camera back to the main view (a booster starts or ends).
+    virtual void ResetCams() = 0;
     // The cockpit's action button (drop, spray, fire): shown with what a press runs, and
     // hidden. A cockpit without one ignores both; the virtual button "Action" still works.
     virtual void ActivateActionButton(std::function<void()> action) { (void)action; }

@@ -1,16 +1,17 @@
 #pragma once
-// A tutorial lesson, attached to the quest's object by the mission set-up. Its prompts and
-// steps come with the tutorials work; attached now so the set-up is complete and the
-// lesson's place in the flow is fixed.
-// Lifecycle: lives and dies with the quest's object.
+// The first lesson (Tutorial mode, level 0): the throttle, the stick's pitch and roll (or
+// tilting, in the tilt scheme), the loop-the-loop booster (once per player) and turning the
+// camera, then the mission completes if its rings are done.
+// Lifecycle: attached to the quest's object with the mission; runs once.
 
-#include "engine/core/Behaviour.h"
+#include "tutorials/Tutorial.h"
 
 namespace sky
 {
-class AllControlsTutorial : public Behaviour
+class AllControlsTutorial : public Tutorial
 {
 public:
     SKY_COMPONENT(AllControlsTutorial)
+    Routine TutorialInit() override;
 };
 } // namespace sky

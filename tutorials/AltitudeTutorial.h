@@ -1,16 +1,16 @@
 #pragma once
-// A tutorial lesson, attached to the quest's object by the mission set-up. Its prompts and
-// steps come with the tutorials work; attached now so the set-up is complete and the
-// lesson's place in the flow is fixed.
-// Lifecycle: lives and dies with the quest's object.
+// The stay-low lesson (any StayLow mission), once per player: watch the altitude meter; the
+// okay button answers it.
+// Lifecycle: attached to the quest's object with the mission; runs once.
 
-#include "engine/core/Behaviour.h"
+#include "tutorials/Tutorial.h"
 
 namespace sky
 {
-class AltitudeTutorial : public Behaviour
+class AltitudeTutorial : public Tutorial
 {
 public:
     SKY_COMPONENT(AltitudeTutorial)
+    Routine TutorialInit() override;
 };
 } // namespace sky

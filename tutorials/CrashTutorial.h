@@ -1,16 +1,26 @@
 #pragma once
-// A tutorial lesson, attached to the quest's object by the mission set-up. Its prompts and
-// steps come with the tutorials work; attached now so the set-up is complete and the
-// lesson's place in the flow is fixed.
-// Lifecycle: lives and dies with the quest's object.
+// The emergency-landing lesson (any Crash mission): once the engine has failed (the first
+// objective done), brake to come down and land.
+// Lifecycle: attached to the quest's object with the mission; listens for the mission's
+// objectives until it begins; runs once.
 
-#include "engine/core/Behaviour.h"
+#include "tutorials/Tutorial.h"
 
 namespace sky
 {
-class CrashTutorial : public Behaviour
+class Mission;
+
+class CrashTutorial : public Tutorial
 {
 public:
     SKY_COMPONENT(CrashTutorial)
+    void OnEnable() override;
+    void OnDisable() override;
+    Routine TutorialInit() override;
+    // Begins the lesson if the running mission's current amount is exactly 1.
+    void TriggerCrashTutorial();
+
+private:
+    void OnTaskCompleted(Mission*) { TriggerCrashTutorial(); }
 };
 } // namespace sky

@@ -1,16 +1,21 @@
 #pragma once
-// A tutorial lesson, attached to the quest's object by the mission set-up. Its prompts and
-// steps come with the tutorials work; attached now so the set-up is complete and the
-// lesson's place in the flow is fixed.
-// Lifecycle: lives and dies with the quest's object.
+// The landing lesson (Tutorial mode, level 2). It begins when the aircraft nears the last
+// objective but one (or the only one): close the throttle, push the stick forward (or tilt
+// the device down) to come down, and brake to a stop.
+// Lifecycle: attached to the quest's object with the mission; listens to the objective
+// indicator's PlaneNearby until it begins; runs once.
 
-#include "engine/core/Behaviour.h"
+#include "tutorials/Tutorial.h"
 
 namespace sky
 {
-class LandingTutorial : public Behaviour
+class LandingTutorial : public Tutorial
 {
 public:
     SKY_COMPONENT(LandingTutorial)
+    void OnEnable() override;
+    void OnDisable() override;
+    Routine TutorialInit() override;
+    void OnPlaneNearby();
 };
 } // namespace sky

@@ -1,16 +1,16 @@
 #pragma once
-// A tutorial lesson, attached to the quest's object by the mission set-up. Its prompts and
-// steps come with the tutorials work; attached now so the set-up is complete and the
-// lesson's place in the flow is fixed.
-// Lifecycle: lives and dies with the quest's object.
+// The speed lesson (Tutorial mode, a mission with SpeedTut): press the faster game-speed
+// button; when the last objective comes up, press normal speed again.
+// Lifecycle: attached to the quest's object with the mission; runs once.
 
-#include "engine/core/Behaviour.h"
+#include "tutorials/Tutorial.h"
 
 namespace sky
 {
-class SpeedMultiplierTutorial : public Behaviour
+class SpeedMultiplierTutorial : public Tutorial
 {
 public:
     SKY_COMPONENT(SpeedMultiplierTutorial)
+    Routine TutorialInit() override;
 };
 } // namespace sky

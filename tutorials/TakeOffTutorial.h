@@ -1,16 +1,16 @@
 #pragma once
-// A tutorial lesson, attached to the quest's object by the mission set-up. Its prompts and
-// steps come with the tutorials work; attached now so the set-up is complete and the
-// lesson's place in the flow is fixed.
-// Lifecycle: lives and dies with the quest's object.
+// The take-off lesson (Tutorial mode, level 1): open the throttle, then, once the speed lets
+// the nose come up, pull the stick back (or tilt the device) to lift off.
+// Lifecycle: attached to the quest's object with the mission; runs once.
 
-#include "engine/core/Behaviour.h"
+#include "tutorials/Tutorial.h"
 
 namespace sky
 {
-class TakeOffTutorial : public Behaviour
+class TakeOffTutorial : public Tutorial
 {
 public:
     SKY_COMPONENT(TakeOffTutorial)
+    Routine TutorialInit() override;
 };
 } // namespace sky

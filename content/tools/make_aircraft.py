@@ -282,7 +282,7 @@ AIRCRAFT = [
     dict(name="Vortex X1", id=3, model=vortex, kind="jet",
          data=dict(m_MaxSpeed=630, m_Handling=41,
                    PlaneType="TryAble", vidsToWatchToUnlock=0, m_PriceBoundFlow=6000, m_PriceFreeFlow=5000,
-                   m_Weight=9.5, m_StaticPlane_Y_POS_Offset=1.35),
+                   m_Weight=9.5, m_StaticPlane_Y_POS_Offset=1.62),
          rb=dict(mass=1.6, drag=0.16), agility=dict(roll=1.4, pitch=1.2, turn=1.0),
          ac=dict(m_MaxEnginePower=88, m_Lift=0.0028, m_ZeroLiftSpeed=420,
                  m_AerodynamicEffect=0.012, m_AutoTurnPitch=0.5,
@@ -323,7 +323,7 @@ AIRCRAFT = [
     dict(name="S92 Helicopter Ambulance", id=6, model=s92, kind="heli",
          data=dict(m_MaxSpeed=160, m_Handling=24,
                    PlaneType="UnlockAble", vidsToWatchToUnlock=3, m_PriceBoundFlow=3500, m_PriceFreeFlow=3000,
-                   m_Weight=12, m_StaticPlane_Y_POS_Offset=1.6),
+                   m_Weight=12, m_StaticPlane_Y_POS_Offset=1.47),
          rb=dict(mass=2.0, drag=0.45, angularDrag=0.8),
          ac=dict(m_MaxEnginePower=40, minimumCollisionForce=25),
          heli=dict(TurnForce=3, ForwardForce=20, ForwardTiltForce=12, TurnTiltForce=20, EffectiveHeight=1200,
@@ -403,7 +403,9 @@ def build(a):
     body = find(o, "Body")
     model = find(body, "Model")
     gear_legs = [p for p in model_parts if "raised" in p]
-    model["children"] = [strip_raised(copy.deepcopy(p)) for p in model_parts]
+    # The manoeuvres' smoke rides on the model node (it traces the roll): kept after the look.
+    smoke = [c for c in model.get("children", []) if c["name"].startswith("WingSmoke")]
+    model["children"] = [strip_raised(copy.deepcopy(p)) for p in model_parts] + smoke
 
     comp(o, "Rigidbody").update(a["rb"])
     comp(o, "BoxCollider").update(a["collider"])
@@ -481,9 +483,10 @@ def build(a):
         wheels["children"].append({"name": "WheelCollider" + suffix, "position": pos, "components": [w]})
 
     # Effects where this aircraft's wingtips, nose and tail are.
-    for name in ("Trails", "WingSmoke", "WingSmokeBarrelRoll", "WingSmokeKnifeEdge", "WingSmokePugachevsCobra",
-                 "WingSmokeLoopTheLoop"):
+    for name in ("Trails", "WingSmoke"):
         place_wingtips(find(o, name), a)
+    for name in ("WingSmokeBarrelRoll", "WingSmokeKnifeEdge", "WingSmokePugachevsCobra", "WingSmokeLoopTheLoop"):
+        place_wingtips(find(model, name), a)
     dl = find(o, "DayLight")
     dl["position"] = [a["halfspan"], a["wing_y"], dl["position"][2]]
     find(o, "SpeedBoosterExhaust")["position"] = [0, 0, a["tail"] - 0.3]
@@ -512,7 +515,17 @@ def build(a):
 
 
 def heli_parts(o, a):
-    o["components"] = [c for c in o["components"] if c["type"] != "AeroplaneUserControl2Axis"]
+    o["components"] = [c for c in o["components"] if c["type"] not in ("AeroplaneUserControl2Axis", "LoopTheLoop")]
+    # A helicopter flies no aerobatics: without the manoeuvres their booster buttons stay hidden.
+    ac = comp(o, "AeroplaneController")
+    for k in ("m_BarrelRoll", "m_KnifeEdgeFlight", "m_PugachevsCobra", "m_LoopTheLoop", "m_WingSmokeBarrelRoll",
+              "m_WingSmokeKnifeEdge", "m_WingSmokePugachevsCobra", "m_WingSmokeLoopTheLoop"):
+        ac.pop(k, None)
+    o["children"] = [c for c in o["children"] if c["name"] != "LoopPath"]
+    model = find(find(o, "Body"), "Model")
+    model["components"] = [c for c in model.get("components", [])
+                           if c["type"] not in ("BarrelRoll", "KnifeEdgeFlight", "PugachevsCobra", "ModelAnimator")]
+    model["children"] = [c for c in model["children"] if not c["name"].startswith("WingSmoke")]
     h = {"type": "HelicopterController", "HelicopterRB": ".", "MainRotorController": "./Body/Model/MainRotor",
          "SubRotorController": "./Body/Model/TailRotor"}
     h.update(a["heli"])
@@ -572,6 +585,7 @@ def static_model(o):
     model = copy.deepcopy(find(find(o, "Body"), "Model"))
     model.pop("components", None)
     model.pop("tag", None)
+    model["children"] = [c for c in model.get("children", []) if not c["name"].startswith("WingSmoke")]
     return {"object": {"name": o["name"], "children": [model]}}
 
 

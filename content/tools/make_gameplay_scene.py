@@ -9,6 +9,7 @@ import json, math, os, copy, sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_ui
+import make_cockpit
 
 root = os.path.join(os.path.dirname(__file__), '..')
 base = json.load(open(os.path.join(root, 'scenes', 'airfield.json')))
@@ -35,7 +36,9 @@ terrain['flatZones'].append({"center": [B[0], B[1], 500], "size": [420, 3300], "
 
 # The development spawner is replaced by the mission's spawn points, and the camera rig in
 # the scene by the one the screen flow makes for each flight.
-objs[:] = [o for o in objs if o.get('name') not in ('SpawnPoint', 'MainPlaneCam')]
+# The booster inventory lives in the flight HUD (ui/FlightHUD's Cockpit): a second one here
+# would be the one the game finds.
+objs[:] = [o for o in objs if o.get('name') not in ('SpawnPoint', 'MainPlaneCam', 'Boosters')]
 
 def box(name, pos, size, color, emission=None, collider=True, layer='Ground', rot=None):
     mat = {"color": color}
@@ -168,16 +171,29 @@ def mission(name, mode, mtype, desc, reward, objectives, spawn=A_SPAWN, timing="
                   spawn=spawn, timing=timing, required=required, extra=extra or {}, quest=quest, group=group,
                   planes=planes or []))
 
-# Tutorial: the lessons' levels. Level 0 teaches every control on a straight line of rings,
-# level 1 the take-off, level 2 the landing (its lesson starts near the last ring but one).
+# Tutorial: the lessons' levels, one lesson each (Part of the tutorials: the quest attaches them).
+# Level 0 teaches every control on a line of rings with a turn at the end, level 1 the take-off,
+# level 2 the landing (its lesson starts near the last ring but one), level 3 the game speed
+# (SpeedTut: a long run), level 4 staying low (a StayLow mission: the altitude lesson) and
+# level 5 the emergency landing (a Crash mission: the brake lesson).
 mission("FirstFlight", "Tutorial", "Checkpoints", "Take off and fly through the three rings ahead.", 100,
-        route([[0, 60, 250], [0, 75, 850], [0, 70, 1500]]), planes=TRAINER)
+        route([[0, 60, 250], [0, 75, 850], [-200, 80, 1450]]), planes=TRAINER)
 mission("TakeOffDrill", "Tutorial", "Checkpoints", "Lift off, climb out and pass the two rings.", 120,
         route([[0, 55, 800], [0, 95, 1800]]), planes=TRAINER)
 mission("LandingPractice", "Tutorial", "Checkpoints",
         "Fly the circuit of the north field: the two rings, then land on the runway and stop.", 150,
         route([[B[0], 60, 150], [B[0], 110, 1900]], start=(B[0], 13, -500)) + [runway_zone()],
         spawn=B_SPAWN, extra={"Landing": True}, planes=TRAINER)
+mission("SpeedTrial", "Tutorial", "Checkpoints",
+        "A long run up the valley: speed the game up between the rings, back to normal for the last.", 150,
+        route([[0, 70, 900], [0, 110, 1950], [-100, 120, 2550]]), extra={"SpeedTut": True}, planes=TRAINER)
+mission("LowLevel", "Tutorial", "StayLow",
+        "Learn to stay low: keep below 100 m over the ground and pass the two rings.", 150,
+        route([[0, 40, 400], [-120, 35, 1450]]), quest={"type": "StealthCheckpointQuest", "maxMissionHeight": 100},
+        extra={"NoAltitudeWarn": True}, planes=TRAINER)
+mission("EmergencyLanding", "Tutorial", "Crash",
+        "Your engine will fail after the ring: brake, come down and land on the north field.", 200,
+        [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True}, planes=TRAINER)
 
 # Career: a little of everything, getting harder.
 mission("ValleyRun", "Career", "Checkpoints", "Follow the valley rings; bank through the tilted gate.", 250,
@@ -465,6 +481,37 @@ groups = {
                      "endSize": 9, "startColor": "#ff5a3a", "endColor": "#ff5a3a00", "shape": "cone", "angle": 6,
                      "simulationSpace": "world"}]}],
 }
+
+# Refuel stations on the long missions' way (a fuller tank for a pilot who takes the scenic
+# route): a green ring the aircraft flies through; it refills the tank over the gauge's
+# refill time and is spent for the rest of the flight.
+def fuel_station(name, p, yaw=0):
+    return {"name": name, "position": list(p), "rotation": [0, yaw, 0], "children": [
+        {"name": "Ring", "components": [
+            {"type": "MeshFilter", "shape": "torus", "radius": 11, "tubeRadius": 0.9, "segments": 40},
+            {"type": "MeshRenderer", "material": {"color": "#3fd27a", "emission": "#1d8a48"}}]},
+        {"name": "Spent", "active": False, "components": [
+            {"type": "MeshFilter", "shape": "torus", "radius": 11, "tubeRadius": 0.5, "segments": 40},
+            {"type": "MeshRenderer", "material": {"color": "#9aa6b230", "transparent": True}}]},
+        {"name": "Gate", "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [20, 20, 8]},
+            {"type": "FuelTriggerControl", "Delay": False}]}]}
+
+STATIONS = {"RingField": [(-50, 70, 1500, 0)], "CoinHunt": [(0, 55, 1080, 0)], "Delivery": [(300, 110, 1100, 37)],
+            "ShortHop": [(B[0], 45, -380, 0)], "Medevac": [(1000, 150, 950, 150)]}
+for name, places in STATIONS.items():
+    group = next(m for m in M if m['name'] == name)
+    group['group'] = group['group'] or name
+    stations = []
+    for i, (x, y, z, yaw) in enumerate(places):
+        st = fuel_station("FuelStation%d" % i, (x, y, z), yaw)
+        path = "MissionObjects/%s/FuelStation%d" % (group['group'], i)
+        gate = st['children'][2]['components'][1]
+        gate.update({"TriggerMesh": path + "/Ring", "ReActivator": path + "/Spent", "OnTriggerWithPlayer": [
+            {"target": "HUD/FuelTank", "component": "FuelController", "method": "Trigger_FuelFilling"}]})
+        stations.append(st)
+    groups.setdefault(group['group'], []).extend(stations)
+
 for k, v in FILMS.items():
     groups.setdefault(k, []).extend(v)
 missions_root = {"name": "Missions", "children": []}
@@ -507,7 +554,9 @@ for m in M:
             "MissionType": m['type'], "Timing": m['timing'], "Reward": m['reward'],
             "SpawnPoint": "Missions/%s/SpawnPoint" % m['name'], "RunWayLights": lights,
             "RequiredPlanes": m['planes'], "MissionObjectives": objectives,
-            "RequiredAmount": m['required'] if m['required'] else len(objectives)}
+            "RequiredAmount": m['required'] if m['required'] else len(objectives),
+            # The objective indicator sits just over the ring or the landing spot it points at.
+            "m_MissionWaypointYOffset": 20}
     comp.update(m['extra'])
     mo["components"] = [comp]
     missions_root["children"].append(mo)
@@ -527,6 +576,8 @@ objs.append({"name": "MissionsManager", "components": [{"type": "MissionsManager
 # buttons call the scene's screen flow); the flight HUD is the ui/FlightHUD template, wired here
 # to the overlay's covers.
 make_ui.write_common()
+make_cockpit.patch()
+find('GameController')['components'][0]['FuelController'] = "HUD/FuelTank"
 wiring = make_ui.overlay_wiring()
 objs.append(make_ui.menus_root(levels))
 objs.append(make_ui.overlay_root())
@@ -535,12 +586,32 @@ hud = find('HUD')
 hud['components'] = [dict({"type": "GamePlayUIController"}, **wiring["GamePlayUIController"])]
 find('CutScenes')['components'][0].update(wiring["CutSceneManager"])
 
-# The showroom: the apron in front of the hangars, filmed by the menu camera; the aircraft
-# screen shows its display model at the anchor, the other menus the ZI80 parked there.
+# The showroom: the apron in front of the hangars. The garage camera circles the aircraft
+# screen's display model on the anchor; the other menus show the showcase aircraft there under
+# the menu camera. The anchors are on the apron: each model stands on its wheels by its own
+# height offset (m_StaticPlane_Y_POS_Offset).
 SHOW = (86, 13.1, -455)
+APRON = -1.05
 objs.append({"name": "Showroom", "position": list(SHOW), "rotation": [0, 200, 0], "children": [
+    {"name": "MenuShowcase", "position": [0, APRON, 0], "components": [
+        {"type": "MainMenuLiveController", "Randomize": False, "m_StaticPlaneObjectParent": "Showroom/MenuShowcase",
+         "PlaneSelection": "Menus/PlaneSelection", "StartingPlaneIndex": 0}]}]})
+# The garage: the northern end of the apron, far enough from the hangars and the tower for the
+# garage camera to circle the biggest aircraft. The rig circles the target; its camera stands
+# out by each aircraft's hangar distance.
+GARAGE = (74, 12.09, -385)
+objs.append({"name": "Garage", "position": list(GARAGE), "rotation": [0, 150, 0], "children": [
     {"name": "PlaneAnchor"},
-    {"name": "MenuPlane", "template": "resources/StaticPlanes/ZI80"}]})
+    {"name": "CamTarget", "position": [0, 1.6, 0]}]})
+objs.append({"name": "GarageCamera", "position": [GARAGE[0] - 10, GARAGE[1] + 5, GARAGE[2] - 12],
+             "rotation": [20, 40, 0], "active": False,
+             "components": [{"type": "HandHeldCam", "targetObject": "Garage/CamTarget", "averageDistance": 5,
+                             "m_BarCanvasGroup": "Menus/TopBar",
+                             "m_SelectionScreeCanvasGroup": "Menus/PlaneSelection/Controls",
+                             "m_SelectionScreenCamera": "GarageCamera/Camera"}],
+             "children": [{"name": "Camera", "position": [0, 0, -10], "components": [
+                 {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 6000,
+                  "cullingLayers": ["Default", "TransparentFX", "Ground", "Aircraft"]}]}]})
 # The sea is out of its view: leaving its layer out keeps the menus still screens, drawn only
 # when something on them changes.
 objs.append({"name": "MenuCamera", "position": [70, 15.5, -470], "rotation": [6, 38, 0], "active": False,
@@ -552,12 +623,12 @@ objs.append({"name": "MenuManager", "components": [
     {"type": "GameUIManager", "m_PlayerCash": ["Menus/TopBar/Coins/Amount"]},
     {"type": "ScenesManagementScript"}, {"type": "LevelReset"}]})
 
-menu_world = ["MenuCamera", "Showroom/MenuPlane", "Menus/TopBar"]
+menu_world = ["MenuCamera", "Showroom/MenuShowcase", "Menus/TopBar"]
 screens = [
     {"m_Name": "MainMenu", "m_Objects": ["Menus/MainMenu"] + menu_world},
     {"m_Name": "ModeSelection", "m_Objects": ["Menus/ModeSelection"] + menu_world},
     {"m_Name": "LevelSelection", "m_Objects": ["Menus/LevelSelection"] + menu_world},
-    {"m_Name": "PlaneSelection", "m_Objects": ["Menus/PlaneSelection", "MenuCamera", "Menus/TopBar"]},
+    {"m_Name": "PlaneSelection", "m_Objects": ["Menus/PlaneSelection", "GarageCamera", "Menus/TopBar"]},
     {"m_Name": "GamePlay", "m_Objects": [], "m_Canvases": ["HUD"]},
     {"m_Name": "Store", "m_Objects": ["Menus/Store"] + menu_world},
 ]

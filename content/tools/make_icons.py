@@ -138,4 +138,79 @@ def plane(x, y):
     return (seg_dist(x, y, (32, 6), (32, 58)) <= 5 or seg_dist(x, y, (6, 30), (58, 30)) <= 4.5
             or seg_dist(x, y, (20, 54), (44, 54)) <= 3.5)
 draw('plane', plane)
+# ---- The cockpit's icons: fuel, the boosters, the camera and action buttons, the tutorial hand.
+
+def ring_seg(x, y, cx, cy, r0, r1, a0, a1):
+    """Part of a ring between radii r0..r1 and angles a0..a1 (degrees, y down, clockwise)."""
+    d = math.hypot(x - cx, y - cy)
+    a = math.degrees(math.atan2(y - cy, x - cx)) % 360
+    inside = a0 <= a <= a1 if a0 <= a1 else (a >= a0 or a <= a1)
+    return r0 <= d <= r1 and inside
+
+# A fuel pump: the body, its window, the hose and nozzle.
+draw('fuel', lambda x, y: (box(12, 14, 38, 58)(x, y) and not box(17, 20, 33, 30)(x, y)) or box(8, 54, 42, 60)(x, y)
+     or seg_dist(x, y, (38, 24), (50, 24)) <= 3 or seg_dist(x, y, (50, 24), (50, 46)) <= 3
+     or seg_dist(x, y, (50, 46), (44, 50)) <= 3)
+
+# Speed: two chevrons pointing up.
+draw('boostSpeed', lambda x, y: seg_dist(x, y, (14, 34), (32, 16)) <= 5 or seg_dist(x, y, (32, 16), (50, 34)) <= 5
+     or seg_dist(x, y, (14, 52), (32, 34)) <= 5 or seg_dist(x, y, (32, 34), (50, 52)) <= 5)
+
+# Smoke: three puffs trailing a dot.
+draw('boostSmoke', lambda x, y: circle(46, 22, 8)(x, y) or circle(30, 34, 11)(x, y) or circle(16, 48, 9)(x, y))
+
+# Shield: a shield outline with its boss.
+def shield(x, y):
+    outer = (12 <= x <= 52 and 8 <= y <= 34) or tri((12, 33), (52, 33), (32, 60))(x, y)
+    inner = (18 <= x <= 46 and 14 <= y <= 33) or tri((18, 32), (46, 32), (32, 52))(x, y)
+    return (outer and not inner) or circle(32, 28, 6)(x, y)
+draw('boostShield', shield)
+
+# Barrel roll: a spiral of two turns.
+def spiral(x, y):
+    dx, dy = x - 32, y - 32
+    r = math.hypot(dx, dy)
+    a = (math.atan2(dy, dx) + math.pi) / (2 * math.pi)
+    for turn in range(3):
+        rr = 6 + 9 * (turn + a)
+        if abs(r - rr) <= 2.8 and rr <= 29:
+            return True
+    return False
+draw('boostRoll', spiral)
+
+# Knife edge: an aircraft on its side (wings vertical), seen from behind.
+draw('boostKnife', lambda x, y: seg_dist(x, y, (32, 6), (32, 58)) <= 4.5 or seg_dist(x, y, (14, 32), (50, 32)) <= 5
+     or circle(32, 32, 8)(x, y))
+
+# Cobra: an aircraft's side view with the nose pitched right up, and an arrow of the pitch.
+draw('boostCobra', lambda x, y: seg_dist(x, y, (28, 56), (28, 12)) <= 5 or seg_dist(x, y, (28, 40), (42, 48)) <= 3.5
+     or seg_dist(x, y, (28, 54), (38, 60)) <= 3 or ring_seg(x, y, 28, 56, 26, 31, 270, 360)
+     or tri((54, 50), (60, 58), (48, 58))(x, y))
+
+# Loop: a circle with an arrowhead.
+draw('boostLoop', lambda x, y: ring_seg(x, y, 32, 32, 18, 25, 330, 270) or tri((40, 4), (56, 14), (40, 22))(x, y))
+
+# A camera.
+draw('camera', lambda x, y: (box(8, 20, 56, 54)(x, y) and not circle(32, 37, 7)(x, y) and
+                             not (13 <= x <= 51 and 25 <= y <= 49 and not circle(32, 37, 12)(x, y)))
+     or box(22, 13, 38, 20)(x, y))
+
+# The objective marker: a down-pointing chevron over a dot.
+draw('waypoint', lambda x, y: tri((8, 10), (56, 10), (32, 42))(x, y) and not tri((20, 16), (44, 16), (32, 32))(x, y)
+     or circle(32, 52, 6)(x, y))
+
+# The tutorial's hand: a pointing finger over a fist.
+def hand(x, y):
+    finger = seg_dist(x, y, (26, 8), (26, 34)) <= 6
+    palm = (17 <= x <= 50 and 30 <= y <= 58) and not (x > 46 and y > 54)
+    knuckles = circle(34, 32, 5)(x, y) or circle(42, 33, 5)(x, y) or circle(49, 35, 4)(x, y)
+    return finger or palm or knuckles
+draw('hand', hand, lambda x, y: 1.0 if not (26 <= y <= 28 and 20 <= x <= 32) else 0.75)
+
+# Drops: a parcel, a water drop and a missile.
+draw('dropBox', lambda x, y: box(10, 20, 54, 56)(x, y) and not box(29, 20, 35, 56)(x, y) or
+     tri((10, 20), (32, 8), (54, 20))(x, y))
+draw('dropWater', lambda x, y: circle(32, 40, 17)(x, y) or tri((32, 4), (17, 33), (47, 33))(x, y))
+draw('missile', lambda x, y: seg_dist(x, y, (12, 52), (48, 16)) <= 6 or tri((44, 8), (56, 8), (56, 20))(x, y)
+     or tri((10, 40), (24, 54), (6, 58))(x, y))
 print('icons written to', os.path.normpath(out_dir))

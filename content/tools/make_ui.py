@@ -28,7 +28,8 @@ def screen_title(name, k):
 # ---------------------------------------------------------------- menus (scene root "Menus")
 
 def top_bar():
-    return obj("TopBar", rt((0, 1), (1, 1), (0, 0), (0, 96), (0.5, 1)), [], [
+    # Its group fades with the garage's while the player drags the view round.
+    return obj("TopBar", rt((0, 1), (1, 1), (0, 0), (0, 96), (0.5, 1)), [{"type": "CanvasGroup"}], [
         icon_button("BackButton", rt((0, 1), (0, 1), (58, -48), (76, 60)), "back",
                     on_click=[call("SceneController", "SceneController", "PreviousScreen")]),
         panel("Coins", rt((1, 1), (1, 1), (-118, -48), (190, 56)), NAVY, rim=False, children=[
@@ -180,43 +181,169 @@ def level_selection(levels):
     ], active=False)
 
 
+# A coin drawn on an amber button: darker, so it reads as a coin and not as a hole.
+COIN_ON_AMBER = "#8a5a10"
+
+
+def stat_row(name, k, y):
+    """A figure of the stats panel: its caption, its value (./Value) and a bar (./Bar/Fill)."""
+    return obj(name, rt((0, 1), (1, 1), (0, y), (-36, 52)), [], [
+        label("Caption", rt((0, 1), (0, 1), (58, -12), (116, 22)), key=key(k), size=15, color=MUTED, bold=True,
+              align="MiddleLeft", fit=10),
+        label("Value", rt((1, 1), (1, 1), (-70, -12), (140, 24)), text="", size=19, bold=True, align="MiddleRight",
+              fit=11),
+        filled_bar("Bar", rt((0, 0), (1, 0), (0, 12), (0, 12)), AMBER, "#ffffff1c"),
+    ])
+
+
+def modal(name, box_size, children, active=False):
+    """A panel over the screen, the rest shaded and not pressable."""
+    return obj(name, fill_parent(), [image("#000000a0", None, True)], [
+        panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), box_size), NAVY_SOLID, children)], active=active)
+
+
 def plane_selection():
-    return obj("PlaneSelection", fill_parent(), [
-        {"type": "PlaneSelection", "m_PlaneObjectParent": "Showroom/PlaneAnchor",
-         "Next_Btn": "Menus/PlaneSelection/NextPlaneButton", "Previous_Btn": "Menus/PlaneSelection/PreviousPlaneButton",
-         "m_StartGameButton": "Menus/PlaneSelection/SelectPlaneButton", "m_PlaneNameText": "Menus/PlaneSelection/Info/Name",
-         "m_PlaneCountText": "Menus/PlaneSelection/Info/Count", "m_LockedInfo": "Menus/PlaneSelection/Locked",
-         "m_PlanePrice": "Menus/PlaneSelection/Locked/Price"}], [
+    ps = "Menus/PlaneSelection"
+    c = ps + "/Controls"
+    act = lambda m: [call(ps, "PlaneSelection", m)]
+    controls = obj("Controls", fill_parent(), [{"type": "CanvasGroup"}], [
         screen_title("Title", "Plane.Title"),
-        icon_button("PreviousPlaneButton", rt((0, 0.5), (0, 0.5), (70, 0), (72, 110)), "chevronLeft",
-                    on_click=[call("Menus/PlaneSelection", "PlaneSelection", "PreviousPlane")], active=False),
-        icon_button("NextPlaneButton", rt((1, 0.5), (1, 0.5), (-70, 0), (72, 110)), "chevronRight",
-                    on_click=[call("Menus/PlaneSelection", "PlaneSelection", "NextPlane")], active=False),
+        icon_button("PreviousPlaneButton", rt((0, 0.5), (0, 0.5), (70, -44), (72, 110)), "chevronLeft",
+                    on_click=act("PreviousPlane"), active=False),
+        icon_button("NextPlaneButton", rt((1, 0.5), (1, 0.5), (-70, -44), (72, 110)), "chevronRight",
+                    on_click=act("NextPlane"), active=False),
+        panel("Stats", rt((0, 1), (0, 1), (180, -222), (300, 236)), NAVY, [
+            label("Kind", rt((0, 1), (1, 1), (0, -26), (-36, 28)), text="", size=20, bold=True, color=AMBER,
+                  align="MiddleLeft", fit=12),
+            stat_row("Speed", "Plane.Speed", -64),
+            stat_row("Handling", "Plane.Handling", -122),
+            stat_row("Weight", "Plane.Weight", -180),
+        ], comps=[{"type": "PlaneStatsPanel", "m_KindText": c + "/Stats/Kind", "m_SpeedText": c + "/Stats/Speed/Value",
+                   "m_SpeedBar": c + "/Stats/Speed/Bar/Fill", "m_HandlingText": c + "/Stats/Handling/Value",
+                   "m_HandlingBar": c + "/Stats/Handling/Bar/Fill", "m_WeightText": c + "/Stats/Weight/Value",
+                   "m_WeightBar": c + "/Stats/Weight/Bar/Fill"}]),
         panel("Info", rt((0.5, 0), (0.5, 0), (0, 96), (460, 128)), NAVY, [
             label("Caption", rt((0, 1), (1, 1), (0, -20), (-40, 26)), key=key("Plane.Hangar"), size=16, color=AMBER,
                   bold=True),
             label("Name", rt((0, 0.5), (1, 0.5), (0, -2), (-40, 50)), text="", size=38, bold=True, fit=18),
             label("Count", rt((0, 0), (1, 0), (0, 20), (-40, 24)), text="", size=18, color=MUTED),
         ]),
+        label("DragHint", rt((0.5, 0), (0.5, 0), (0, 176), (460, 26)), key=key("Plane.DragHint"), size=16,
+              color=MUTED, fit=10),
         button("SelectPlaneButton", rt((1, 0), (1, 0), (-150, 96), (240, 96)), key=key("Plane.Fly"), style="primary",
-               size=34, on_click=[call("Menus/PlaneSelection", "PlaneSelection", "FlySelected")]),
-        panel("Locked", rt((1, 0), (1, 0), (-150, 96), (240, 96)), NAVY, [
-            obj("Lock", rt((0, 0.5), (0, 0.5), (40, 0), (40, 40)), [image(WHITE, "lock")]),
-            obj("Coin", rt((0, 0.5), (0, 0.5), (92, 0), (30, 30)), [image(AMBER, "coin")]),
-            label("Price", rt((0, 0), (1, 1), (56, 0), (-124, 0)), text="0", size=30, bold=True, align="MiddleLeft",
-                  fit=14),
+               size=34, on_click=act("FlySelected")),
+        button("TrialFlyButton", rt((1, 0), (1, 0), (-150, 96), (240, 96)), key=key("Plane.FlyTrial"),
+               style="primary", size=28, on_click=act("FlySelected"), active=False),
+        button("BuyPlaneButton", rt((1, 0), (1, 0), (-150, 92), (240, 80)), text="0", style="primary", size=30,
+               on_click=act("BuyPlane"), active=False,
+               children=[obj("Coin", rt((0, 0.5), (0, 0.5), (40, 0), (34, 34)), [image(COIN_ON_AMBER, "coin")])]),
+        button("UnlockVideoButton", rt((1, 0), (1, 0), (-150, 184), (240, 80)), text="", style="secondary", size=19,
+               icon="play", icon_size=24, fit=11, on_click=act("WatchUnlockVideo"), active=False),
+        button("TrialVideoButton", rt((1, 0), (1, 0), (-150, 184), (240, 80)), key=key("Plane.TryVideo"),
+               style="secondary", size=20, icon="play", icon_size=24, fit=11, on_click=act("WatchTrialVideo"),
+               active=False),
+        label("UnlockedInst", rt((1, 0), (1, 0), (-150, 160), (300, 44)), key=key("Plane.UnlockedInst"), size=18,
+              color=GREEN, bold=True, fit=11, active=False),
+        label("TrialInst", rt((1, 0), (1, 0), (-150, 160), (300, 44)), key=key("Plane.TrialInst"), size=18,
+              color=GREEN, bold=True, fit=11, active=False),
+    ])
+    shortage = modal("NotEnoughCash", (560, 280), [
+        obj("Icon", rt((0.5, 1), (0.5, 1), (0, -50), (56, 56)), [image(AMBER, "coin")]),
+        label("Title", rt((0, 1), (1, 1), (0, -106), (-40, 40)), key=key("Plane.NotEnoughTitle"), size=30,
+              bold=True),
+        label("Text", rt((0, 0.5), (1, 0.5), (0, -20), (-70, 60)), text="", size=20, color=MUTED, fit=12),
+        button("GetCoinsButton", rt((0.5, 0), (0.5, 0), (-120, 52), (220, 64)), key=key("Plane.GetCoins"),
+               style="primary", size=24, on_click=act("OpenStoreForCoins")),
+        button("ShortageOkButton", rt((0.5, 0), (0.5, 0), (120, 52), (220, 64)), key=key("Plane.Ok"),
+               style="secondary", size=24, on_click=act("CloseNotEnoughCash")),
+    ])
+    awarded = modal("Awarded", (560, 320), [
+        obj("Glow", rt((0.5, 1), (0.5, 1), (0, -70), (300, 120)), [image("#f5b83d33", "glow")]),
+        label("TitleUnlock", rt((0, 1), (1, 1), (0, -60), (-40, 48)), key=key("Plane.UnlockedTitle"), size=38,
+              bold=True, color=AMBER, active=False),
+        label("TitleTrial", rt((0, 1), (1, 1), (0, -60), (-40, 48)), key=key("Plane.TrialTitle"), size=32,
+              bold=True, color=AMBER, fit=16, active=False),
+        panel("Plate", rt((0.5, 0.5), (0.5, 0.5), (0, 10), (400, 80)), NAVY_LIGHT, [
+            obj("Icon", rt((0, 0.5), (0, 0.5), (46, 0), (44, 44)), [image(WHITE, "plane")]),
+            label("Name", rt((0, 0), (1, 1), (30, 0), (-110, 0)), text="", size=30, bold=True, fit=14),
         ], active=False),
+        button("ClaimButton", rt((0.5, 0), (0.5, 0), (0, 54), (260, 70)), key=key("Plane.Claim"), style="primary",
+               size=30, on_click=act("OnCongratsClaim")),
+    ])
+    return obj("PlaneSelection", fill_parent(), [
+        {"type": "PlaneSelection", "HandHeldCam": "GarageCamera", "m_PlaneObjectParent": "Garage/PlaneAnchor",
+         "Next_Btn": c + "/NextPlaneButton", "Previous_Btn": c + "/PreviousPlaneButton",
+         "m_StartGameButton": c + "/SelectPlaneButton", "m_PlanePurchaseButton": c + "/BuyPlaneButton",
+         "m_PlanePrice": c + "/BuyPlaneButton/Label", "WatchXVidBtn": c + "/UnlockVideoButton",
+         "WatchXVidBtnTxt": c + "/UnlockVideoButton/Label", "FreeFlightAdBtn": c + "/TrialVideoButton",
+         "FreeFlightPlayBtn": c + "/TrialFlyButton", "m_NotEnoughCashPanel": ps + "/NotEnoughCash",
+         "m_NotEnoughCashText": ps + "/NotEnoughCash/Box/Text", "VehicleAwardedPanel": ps + "/Awarded",
+         "PlaneLogoPanel": ps + "/Awarded/Box/Plate", "m_AwardedPlaneName": ps + "/Awarded/Box/Plate/Name",
+         "Title_FreeTrial": ps + "/Awarded/Box/TitleTrial", "Title_Unlock": ps + "/Awarded/Box/TitleUnlock",
+         "FreeTrialInst": c + "/TrialInst", "UnlockedInst": c + "/UnlockedInst", "PlaneSelectionCanvas": c,
+         "TopBarCanvas": "Menus/TopBar", "m_PlaneNameText": c + "/Info/Name", "m_PlaneCountText": c + "/Info/Count",
+         "m_PlaneStatusText": c + "/Info/Caption"}], [
+        # Drags anywhere the buttons are not turn the garage camera round the aircraft.
+        obj("DragArea", fill_parent(), [image("#00000000", None, True),
+                                        {"type": "SimpleUIDrag", "cameraOrbit": "GarageCamera"}]),
+        controls, shortage, awarded,
     ], active=False)
 
 
+# The store's coin packs: (name key, coins). Local offers: a pack is granted by confirming it.
+PACKS = [("Store.Pack0", 1000), ("Store.Pack1", 5000), ("Store.Pack2", 12000)]
+STORE_ENABLED = True
+
+
+def pack_card(i, name_key, coins, x):
+    grouped = "{:,}".format(coins).replace(",", " ")
+    return panel("Pack%d" % i, rt((0.5, 0.5), (0.5, 0.5), (x, -10), (250, 300)), NAVY, [
+        obj("Glow", rt((0.5, 1), (0.5, 1), (0, -70), (200, 110)), [image("#f5b83d26", "glow")]),
+        obj("Coins", rt((0.5, 1), (0.5, 1), (0, -70), (64 + 14 * i, 64 + 14 * i)), [image(AMBER, "coin")]),
+        label("Amount", rt((0, 1), (1, 1), (0, -140), (-30, 44)), text=grouped, size=36, bold=True, fit=18),
+        label("Name", rt((0, 1), (1, 1), (0, -178), (-30, 28)), key=key(name_key), size=20, color=MUTED, fit=12),
+        label("Offer", rt((0, 0), (1, 0), (0, 100), (-30, 22)), key=key("Store.Offer"), size=14, color=GREEN,
+              bold=True),
+        button("Pack%dButton" % i, rt((0.5, 0), (0.5, 0), (0, 50), (190, 62)), key=key("Store.Get"),
+               style="primary", size=26, on_click=[call("Menus/Store", "CoinStore", "ChoosePack", i)]),
+    ])
+
+
 def store():
-    return obj("Store", fill_parent(), [], [
+    st = "Menus/Store"
+    cards = [pack_card(i, k, coins, (i - (len(PACKS) - 1) / 2) * 280) for i, (k, coins) in enumerate(PACKS)]
+    return obj("Store", fill_parent(), [
+        {"type": "CoinStore", "m_StoreEnabled": STORE_ENABLED,
+         "m_Packs": [{"m_NameKey": k, "m_Coins": coins} for k, coins in PACKS],
+         "m_PackCards": [st + "/Offers/Pack%d" % i for i in range(len(PACKS))], "m_Offers": st + "/Offers",
+         "m_ClosedPanel": st + "/Closed", "m_ConfirmPanel": st + "/Confirm", "m_ConfirmText": st + "/Confirm/Box/Text",
+         "m_GrantedPanel": st + "/Granted", "m_GrantedText": st + "/Granted/Box/Text",
+         "m_StoreButtons": ["Menus/MainMenu/Sidebar/Buttons/StoreButton",
+                            "Menus/PlaneSelection/NotEnoughCash/Box/GetCoinsButton"]}], [
         screen_title("Title", "Store.Title"),
-        panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, -20), (620, 300)), NAVY, [
-            obj("Icon", rt((0.5, 1), (0.5, 1), (0, -64), (72, 72)), [image(AMBER, "coin")]),
-            label("Heading", rt((0, 1), (1, 1), (0, -136), (-60, 50)), key=key("Store.ComingSoon"), size=36,
-                  bold=True),
-            label("Body", rt((0, 0), (1, 0), (0, 70), (-80, 100)), key=key("Store.Body"), size=22, color=MUTED, fit=14),
+        obj("Offers", fill_parent(), [], [
+            label("Body", rt((0.5, 1), (0.5, 1), (0, -100), (800, 30)), key=key("Store.Body"), size=20, color=MUTED,
+                  fit=12),
+        ] + cards),
+        panel("Closed", rt((0.5, 0.5), (0.5, 0.5), (0, -20), (620, 240)), NAVY, [
+            obj("Icon", rt((0.5, 1), (0.5, 1), (0, -60), (60, 60)), [image(MUTED, "lock")]),
+            label("Heading", rt((0, 1), (1, 1), (0, -124), (-60, 46)), key=key("Store.Closed"), size=32, bold=True),
+            label("Body", rt((0, 0), (1, 0), (0, 50), (-80, 50)), key=key("Store.ClosedBody"), size=20, color=MUTED,
+                  fit=12),
+        ], active=False),
+        modal("Confirm", (600, 280), [
+            obj("Icon", rt((0.5, 1), (0.5, 1), (0, -50), (56, 56)), [image(AMBER, "coin")]),
+            label("Text", rt((0, 0.5), (1, 0.5), (0, 14), (-70, 90)), text="", size=22, fit=12),
+            button("ConfirmPackButton", rt((0.5, 0), (0.5, 0), (-120, 52), (220, 64)), key=key("Store.ConfirmButton"),
+                   style="primary", size=24, on_click=[call(st, "CoinStore", "ConfirmPack")]),
+            button("CancelPackButton", rt((0.5, 0), (0.5, 0), (120, 52), (220, 64)), key=key("Store.Cancel"),
+                   style="secondary", size=24, on_click=[call(st, "CoinStore", "CancelPack")]),
+        ]),
+        modal("Granted", (480, 220), [
+            obj("Icon", rt((0.5, 1), (0.5, 1), (0, -52), (60, 60)), [image(AMBER, "coin")]),
+            label("Text", rt((0, 0.5), (1, 0.5), (0, -4), (-60, 44)), text="", size=30, bold=True, color=GREEN),
+            button("GrantedOkButton", rt((0.5, 0), (0.5, 0), (0, 46), (200, 60)), key=key("Plane.Ok"),
+                   style="primary", size=24, on_click=[call(st, "CoinStore", "CloseGranted")]),
         ]),
     ], active=False)
 
@@ -332,17 +459,28 @@ def pause_root():
                               children=[obj("Mark", rt((0, 0), (1, 0), (0, 3), (-24, 4)), [image(AMBER, "pill")],
                                             active=False)]))
     qp = p + "/Graphics/Levels/Quality%d"
+    # The language buttons name themselves in their own language, whatever the one in use.
+    languages = [("zh", "Settings.LanguageZh"), ("en", "Settings.LanguageEn")]
+    language = []
+    for i, (code, k) in enumerate(languages):
+        language.append(button("Language_" + code, rt((1, 0.5), (1, 0.5), (-228 + 156 * i, 0), (148, 44)), key=key(k),
+                               style="secondary", size=18, fit=11,
+                               on_click=[call("Pause", "PauseMenuController", "SetLanguage", code)],
+                               children=[obj("Mark", rt((0, 0), (1, 0), (0, 3), (-24, 4)), [image(AMBER, "pill")],
+                                             active=False)]))
+    lp = p + "/Language/Choices/Language_%s/Mark"
     pause = {"name": "Pause", "components": [canvas(20), {
         "type": "PauseMenuController", "PauseSettingsUIParent": "Pause/Panel", "m_PauseScreen": "Pause/Panel/Box",
         "m_GamePlayUI": "HUD/InGameUI", "m_GamePlayObjects": p + "/PauseButtons", "m_PauseTitle": p + "/PauseTitle",
         "m_MainMenuObjects": p + "/SettingsButtons", "m_SettingsTitle": p + "/SettingsTitle",
         "m_MusicSlider": p + "/Music/Slider", "m_SoundSlider": p + "/Sound/Slider",
         "m_SensitivitySlider": p + "/Stick/Slider", "m_InvertToggle": p + "/Invert/Toggle",
-        "m_QualityButtons": [qp % i for i in range(3)], "m_QualityMarks": [(qp + "/Mark") % i for i in range(3)]}],
+        "m_QualityButtons": [qp % i for i in range(3)], "m_QualityMarks": [(qp + "/Mark") % i for i in range(3)],
+        "m_Languages": [c for c, _ in languages], "m_LanguageMarks": [lp % c for c, _ in languages]}],
         "children": [
         obj("Panel", fill_parent(), [], [
             obj("Shade", fill_parent(), [image("#000000a8", None, True)]),
-            panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 580)), NAVY_SOLID, [
+            panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 636)), NAVY_SOLID, [
                 label("PauseTitle", rt((0.5, 1), (0.5, 1), (0, -46), (500, 56)), key=key("Pause.Title"), size=40,
                       bold=True, active=False),
                 label("SettingsTitle", rt((0.5, 1), (0.5, 1), (0, -46), (500, 56)), key=key("Settings.Title"),
@@ -354,6 +492,8 @@ def pause_root():
                 row("Invert", "Settings.Invert", -276, toggle("Toggle", rt((1, 0.5), (1, 0.5), (-278, 0), (44, 44)),
                     on_change=[call("Pause", "PauseMenuController", "SetInvertPitch")])),
                 row("Graphics", "Settings.Quality", -332, obj("Levels", fill_parent(), [], quality)),
+                row("Language", "Settings.Language", -388, obj("Choices", fill_parent(), [{"type": "ForceAllButtons"}],
+                                                                  language)),
                 obj("PauseButtons", rt((0.5, 0), (0.5, 0), (0, 104), (540, 170)), [{"type": "ForceAllButtons"}], [
                     button("ResumeButton", rt((0.5, 1), (0.5, 1), (0, -34), (540, 66)), key=key("Pause.Resume"),
                            style="primary", size=30, on_click=[call("Pause", "PauseMenuController", "ResumePressed")]),

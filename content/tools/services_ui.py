@@ -337,9 +337,10 @@ def rate_us(victory):
 
 
 def free_coins_button():
-    b = button("FreeCoinsButton", rt((0.5, 0), (0.5, 0), (0, -50), (380, 64)), key=key("Store.FreeCoins"),
-               style="primary", size=24, icon="play", icon_size=22,
-               on_click=[call("Menus/Store/Box/FreeCoinsButton", "RewardedAdsCaller", "ShowRewardedAd")])
+    # Under the coin packs: a video for a few coins, the packs' free cousin.
+    b = button("FreeCoinsButton", rt((0.5, 0), (0.5, 0), (0, 70), (380, 64)), key=key("Store.FreeCoins"),
+               style="secondary", size=24, icon="play", icon_size=22,
+               on_click=[call("Menus/Store/Offers/FreeCoinsButton", "RewardedAdsCaller", "ShowRewardedAd")])
     b["components"].append({"type": "RewardedAdsCaller", "rewardAdType": "CashReward", "CashRewardValue": 100})
     return b
 
@@ -359,7 +360,7 @@ def place_menu_parts(menus):
     main["children"].append(achievements_panel())
     for screen in ("ModeSelection", "LevelSelection"):
         child(menus, screen)["components"].append({"type": "AdscallerBanner_New"})
-    child(child(menus, "Store"), "Box")["children"].append(free_coins_button())
+    child(child(menus, "Store"), "Offers")["children"].append(free_coins_button())
 
 
 def place_pause_parts(pause_box):

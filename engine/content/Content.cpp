@@ -582,7 +582,8 @@ const std::string& Root() { return ContentRoot::Get(); }
 
 namespace
 {
-// content/ui/texts.json, {"texts": {"Key": "text", ...}}: the table of player-facing texts.
+// content/ui/texts.json: {"texts": {"Key": "text", ...}, "zh": {"Key": "文字", ...}}: the
+// player-facing texts in English ("texts") and in Chinese ("zh"), one table per language.
 std::string LoadTexts()
 {
     const char* file = "ui/texts.json";
@@ -595,17 +596,39 @@ std::string LoadTexts()
     if (!j.is_object() || !j.contains("texts") || !j["texts"].is_object())
         return std::string(file) + ": expected {\"texts\": {\"Key\": \"text\", ...}}";
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "texts" && it.key() != "comment")
-            return std::string(file) + ": unknown key '" + Printable(it.key()) + "' (expected texts)";
-    std::map<std::string, std::string, std::less<>> table;
-    for (auto it = j["texts"].begin(); it != j["texts"].end(); ++it)
+        if (it.key() != "texts" && it.key() != "zh" && it.key() != "comment")
+            return std::string(file) + ": unknown key '" + Printable(it.key()) + "' (expected texts or zh)";
+    auto read = [&](const char* name, Texts::Table& table) -> std::string {
+        if (!j[name].is_object())
+            return std::string(file) + ": " + name + ": expected an object of texts";
+        for (auto it = j[name].begin(); it != j[name].end(); ++it)
+        {
+            if (!it.value().is_string())
+                return std::string(file) + ": " + name + "." + Printable(it.key()) + ": expected a text, got " +
+                       content::Describe(it.value());
+            table[it.key()] = it.value().get<std::string>();
+        }
+        return {};
+    };
+    Texts::Table english, chinese;
+    if (std::string e = read("texts", english); !e.empty())
+        return e;
+    if (j.contains("zh"))
     {
-        if (!it.value().is_string())
-            return std::string(file) + ": texts." + Printable(it.key()) + ": expected a text, got " +
-                   content::Describe(it.value());
-        table[it.key()] = it.value().get<std::string>();
+        if (std::string e = read("zh", chinese); !e.empty())
+            return e;
+        // Every Chinese text translates an English one: a key only the Chinese table has is
+        // a misspelt key.
+        for (const auto& [k, v] : chinese)
+            if (!english.count(k))
+                return std::string(file) + ": zh." + Printable(k) + ": no such key in texts";
     }
-    Texts::SetTable(std::move(table));
+    std::string language = Texts::Language();
+    Texts::SetLanguageTable("en", std::move(english));
+    if (!chinese.empty())
+        Texts::SetLanguageTable("zh", std::move(chinese));
+    if (!Texts::SetLanguage(language))
+        Texts::SetLanguage("en");
     return {};
 }
 } // namespace

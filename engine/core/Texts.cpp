@@ -1,5 +1,6 @@
 #include "engine/core/Texts.h"
 
+#include <cstdlib>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -8,36 +9,65 @@ namespace sky::Texts
 {
 namespace
 {
-struct Table
+struct Store
 {
-    std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, Table, std::less<>> tables;
+    std::string language = "en";
     // Keys looked up without a text, each kept once so Get can hand out a stable reference.
     std::set<std::string, std::less<>> missing;
+    uint64_t generation = 0;
 };
 
-Table& TheTable()
+Store& TheStore()
 {
-    static Table t;
-    return t;
+    static Store s;
+    return s;
+}
+
+Table& Current()
+{
+    Store& s = TheStore();
+    return s.tables[s.language];
 }
 } // namespace
 
-void SetTable(std::map<std::string, std::string, std::less<>> table)
+void SetTable(Table table)
 {
-    TheTable().texts = std::move(table);
-    TheTable().missing.clear();
+    Current() = std::move(table);
+    TheStore().missing.clear();
+    ++TheStore().generation;
 }
 
-void Set(std::string key, std::string text) { TheTable().texts[std::move(key)] = std::move(text); }
+void SetLanguageTable(const std::string& language, Table table)
+{
+    TheStore().tables[language] = std::move(table);
+    TheStore().missing.clear();
+    ++TheStore().generation;
+}
 
-bool Has(std::string_view key) { return TheTable().texts.find(key) != TheTable().texts.end(); }
+void Set(std::string key, std::string text)
+{
+    Current()[std::move(key)] = std::move(text);
+    ++TheStore().generation;
+}
+
+bool Has(std::string_view key)
+{
+    const Table& t = Current();
+    return t.find(key) != t.end();
+}
 
 const std::string& Get(std::string_view key)
 {
-    Table& t = TheTable();
-    if (auto it = t.texts.find(key); it != t.texts.end())
+    Store& s = TheStore();
+    const Table& t = Current();
+    if (auto it = t.find(key); it != t.end())
         return it->second;
-    auto [it, added] = t.missing.emplace(key);
+    if (s.language != "en")
+        if (auto en = s.tables.find("en"); en != s.tables.end())
+            if (auto it = en->second.find(key); it != en->second.end())
+                return it->second;
+    auto [it, added] = s.missing.emplace(key);
     if (added)
         Debug::LogWarning("texts: no text for the key \"" + std::string(key) + "\" (content/ui/texts.json)");
     return *it;
@@ -56,5 +86,45 @@ std::string Format(std::string_view key, std::initializer_list<std::string_view>
     return out;
 }
 
-size_t Count() { return TheTable().texts.size(); }
+size_t Count() { return Current().size(); }
+
+const std::string& Language() { return TheStore().language; }
+
+bool SetLanguage(std::string_view language)
+{
+    Store& s = TheStore();
+    if (s.tables.find(language) == s.tables.end())
+        return false;
+    if (s.language != language)
+    {
+        s.language = std::string(language);
+        s.missing.clear();
+        ++s.generation;
+    }
+    return true;
+}
+
+std::vector<std::string> Languages()
+{
+    std::vector<std::string> out;
+    for (const auto& [name, table] : TheStore().tables)
+        if (!table.empty())
+            out.push_back(name);
+    return out;
+}
+
+uint64_t Generation() { return TheStore().generation; }
+
+std::string LanguageFromLocale()
+{
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* v = std::getenv(var);
+        if (!v || !*v)
+            continue;
+        std::string_view s(v);
+        return s.rfind("zh", 0) == 0 ? "zh" : "en";
+    }
+    return "en";
+}
 } // namespace sky::Texts

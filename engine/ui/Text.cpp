@@ -208,19 +208,30 @@ void Text::Visit(FieldVisitor& v)
         m_FontSize = std::clamp(m_FontSize, 1, 1000);
         m_MinSize = std::clamp(m_MinSize, 1, 1000);
         // A label that names a key shows the text table's text for it.
-        if (!m_Key.empty())
-            m_Text = Texts::Get(m_Key);
+        m_KeyGeneration = 0;
+        RefreshKey();
         Invalidate();
     }
 }
 
 void Text::Invalidate() { m_Layout->valid = false; }
-void Text::SetText(std::string text) { m_Text = std::move(text); }
+void Text::SetText(std::string text)
+{
+    m_Key.clear();
+    m_Text = std::move(text);
+}
 void Text::SetKey(std::string key)
 {
     m_Key = std::move(key);
-    if (!m_Key.empty())
-        m_Text = Texts::Get(m_Key);
+    m_KeyGeneration = 0;
+    RefreshKey();
+}
+void Text::RefreshKey() const
+{
+    if (m_Key.empty() || m_KeyGeneration == Texts::Generation())
+        return;
+    m_Text = Texts::Get(m_Key);
+    m_KeyGeneration = Texts::Generation();
 }
 void Text::SetFontSize(int size) { m_FontSize = std::clamp(size, 1, 1000); }
 void Text::SetBold(bool on) { m_Bold = on; }
@@ -530,6 +541,7 @@ void Build(Text::Layout& L, const TextParams& p, float width, float height, floa
 
 TextParams Text::Params() const
 {
+    RefreshKey();
     return {m_Text,        m_FontSize, m_Bold,    m_RichText, m_Alignment, m_HorizontalOverflow, m_VerticalOverflow,
             m_LineSpacing, m_Color,    m_BestFit, m_MinSize};
 }

@@ -12,6 +12,7 @@
 // The laid-out glyphs are cached and rebuilt only when the text, its settings, the rectangle
 // or the pixel scale change; glyphs() is transient (valid until the next layout).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,9 +62,16 @@ public:
     void Visit(FieldVisitor& v) override;
     void Populate(UiDrawContext& ctx) override;
 
-    const std::string& text() const { return m_Text; }
+    // A label that names a key reads its text in the language in use.
+    const std::string& text() const
+    {
+        RefreshKey();
+        return m_Text;
+    }
+    // Code's own text (the label no longer follows a key).
     void SetText(std::string text);
-    // The text-table key the label shows (content: "key"); setting one shows its text.
+    // The text-table key the label shows (content: "key"); setting one shows its text, and
+    // the label follows a change of language.
     const std::string& key() const { return m_Key; }
     void SetKey(std::string key);
     int fontSize() const { return m_FontSize; }
@@ -114,8 +122,10 @@ public:
 private:
     void Invalidate();
     TextParams Params() const;
+    void RefreshKey() const;
     std::string m_Key;
-    std::string m_Text;
+    mutable std::string m_Text;
+    mutable uint64_t m_KeyGeneration = 0;
     int m_FontSize = 32;
     bool m_Bold = false;
     TextAnchor m_Alignment = TextAnchor::UpperLeft;

@@ -97,6 +97,14 @@ public:
     std::vector<UiNode> nodes;
     DrawList2D list;
     std::vector<Vector2> taps;
+    // Scripted fingers (drags): fed in order at the start of the next input step.
+    struct ScriptedFinger
+    {
+        int id;
+        int phase; // 0 down, 1 move, 2 up
+        Vector2 at;
+    };
+    std::vector<ScriptedFinger> fingers;
     float dragThreshold = 10.0f;
     bool registered = false;
     std::map<int, PointerState> pointers;
@@ -428,6 +436,17 @@ void UiSystem::PollInput()
         InputFeed::FingerUp(id);
     }
     taps.clear();
+    for (const ScriptedFinger& f : fingers)
+    {
+        int id = kScriptedFingerBase + 1024 + f.id;
+        if (f.phase == 0)
+            InputFeed::FingerDown(id, f.at.x, h - f.at.y);
+        else if (f.phase == 1)
+            InputFeed::FingerMove(id, f.at.x, h - f.at.y);
+        else
+            InputFeed::FingerUp(id);
+    }
+    fingers.clear();
 
     m_Events = Input::FramePointerEvents();
     for (const PointerInput& ev : m_Events)
@@ -520,6 +539,7 @@ void UiSystem::Reset()
     nodes.clear();
     list.Clear();
     taps.clear();
+    fingers.clear();
     pointers.clear();
     m_Dirty = true;
 }
@@ -679,6 +699,10 @@ bool Press(std::string_view nameOrPath)
 }
 
 void PressAt(Vector2 screen) { Sys().taps.push_back(screen); }
+
+void FingerDown(int finger, Vector2 screen) { Sys().fingers.push_back({finger, 0, screen}); }
+void FingerMove(int finger, Vector2 screen) { Sys().fingers.push_back({finger, 1, screen}); }
+void FingerUp(int finger) { Sys().fingers.push_back({finger, 2, {}}); }
 
 GameObject* Raycast(Vector2 screen)
 {

@@ -52,6 +52,11 @@ bool CanPress(std::string_view nameOrPath, std::string* why = nullptr);
 bool Press(std::string_view nameOrPath);
 // Queues a tap at a screen point (pixels, origin bottom-left).
 void PressAt(Vector2 screen);
+// A scripted finger (a drag, a press held down): each call is fed through the input layer at
+// the start of the next frame, in order. `finger` is the script's own number (0..1023).
+void FingerDown(int finger, Vector2 screen);
+void FingerMove(int finger, Vector2 screen);
+void FingerUp(int finger);
 
 // The topmost raycast target at a screen point now (null: none).
 GameObject* Raycast(Vector2 screen);

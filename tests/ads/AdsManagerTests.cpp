@@ -391,3 +391,40 @@ TEST_F(AdsManagerTest, TheAppOpenAdvertWaitsForTheSecondLaunchAndAReturnFromElse
     EXPECT_EQ(Count(mediation->shows, AdFormat::AppOpen), 2);
 }
 } // namespace sky::test
+
+namespace sky::test
+{
+TEST_F(AdsManagerTest, TheDelayedRequestCoversWithItsBarOrWaitsForALoad)
+{
+    AdsManager* m = Launch();
+    GameObject* loading = GameObject::Create("Loading");
+    loading->SetActive(false);
+    m->Loading = loading;
+    StaticVariables::IsLevelDependant = false;
+    m->TimeDuration = 100;
+    // With the cover: nothing ready, nothing at all (but a load is started).
+    const int loads = mediation->loads[AdFormat::Interstitial];
+    m->ShowInt(true, false);
+    RealSeconds(8);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_EQ(Count(mediation->shows, AdFormat::Interstitial), 0);
+    EXPECT_GT(mediation->loads[AdFormat::Interstitial], loads);
+    // Ready: the bar, then the advert 1.2 s later.
+    mediation->ready[AdFormat::Interstitial] = true;
+    m->ShowInt(true, false);
+    EXPECT_TRUE(loading->activeSelf());
+    RealSeconds(1.1f);
+    EXPECT_EQ(Count(mediation->shows, AdFormat::Interstitial), 0);
+    RealSeconds(0.7f);
+    EXPECT_EQ(Count(mediation->shows, AdFormat::Interstitial), 1);
+    mediation->Close(AdFormat::Interstitial);
+    // Without the cover and nothing ready: asked again 5 s later, whatever came in between.
+    m->TimeDuration = 100;
+    m->ShowInt(false, false);
+    mediation->ready[AdFormat::Interstitial] = true;
+    RealSeconds(4.8f);
+    EXPECT_EQ(Count(mediation->shows, AdFormat::Interstitial), 1);
+    RealSeconds(1);
+    EXPECT_EQ(Count(mediation->shows, AdFormat::Interstitial), 2);
+}
+} // namespace sky::test

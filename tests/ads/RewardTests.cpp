@@ -4,6 +4,7 @@
 #include "ads/RewardedAdsController.h"
 #include "analytics/AnalyticsCall.h"
 #include "analytics/ThirdPartyAssetsController.h"
+#include "engine/core/Texts.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@ public:
     }
     void TearDown() override
     {
+        Texts::SetLanguage("en");
         UI::Shutdown();
         ServicesTest::TearDown();
     }
@@ -146,6 +148,7 @@ TEST_F(RewardTest, EachPurposeGrantsWhatItIsForOnce)
          [](RewardTest&) { EXPECT_EQ(Cash(), 300); }},
         {"CashReward: the amount, and the claim panel",
          [](RewardTest&) {
+             Texts::SetLanguage("zh"); // the claim panel's text as the game gives it in Chinese
              RewardedAdsController* c = RewardedAdsController::Get();
              c->CashRewardValue = 100;
              c->ShowRewardedAd(RewardAdType::CashReward);
@@ -157,6 +160,7 @@ TEST_F(RewardTest, EachPurposeGrantsWhatItIsForOnce)
          }},
         {"GiftReward: the caller's gift",
          [](RewardTest&) {
+             Texts::SetLanguage("zh");
              RewardedAdsCaller* caller = GameObject::Create("Gift")->AddComponent<RewardedAdsCaller>();
              caller->rewardAdType = RewardAdType::GiftReward;
              caller->GiftRewardValue = 50;

@@ -5,8 +5,10 @@
 #include "ads/CheckInternet.h"
 #include "ads/Connectivity.h"
 #include "ads/ExternalLinks.h"
+#include "ads/LoadingProgress.h"
 #include "ads/RateUs.h"
 #include "analytics/AnalyticsCall.h"
+#include "engine/ui/Text.h"
 #include "tests/ads/ServicesTestSupport.h"
 
 namespace sky::test
@@ -271,5 +273,89 @@ TEST_F(PanelsTest, AnIdlePlayerGetsOneCountdownAndOneRequestUntilTheNextTouch)
     Seconds(12);
     EXPECT_FALSE(countdown->activeSelf());
     EXPECT_EQ(Ads::InterstitialRequests().size(), 1u);
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+TEST_F(PanelsTest, TheFakeLoadingBarCountsItsPercentAndGoes)
+{
+    GameObject* cover = GameObject::Create("Cover");
+    cover->SetActive(false);
+    GameObject* label = GameObject::Create("Percent");
+    label->transform()->SetParent(cover->transform());
+    LoadingProgress* p = cover->AddComponent<LoadingProgress>();
+    p->ShowLoadingAmount = label->AddComponent<Text>();
+    p->multiplaxer = 65;
+    cover->SetActive(true);
+    Seconds(1);
+    EXPECT_EQ(p->ShowLoadingAmount->text(), "65%");
+    Seconds(0.5f);
+    EXPECT_TRUE(cover->activeSelf());
+    Seconds(0.1f);
+    EXPECT_FALSE(cover->activeSelf()) << "past 100 after about 1.54 s";
+}
+
+TEST_F(PanelsTest, ThePlacementsAskAsTheirScreensSay)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"a plain menu", [] {}, true},
+        {"reached by next from a result", [] { StaticVariables::cameFromGamePlay = true; }, false},
+        {"after a restart", [] { StaticVariables::RestartedFromGamePlay = true; }, false},
+        {"with a reward video on its way", [] { StaticVariables::RewardedAdInProcess = true; }, false},
+        {"straight from the splash", [] { PlayerPrefs::SetInt(StaticVariables::ComeFromSplash, 1); }, false},
+        {"in a tutorial", [] { PlayerPrefs::SetInt(StaticVariables::NoAdsTutorial, 1); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        ResetProcess();
+        PlayerPrefs::DeleteAll();
+        c.before();
+        GameObject* panel = GameObject::Create("Panel");
+        panel->SetActive(false);
+        panel->AddComponent<Adscaller_QKConditional>();
+        panel->SetActive(true);
+        EXPECT_EQ(Ads::InterstitialRequests().size(), c.asks ? 1u : 0u) << c.what;
+    }
+    // The unconditional one asks whatever the flow, outside tutorials.
+    ResetProcess();
+    PlayerPrefs::DeleteAll();
+    StaticVariables::cameFromGamePlay = true;
+    GameObject* plain = GameObject::Create("Plain");
+    plain->SetActive(false);
+    plain->AddComponent<Adscaller_QK>();
+    plain->SetActive(true);
+    EXPECT_EQ(Ads::InterstitialRequests(), std::vector<std::string>{"Plain"});
+    EXPECT_EQ(PlayerPrefs::GetInt(StaticVariables::NoAdsTutorial, -1), 0) << "written when absent";
+}
+
+TEST_F(PanelsTest, AnMRECHiderSwitchedOnAndOffAtOnceLeavesTheMRECShown)
+{
+    FakeAdNetwork* mediation = nullptr;
+    AdsManager::NetworkFactory = [&mediation](const std::string& label) {
+        auto n = std::make_unique<FakeAdNetwork>(label);
+        if (label == AdsManager::kMediationLabel)
+            mediation = n.get();
+        return n;
+    };
+    PlayerPrefs::SetInt(AdsManager::kPolicyShownKey, 1);
+    AdsManager* m = GameObject::Create("Services")->AddComponent<AdsManager>();
+    World::Tick(Time::kFixedDeltaTime);
+    m->ShowMRecAdBanner();
+    GameObject* hider = GameObject::Create("Hider");
+    hider->SetActive(false);
+    hider->AddComponent<RectBannerHider>();
+    hider->SetActive(true);
+    EXPECT_FALSE(mediation->views[AdFormat::MREC]);
+    hider->SetActive(false);
+    Seconds(0.3f);
+    EXPECT_TRUE(mediation->views[AdFormat::MREC]) << "the pending second hide went with it";
+    EXPECT_TRUE(AdsManager::isRectBannerAdPresent);
 }
 } // namespace sky::test

@@ -202,6 +202,7 @@ public:
     bool HasWaypoint() override { return real->HasWaypoint(); }
     GameObject* WaypointObject() override { return real->WaypointObject(); }
     void SetWayPointIndicator(bool on) override { real->SetWayPointIndicator(on); }
+    void FailMission(Behaviour* m) override { real->FailMission(m); }
 };
 
 class RecordingBoosters : public BoosterHooks
@@ -214,6 +215,7 @@ public:
         real->ResetAllBoosters();
     }
     void SetBoosterSound(Behaviour* b, bool on) override { real->SetBoosterSound(b, on); }
+    bool IsBoosterActive() override { return real->IsBoosterActive(); }
 };
 
 class RecordingCamera : public AircraftCamera

@@ -262,6 +262,8 @@ TEST_F(HudTest, AStayLowMissionWarnsAndCountsDownBeforeItFails)
     Quest::OnMissionStatusChanged.Add(&statuses, [&statuses](std::string s, int) {
         statuses.push_back({s, Time::time()});
     });
+    // A player who has had the stay-low lesson: its prompt would stop the clock.
+    PlayerPrefs::SetInt("AltitudeTutorial", 1);
     ASSERT_EQ(StartMissionWithoutMenus("UnderTheRadar"), "");
     Seconds(3);
     GameController* gc = GameController::Instance.Get();
@@ -392,6 +394,8 @@ TEST_F(ResultTest, VictoryPaysOnceCountsUpAndFailurePaysNothing)
     GamePlayUIController* hud = FlightScreen();
     ASSERT_TRUE(hud);
     PersistenGameData::Instance()->EnsureLoaded();
+    // The headline as the game gives it: in the Chinese texts.
+    Texts::SetLanguage("zh");
     StaticVariables::LevelReward = 300;
     hud->UpdateScreenForMissionCompletion();
     hud->UpdateScreenForMissionCompletion();
@@ -400,6 +404,7 @@ TEST_F(ResultTest, VictoryPaysOnceCountsUpAndFailurePaysNothing)
     EXPECT_FALSE(hud->m_MissionFailedScreen->activeInHierarchy());
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerCash"), 300) << "two reports, one reward";
     EXPECT_EQ(hud->m_PostMatchReviewText->text(), "干得好，飞行员！");
+    Texts::SetLanguage("en");
     EXPECT_EQ(hud->ThreeXRewardValueTxt->text(), "900");
     EXPECT_TRUE(hud->m_ContinueButton->gameObject()->activeInHierarchy());
     Seconds(3);

@@ -194,7 +194,8 @@ TEST_F(Combat, WaterOnAFireShrinksItUntilItIsOutAndWaterBesideItDoesNothing)
         auto* fire = Marker(0)->GetComponent<MissionColliderFire>();
         ASSERT_TRUE(fire);
         float start = Marker(0)->transform()->localScale().Magnitude();
-        // As the drop run offers it.
+        // As a drop run offers it (the objective indicator is hidden meanwhile).
+        StaticVariables::DropAnimActive = true;
         Interactions()->DropLocationNearby();
         PressAction();
         ASSERT_TRUE(Interactions()->CurrentConstantDrop()) << "the water pours";

@@ -49,10 +49,12 @@ struct MenuRun
 };
 
 // Plays `scenario` in a fresh saved game named `name`; the outcome line and the saved game.
-MenuRun Play(const std::string& name, const json& scenario)
+// again: in the saved game the run of that name left, as a later launch.
+MenuRun Run(const std::string& name, const json& scenario, bool again)
 {
     fs::path dir = RunsDir() / name;
-    fs::remove_all(dir);
+    if (!again)
+        fs::remove_all(dir);
     fs::create_directories(dir);
     std::FILE* f = std::fopen((dir / "run.json").c_str(), "w");
     if (f)
@@ -70,6 +72,9 @@ MenuRun Play(const std::string& name, const json& scenario)
     r.prefs = json::parse(out.substr(nl + 1), nullptr, false);
     return r;
 }
+
+MenuRun Play(const std::string& name, const json& scenario) { return Run(name, scenario, false); }
+MenuRun PlayAgain(const std::string& name, const json& scenario) { return Run(name, scenario, true); }
 
 json Press(const std::string& name) { return {{"press", name}}; }
 
@@ -331,4 +336,25 @@ TEST(MenuFlow, AFailedMissionIsReportedAndADeclinedConsentWritesNothing)
     EXPECT_FALSE(fs::exists(RunsDir() / "analytics-off" / "analytics.jsonl"));
     EXPECT_EQ(d.prefs["AnalyticsConsent"]["value"], 0);
     EXPECT_EQ(d.prefs["ShowPrivacyPolicyOnce"]["value"], 1);
+}
+
+TEST(MenuFlow, ARewardEarnedBeforeTheGameClosesIsGrantedAtTheNextStartOnce)
+{
+    // The video is watched to its end, and the game closes while its card still shows.
+    MenuRun first = Play("closed-after-video",
+                         Scenario(35, {Consent(), Press("PlayButton"), Press("Mode_Career"), Press("UnlockButton")}));
+    ASSERT_TRUE(first.prefs.is_object());
+    EXPECT_EQ(first.prefs["RewardEarnedType"]["value"], 4) << "saved the moment it was earned";
+    EXPECT_EQ(first.prefs.value("LevelsPrefsCareer", json{{"value", 1}})["value"], 1) << "not granted yet";
+    // The next start grants it once the main menu is up; the one after grants nothing more.
+    MenuRun second = PlayAgain("closed-after-video", Scenario(15, {}));
+    ASSERT_TRUE(second.prefs.is_object());
+    EXPECT_FALSE(second.prefs.contains("RewardEarnedType"));
+    EXPECT_EQ(second.prefs["LevelsPrefsCareer"]["value"], 2);
+    MenuRun third = PlayAgain("closed-after-video", Scenario(15, {}));
+    EXPECT_EQ(third.prefs["LevelsPrefsCareer"]["value"], 2);
+    int granted = 0;
+    for (const json& l : AnalyticsLines("closed-after-video"))
+        granted += l.value("name", "") == "Rewarded_Done_UnlockLevel";
+    EXPECT_EQ(granted, 1);
 }

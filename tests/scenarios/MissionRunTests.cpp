@@ -1,10 +1,10 @@
-// Every mission of the content flown by the autopilot with every aircraft it offers, each in a
-// fresh saved game: the mission ends "Complete" within the time its design allows, and the
-// saved game shows it (the mission recorded, the reward paid, the mode's next level unlocked
-// when it was the newest one). The aircraft catalogue as --list-aircraft prints it.
-// The catalogue is read from the game itself, so a mission added to the content is covered.
-// Also: two missions flown one after the other in one saved game (two processes) keep both,
-// and a mission run replays identically.
+// Every mission of the content flown by the autopilot with every aircraft it offers (the sanitizer
+// build: with its first), each in a fresh saved game, side by side: the mission ends "Complete"
+// within the time its design allows, and the saved game shows it (the mission recorded, the reward
+// paid, the mode's next level unlocked when it was the newest one). The aircraft catalogue as
+// --list-aircraft prints it. The catalogue is read from the game itself, so a mission added to the
+// content is covered. Also: two missions flown one after the other in one saved game (two
+// processes) keep both, and a mission run replays identically.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -130,7 +130,21 @@ std::vector<std::string> RunAll(const std::vector<std::string>& commands)
     return out;
 }
 
-TEST(MissionRuns, TheAutopilotCompletesEveryMissionWithEveryAircraftItOffers)
+// The runs are dealt out over a few test cases, each under its own time limit. The sanitizer
+// build, many times slower, flies each mission once, with the first aircraft it offers: it is
+// there to catch memory and undefined-behaviour faults, which one flight of each shows.
+constexpr int kMissionRunShards = 4;
+#ifdef SKYWARD_SANITIZED
+constexpr bool kEveryAircraft = false;
+#else
+constexpr bool kEveryAircraft = true;
+#endif
+
+class MissionRunShard : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(MissionRunShard, TheAutopilotCompletesEveryMissionWithEveryAircraftItOffers)
 {
     json missions = Catalogue();
     ASSERT_TRUE(missions.is_array() && !missions.empty());
@@ -141,11 +155,17 @@ TEST(MissionRuns, TheAutopilotCompletesEveryMissionWithEveryAircraftItOffers)
     };
     std::vector<Run> runs;
     std::vector<std::string> commands;
+    int dealt = 0;
     for (const json& m : missions)
     {
         ASSERT_TRUE(m.contains("aircraft") && !m["aircraft"].empty()) << m["name"];
-        for (const json& a : m["aircraft"])
+        for (size_t k = 0; k < m["aircraft"].size(); ++k)
         {
+            const json& a = m["aircraft"][k];
+            if (!kEveryAircraft && k > 0)
+                continue;
+            if (dealt++ % kMissionRunShards != GetParam())
+                continue;
             std::string aircraft = a.get<std::string>();
             auto dir = FreshDir(m["name"].get<std::string>() + "-" + std::to_string(runs.size()));
             commands.push_back(FlyCommand(m, dir, dir, "run.json", aircraft));
@@ -163,6 +183,8 @@ TEST(MissionRuns, TheAutopilotCompletesEveryMissionWithEveryAircraftItOffers)
         EXPECT_EQ(outcome["aircraft"], runs[i].aircraft) << name;
         EXPECT_EQ(outcome["status"], "Complete") << name << " ended in phase " << outcome.value("autopilotPhase", "");
         EXPECT_FALSE(outcome["PlaneCrashed"].get<bool>()) << name;
+        // The player sees it: the victory screen is up when the run ends.
+        EXPECT_EQ(outcome["panel"], "Victory") << name;
         EXPECT_GE(outcome["missionEndTime"].get<float>(), 0) << name;
         EXPECT_LE(outcome["missionEndTime"].get<float>(), AllowedSeconds(m)) << name;
         EXPECT_GE(outcome["CurrentAmount"].get<int>(), m["RequiredAmount"].get<int>()) << name;
@@ -187,6 +209,8 @@ TEST(MissionRuns, TheAutopilotCompletesEveryMissionWithEveryAircraftItOffers)
         EXPECT_EQ(prefs[LevelKey(mode)]["value"].get<int>(), expected) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MissionRuns, MissionRunShard, ::testing::Range(0, kMissionRunShards));
 
 TEST(MissionRuns, TheAircraftCatalogueListsEveryAircraftWithItsFigures)
 {
