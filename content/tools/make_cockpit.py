@@ -293,6 +293,17 @@ def patch():
     put(hud, cockpit(fields))
     put(hud, tutorial_overlay())
 
+    # The brake lamp: the held brake button lights up (a bright rim and a lighter face) in
+    # either control scheme.
+    lamps = []
+    for scheme in ('JoyStickControls', 'TiltControls'):
+        brake = child(child(child(hud, scheme), 'Inner'), 'Brake')
+        brake['children'] = [c for c in brake.get('children', []) if c['name'] != 'Lit']
+        brake['children'].insert(0, obj("Lit", fill_parent(), [], [
+            obj("Face", fill_parent(), [image("#ffffff38", "circle")]),
+            obj("Rim", fill_parent(-9), [image(AMBER, "ring")])], active=False))
+        lamps.append("./%s/Inner/Brake/Lit" % scheme)
+
     comp(hud, 'ControlsController')["BoosterBtnsPanel"] = "./InGameUI/BoosterBtnsPanel"
     ui = comp(hud, 'GamePlayUIController')
     ui.update({"m_Image": "./InGameUI/Waypoint", "m_MeterText": "./InGameUI/Waypoint/Distance",
@@ -304,7 +315,8 @@ def patch():
                  "m_ActionButtonMissile": "./InGameUI/ActionButton/Missile",
                  "m_ActionButtonAirDrop": "./InGameUI/ActionButton/AirDrop",
                  "m_ActionBtn_Hand": "./InGameUI/ActionButton/Hand",
-                 "m_ActionButtonDefaultPos": [-200, 232], "m_ActionButtonMissilePos": [-330, 300]})
+                 "m_ActionButtonDefaultPos": [-200, 232], "m_ActionButtonMissilePos": [-330, 300],
+                 "m_BrakeOnObjects": lamps})
     json.dump(doc, open(path, 'w'), indent=1, ensure_ascii=False)
 
 
