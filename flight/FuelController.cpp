@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ads/DirectAdsClient.h"
+#include "ads/AdPlacements.h"
 #include "ads/RewardedAdsController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -217,10 +217,9 @@ void FuelController::WatchVidPressed()
 
 void FuelController::NoThanksPressed()
 {
-    if (DirectAdsClient* ads = DirectAdsClient::Existing())
-        ads->ShowInterstitial();
-    else
-        Debug::Log("fuel: the refill declined: no ad client in this run for the interstitial");
+    // The ad manager's gated interstitial, as the direct client would ask for it; recorded by
+    // its place even in a run without an ad manager.
+    Ads::ShowInterstitial("FuelDeclined");
     // Declining leaves the aircraft held: the mission is over, failed.
     if (MissionRules* missions = MissionRules::Existing())
         if (Behaviour* working = missions->WorkingMission())

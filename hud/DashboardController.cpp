@@ -61,6 +61,7 @@ void DashboardController::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_GroundText);
     SKY_FIELD(v, m_BrakeOnObjects);
     SKY_FIELD(v, m_BrakeOffObjects);
+    SKY_FIELD(v, m_CockpitPanel);
     SKY_FIELD(v, m_ActionButton);
     SKY_FIELD(v, m_ActionButtonObject);
     SKY_FIELD(v, m_ActionButtonDropWater);

@@ -42,6 +42,9 @@ public:
     Ref<Text> m_GroundText;
     std::vector<Ref<GameObject>> m_BrakeOnObjects;
     std::vector<Ref<GameObject>> m_BrakeOffObjects;
+    // The panel the cockpit's instruments and buttons are on (hidden while a spray is filmed);
+    // without it, the dashboard's own object.
+    Ref<GameObject> m_CockpitPanel;
     // The context action button (drop cargo, spray, fire) and its icons.
     Ref<Button> m_ActionButton;
     Ref<GameObject> m_ActionButtonObject;

@@ -101,7 +101,13 @@ class LiveDashboard final : public Dashboard
 public:
     Ref<DashboardController> dash;
 
-    GameObject* Object() override { return dash ? dash->gameObject() : nullptr; }
+    GameObject* Object() override
+    {
+        DashboardController* d = dash.Get();
+        if (!d)
+            return nullptr;
+        return d->m_CockpitPanel ? d->m_CockpitPanel.Get() : d->gameObject();
+    }
     void SetThrottleSlider(Scrollbar* slider) override
     {
         if (DashboardController* d = dash.Get())

@@ -25,6 +25,7 @@ void MissionWaypoint::Visit(FieldVisitor& v)
     SKY_FIELD(v, m_Meter);
     SKY_FIELD(v, Y_Offset);
     SKY_FIELD(v, m_Offset);
+    SKY_FIELD(v, SideEdgeBand);
 }
 
 void MissionWaypoint::OnEnable()
@@ -120,7 +121,16 @@ Vector2 MissionWaypoint::PlaceOnScreen(Vector3 screen, bool behind, int screenWi
     // side it is really on.
     if (behind)
         x = x < static_cast<float>(screenWidth / 2) ? maxX : minX;
-    return {std::clamp(x, minX, std::max(minX, maxX)), std::clamp(y, minY, std::max(minY, maxY))};
+    x = std::clamp(x, minX, std::max(minX, maxX));
+    float lo = minY, hi = std::max(minY, maxY);
+    // On a side edge, within the side band (where the band lies inside the bounds).
+    if ((x <= minX || x >= maxX) && sideMaxY > sideMinY)
+    {
+        float bandLo = std::max(lo, sideMinY), bandHi = std::min(hi, sideMaxY);
+        if (bandLo <= bandHi)
+            lo = bandLo, hi = bandHi;
+    }
+    return {x, std::clamp(y, lo, hi)};
 }
 
 void MissionWaypoint::LateUpdate()
@@ -149,6 +159,8 @@ void MissionWaypoint::LateUpdate()
         maxX = static_cast<float>(w) - minX;
         minY = halfH + Y_Offset;
         maxY = static_cast<float>(h) - minY;
+        sideMinY = SideEdgeBand.x * static_cast<float>(h);
+        sideMaxY = SideEdgeBand.y * static_cast<float>(h);
         Vector3 at = target->position() + m_Offset;
         Vector3 screen = cam->WorldToScreenPoint(at);
         bool behind = Vector3::Dot(at - player->position(), player->forward()) < 0;

@@ -40,6 +40,12 @@ public:
     bool isDisabled = false;
     bool PointerState = false;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    // Where along the side edges the image may ride, as fractions of the screen's height from
+    // the bottom ((0, 1): the whole edge). The flight screen's corners hold the instruments and
+    // the controls, so a marker pushed to a side keeps to the clear middle of that side. The
+    // pixel band is recomputed each frame (an empty band leaves the sides whole).
+    Vector2 SideEdgeBand{0, 1};
+    float sideMinY = 0, sideMaxY = 0;
     Vector2 pos;
     // Metres from the camera rig to the current objective, as last measured.
     float distanceFromCheckpoint = 0;

@@ -104,7 +104,7 @@ protected:
 class Dashboard : public Installable<Dashboard>
 {
 public:
-    // The object the dashboard lives on, or null.
+    // The cockpit's panel (instruments and buttons; hidden while a spray is filmed), or null.
     virtual GameObject* Object() = 0;
     virtual void SetThrottleSlider(Scrollbar* slider) = 0;
     virtual void OnBrake() = 0;

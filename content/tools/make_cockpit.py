@@ -91,7 +91,9 @@ def cockpit(fields):
     ctrl.update(fields)
     prefs = {"type": "BoosterPrefs", "AllBoosters": [fields[b[8]] for b in BOOSTERS]}
     guidance = {"type": "MissionWaypoint", "WaypointObject": "../InGameUI/Waypoint", "m_Image": "../InGameUI/Waypoint",
-                "m_Meter": "../InGameUI/Waypoint/Distance", "Y_Offset": 20}
+                "m_Meter": "../InGameUI/Waypoint/Distance", "Y_Offset": 100,
+                # the clear middle of the sides: below the fuel gauge, above the joystick
+                "SideEdgeBand": [0.4, 0.6]}
     return {"name": "Cockpit", "components": [ctrl, prefs, guidance]}
 
 
@@ -102,7 +104,7 @@ def fuel_gauge():
         obj("Icon", rt((0, 0.5), (0, 0.5), (24, 0), (28, 28)), [image(WHITE, "fuel")]),
         label("Label", rt((0, 0.5), (0, 0.5), (72, 0), (70, 26)), key=key("Fuel.Label"), size=15, bold=True,
               color=MUTED, align="MiddleLeft", fit=10),
-        filled_bar("Bar", rt((0, 0.5), (1, 0.5), (40, 0), (-176, 14)), GREEN, "#ffffff22", amount=1),
+        filled_bar("Bar", rt((0, 0.5), (1, 0.5), (28, 0), (-192, 14)), GREEN, "#ffffff22", amount=1),
         label("Value", rt((1, 0.5), (1, 0.5), (-34, 0), (60, 28)), text="100%", size=19, bold=True,
               align="MiddleRight"),
     ])
@@ -131,7 +133,7 @@ def fuel_tank():
 
 def fuel_panels():
     """The out-of-fuel panel: the offer of a refill and, once accepted, the refill's animation."""
-    box = panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 420)), NAVY_SOLID, [
+    box = panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 440)), NAVY_SOLID, [
         label("Title", rt((0.5, 1), (0.5, 1), (0, -46), (540, 52)), key=key("Fuel.EmptyTitle"), size=38, bold=True,
               color=RED, fit=18),
         obj("Round", rt((0.5, 1), (0.5, 1), (0, -160), (140, 140)), [image("#ffffff14", "circle")], [
@@ -141,17 +143,17 @@ def fuel_panels():
             obj("Icon", rt((0.5, 0.5), (0.5, 0.5), (0, 14), (40, 40)), [image(WHITE, "fuel")]),
             label("Value", rt((0.5, 0.5), (0.5, 0.5), (0, -24), (100, 30)), text="0%", size=24, bold=True)]),
         filled_bar("Bar", rt((0.5, 1), (0.5, 1), (0, -256), (420, 16)), RED, "#ffffff22"),
-        obj("Ask", rt((0.5, 0), (0.5, 0), (0, 70), (540, 130)), [], [
+        obj("Ask", rt((0.5, 0), (0.5, 0), (0, 84), (540, 130)), [], [
             label("Body", rt((0.5, 1), (0.5, 1), (0, -14), (520, 44)), key=key("Fuel.EmptyBody"), size=20, color=MUTED,
                   fit=12),
-            button("RefillButton", rt((0.5, 0), (0.5, 0), (-130, 30), (240, 64)), key=key("Fuel.Refill"),
+            button("RefillButton", rt((0.5, 0), (0.5, 0), (-130, 44), (240, 64)), key=key("Fuel.Refill"),
                    style="primary", size=26, icon="play", icon_size=24,
                    on_click=[call("HUD/FuelTank", "FuelController", "WatchVidPressed")]),
-            button("NoThanksButton", rt((0.5, 0), (0.5, 0), (130, 30), (240, 64)), key=key("Fuel.NoThanks"),
+            button("NoThanksButton", rt((0.5, 0), (0.5, 0), (130, 44), (240, 64)), key=key("Fuel.NoThanks"),
                    style="secondary", size=22,
                    on_click=[call("HUD/FuelTank", "FuelController", "NoThanksPressed")]),
         ]),
-        obj("Filling", rt((0.5, 0), (0.5, 0), (0, 70), (540, 130)), [], [
+        obj("Filling", rt((0.5, 0), (0.5, 0), (0, 84), (540, 130)), [], [
             label("Text", fill_parent(), key=key("Fuel.Filling"), size=28, bold=True, color=GREEN)], active=False),
     ])
     return obj("FuelPanels", fill_parent(), [{"type": "ForceAllButtons"}],
@@ -291,17 +293,30 @@ def patch():
     put(hud, cockpit(fields))
     put(hud, tutorial_overlay())
 
+    # The brake lamp: the held brake button lights up (a bright rim and a lighter face) in
+    # either control scheme.
+    lamps = []
+    for scheme in ('JoyStickControls', 'TiltControls'):
+        brake = child(child(child(hud, scheme), 'Inner'), 'Brake')
+        brake['children'] = [c for c in brake.get('children', []) if c['name'] != 'Lit']
+        brake['children'].insert(0, obj("Lit", fill_parent(), [], [
+            obj("Face", fill_parent(), [image("#ffffff38", "circle")]),
+            obj("Rim", fill_parent(-9), [image(AMBER, "ring")])], active=False))
+        lamps.append("./%s/Inner/Brake/Lit" % scheme)
+
     comp(hud, 'ControlsController')["BoosterBtnsPanel"] = "./InGameUI/BoosterBtnsPanel"
     ui = comp(hud, 'GamePlayUIController')
     ui.update({"m_Image": "./InGameUI/Waypoint", "m_MeterText": "./InGameUI/Waypoint/Distance",
                "m_CamToggleButton": "./InGameUI/CameraButton"})
     dash = comp(hud, 'DashboardController')
-    dash.update({"m_ActionButton": "./InGameUI/ActionButton", "m_ActionButtonObject": "./InGameUI/ActionButton",
+    # The HUD's root holds the result screens too: a filmed spray hides only the cockpit.
+    dash.update({"m_CockpitPanel": "./InGameUI", "m_ActionButton": "./InGameUI/ActionButton", "m_ActionButtonObject": "./InGameUI/ActionButton",
                  "m_ActionButtonDropWater": "./InGameUI/ActionButton/DropWater",
                  "m_ActionButtonMissile": "./InGameUI/ActionButton/Missile",
                  "m_ActionButtonAirDrop": "./InGameUI/ActionButton/AirDrop",
                  "m_ActionBtn_Hand": "./InGameUI/ActionButton/Hand",
-                 "m_ActionButtonDefaultPos": [-200, 232], "m_ActionButtonMissilePos": [-330, 300]})
+                 "m_ActionButtonDefaultPos": [-200, 232], "m_ActionButtonMissilePos": [-330, 300],
+                 "m_BrakeOnObjects": lamps})
     json.dump(doc, open(path, 'w'), indent=1, ensure_ascii=False)
 
 

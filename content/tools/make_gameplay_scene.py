@@ -557,6 +557,14 @@ for m in M:
             "RequiredAmount": m['required'] if m['required'] else len(objectives),
             # The objective indicator sits just over the ring or the landing spot it points at.
             "m_MissionWaypointYOffset": 20}
+    # The action button's face: what the mission's objectives hand out.
+    for o in m['objectives']:
+        kind, thing = o.get('interactable', (None, None))
+        face = {"MissileFire": "Missile", "Drop": "AirDrop", "DropOnce": "AirDrop"}.get(kind)
+        if kind == "ConstantDrop":
+            face = "SprayPesticides" if thing == OBJ["pesticide"] else "SprayWater"
+        if face:
+            comp["DropType"] = face
     comp.update(m['extra'])
     mo["components"] = [comp]
     missions_root["children"].append(mo)

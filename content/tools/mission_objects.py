@@ -266,6 +266,10 @@ SPEEDS = {  # engine power: the speed it settles at (metres per second)
 }
 
 
+def propellers(model):
+    return [p["name"] for p in model["children"] if p["name"].startswith("Propeller")]
+
+
 def ai_aircraft(kind, yaw, extra_children=()):
     sp = SPEEDS[kind]
     kill_cam = {"name": "KillCam", "active": False, "components": [
@@ -278,8 +282,7 @@ def ai_aircraft(kind, yaw, extra_children=()):
         {"type": "ParticleSystem", "looping": False, "duration": 2, "burstCount": 140, "emissionRate": 0,
          "startLifetime": 2.2, "startSpeed": 22, "startSize": 4, "endSize": 12, "startColor": "#ffb040",
          "endColor": "#30302800", "shape": "sphere", "radius": 2, "gravityModifier": -0.05,
-         "simulationSpace": "world"},
-        sound("sfx/DestroySound", volume=1.0, spatial=0.3)],
+         "simulationSpace": "world"}],
         "children": [particles("Smoke", (0, 0, 0), looping=False, duration=3, emissionRate=30, startLifetime=5,
                                startSpeed=6, startSize=6, endSize=20, startColor="#2a2622c0", endColor="#50484000",
                                shape="sphere", radius=2, simulationSpace="world")]}
@@ -301,7 +304,11 @@ def ai_aircraft(kind, yaw, extra_children=()):
          "m_GroundClearance": 70, "m_GroundLookAhead": 10},
         {"type": "WaypointProgressTracker", "lookAheadForTargetOffset": 160, "lookAheadForTargetFactor": 1.5,
          "lookAheadForSpeedOffset": 200, "lookAheadForSpeedFactor": 1.5},
-        sound("engine/turbine" if kind == "raider" else "engine/piston", loop=True, volume=0.5)],
+        # Its engine and wind by the computer's rule; the blast plays its break-up sound.
+        {"type": "AeroplaneAudio", "m_EngineSound": "engine/turbine" if kind == "raider" else "engine/piston"}] +
+        [{"type": "AeroplanePropellerAnimator", "m_PropellorModel": "./Model/" + p,
+          "m_PropellorBlur": "./Model/%s/PropBlur" % p, "m_PropellorBlurTextures": planes.BLUR,
+          "m_ThrottleBlurStart": 0.25, "m_ThrottleBlurEnd": 0.5, "m_MaxRpm": 40} for p in propellers(children[0])],
         "children": children}
 
 

@@ -1,4 +1,5 @@
 // The fuel: when it burns, the gauge, the one-time warning, the empty tank and the refill.
+#include "ads/AdPlacements.h"
 #include "ads/RewardedAdsController.h"
 #include "boosters/BoostersController.h"
 #include "engine/ui/Button.h"
@@ -247,7 +248,9 @@ TEST_F(Fuel, DecliningTheOfferLeavesTheAircraftHeld)
     ac->ThrottleInput = 0.5f;
     Seconds(0.5f);
     ASSERT_TRUE(fuel->isEmpty);
+    Ads::ClearInterstitialRequests();
     fuel->NoThanksPressed();
+    EXPECT_EQ(Ads::InterstitialRequests(), std::vector<std::string>{"FuelDeclined"});
     Seconds(3);
     EXPECT_TRUE(ac->m_Immobilized);
     EXPECT_FALSE(fuel->isFilling);

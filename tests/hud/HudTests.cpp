@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "flight/AeroplaneController.h"
+#include "flight/BrakeButton.h"
 #include "flight/GameController.h"
 #include "hud/DashboardController.h"
 #include "hud/FillLerp.h"
@@ -200,6 +201,25 @@ TEST_F(HudTest, TheInstrumentsShowUnitsAndFitTheirPanel)
             EXPECT_TRUE(Inside(GlyphBox(t), panel)) << s.w << "x" << s.h;
         }
     }
+}
+
+TEST_F(HudTest, TheHeldBrakeLightsItsButtonInEitherScheme)
+{
+    ASSERT_TRUE(FlightScreen());
+    DashboardController* dash = DashboardController::Existing();
+    ASSERT_TRUE(dash);
+    ASSERT_EQ(dash->m_BrakeOnObjects.size(), 2u) << "one lamp on each scheme's brake button";
+    auto lit = [dash] {
+        int n = 0;
+        for (const Ref<GameObject>& lamp : dash->m_BrakeOnObjects)
+            n += lamp && lamp->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(lit(), 0) << "off for a new aircraft";
+    BrakeButton::Press();
+    EXPECT_EQ(lit(), 2);
+    BrakeButton::Release();
+    EXPECT_EQ(lit(), 0);
 }
 
 TEST_F(HudTest, TheFlightScreensPanelsDoNotOverlapFromAPhoneToAWideDesktop)

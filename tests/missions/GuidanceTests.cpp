@@ -52,6 +52,42 @@ TEST(Guidance, TheMarkerSitsOnTheObjectiveOrSlidesAlongTheEdge)
     }
 }
 
+TEST(Guidance, OnASideEdgeTheMarkerKeepsToTheSideBand)
+{
+    MissionWaypoint w;
+    w.minX = 20;
+    w.maxX = 1260;
+    w.minY = 40;
+    w.maxY = 680;
+    w.sideMinY = 300;
+    w.sideMaxY = 430;
+    struct Row
+    {
+        const char* what;
+        Vector3 projected;
+        bool behind;
+        Vector2 placed;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"on screen, high up: no band", {400, 650, 50},   false, {400, 650}},
+        {"top edge, not at a side",     {640, 900, 50},   false, {640, 680}},
+        {"off to the left, high up",    {-900, 650, 50},  false, {20, 430}},
+        {"off to the right, low down",  {2000, 60, 50},   false, {1260, 300}},
+        {"off to the left, in the band",{-900, 350, 50},  false, {20, 350}},
+        {"behind, near the top",        {300, 700, -50},  true,  {1260, 430}},
+        {"corner below and left",       {-50, -50, 50},   false, {20, 300}},
+    };
+    // clang-format on
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        Vector2 p = w.PlaceOnScreen(r.projected, r.behind, 1280);
+        EXPECT_FLOAT_EQ(p.x, r.placed.x);
+        EXPECT_FLOAT_EQ(p.y, r.placed.y);
+    }
+}
+
 TEST(Guidance, TheDistanceShowsInWholeMetres)
 {
     struct Row

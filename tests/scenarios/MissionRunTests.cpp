@@ -183,6 +183,8 @@ TEST_P(MissionRunShard, TheAutopilotCompletesEveryMissionWithEveryAircraftItOffe
         EXPECT_EQ(outcome["aircraft"], runs[i].aircraft) << name;
         EXPECT_EQ(outcome["status"], "Complete") << name << " ended in phase " << outcome.value("autopilotPhase", "");
         EXPECT_FALSE(outcome["PlaneCrashed"].get<bool>()) << name;
+        // The player sees it: the victory screen is up when the run ends.
+        EXPECT_EQ(outcome["panel"], "Victory") << name;
         EXPECT_GE(outcome["missionEndTime"].get<float>(), 0) << name;
         EXPECT_LE(outcome["missionEndTime"].get<float>(), AllowedSeconds(m)) << name;
         EXPECT_GE(outcome["CurrentAmount"].get<int>(), m["RequiredAmount"].get<int>()) << name;
