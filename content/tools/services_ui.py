@@ -78,7 +78,7 @@ def rewarded_card():
         obj("Plane", rt((0.5, 0.5), (0.5, 0.5), (-390, 0), (70, 70)), [image(AMBER, "plane", preserveAspect=True)]),
     ])
     return obj("Rewarded", fill_parent(), [], card_art() + [
-        obj("Icon", rt((0.5, 1), (0.5, 1), (0, -150), (150, 150)), [image(WHITE, "plane", preserveAspect=True)]),
+        obj("Icon", rt((0.5, 1), (0.5, 1), (0, -128), (140, 140)), [image(WHITE, "plane", preserveAspect=True)]),
         label("Title", rt((0.5, 0.5), (0.5, 0.5), (0, 110), (1000, 80)), text="", size=56, bold=True, fit=26),
         label("Body", rt((0.5, 0.5), (0.5, 0.5), (0, 40), (980, 60)), text="", size=26, color="#dde7f5", fit=14),
         sky,
