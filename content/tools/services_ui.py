@@ -345,7 +345,7 @@ def rate_us(victory):
 
 def free_coins_button():
     # Under the coin packs: a video for a few coins, the packs' free cousin.
-    b = button("FreeCoinsButton", rt((0.5, 0), (0.5, 0), (0, 70), (380, 64)), key=key("Store.FreeCoins"),
+    b = button("FreeCoinsButton", rt((0.5, 0), (0.5, 0), (0, 70), (470, 64)), key=key("Store.FreeCoins"),
                style="secondary", size=24, icon="play", icon_size=22,
                on_click=[call("Menus/Store/Offers/FreeCoinsButton", "RewardedAdsCaller", "ShowRewardedAd")])
     b["components"].append({"type": "RewardedAdsCaller", "rewardAdType": "CashReward", "CashRewardValue": 100})
