@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/AeroplaneController.h"
+#include "flight/AiAeroplaneController.h"
 #include "flight/EngineBlownController.h"
 #include "flight/GameController.h"
 #include "progress/PersistenGameData.h"
@@ -54,7 +55,8 @@ void AeroplaneAudio::Visit(FieldVisitor& v)
 void AeroplaneAudio::Awake()
 {
     m_Plane = GetComponent<AeroplaneController>();
-    if (m_Plane)
+    m_AiPlane = GetComponent<AiAeroplaneController>();
+    if (m_Plane || m_AiPlane)
         if (SoundsController* sc = SoundsController::Instance.Get())
             DestroyClipSound = sc->GetClip("DestroySound");
     m_Rigidbody = GetComponent<Rigidbody>();
@@ -137,19 +139,27 @@ void AeroplaneAudio::Update()
     AudioSource* wind = m_WindSoundSource.Get();
     if (!engine || !wind)
         return;
-    AeroplaneController* ac = m_Plane.Get();
-    if (!ac)
+    const AdvancedSetttings& a = m_AdvancedSetttings;
+    if (AiAeroplaneController* ai = m_AiPlane.Get())
+    {
+        engine->pitch = EnginePitch(m_EngineMinThrottlePitch, m_EngineMaxThrottlePitch, ai->EnginePower,
+                                    ai->MaxEnginePower(), ai->ForwardSpeed, m_EngineFwdSpeedMultiplier);
+        engine->volume = AiEngineVolume(ai->EnginePower, ai->MaxEnginePower(), a.engineMasterVolume);
+    }
+    else if (AeroplaneController* ac = m_Plane.Get())
+    {
+        engine->pitch = EnginePitch(m_EngineMinThrottlePitch, m_EngineMaxThrottlePitch, ac->EnginePower,
+                                    ac->m_MaxEnginePower, ac->ForwardSpeed, m_EngineFwdSpeedMultiplier);
+        engine->volume = PlayerEngineVolume(ac->EnginePower, ac->m_MaxEnginePower, a.engineMasterVolume);
+        // A failed engine is silent: its sputter and fire are the failure's own sounds.
+        if (EngineBlownController* blown = GetComponent<EngineBlownController>(); blown && blown->EngineBlown)
+            engine->volume = 0;
+    }
+    else
     {
         engine->volume = 0.5f;
         return;
     }
-    const AdvancedSetttings& a = m_AdvancedSetttings;
-    engine->pitch = EnginePitch(m_EngineMinThrottlePitch, m_EngineMaxThrottlePitch, ac->EnginePower,
-                                ac->m_MaxEnginePower, ac->ForwardSpeed, m_EngineFwdSpeedMultiplier);
-    engine->volume = PlayerEngineVolume(ac->EnginePower, ac->m_MaxEnginePower, a.engineMasterVolume);
-    // A failed engine is silent: its sputter and fire are the failure's own sounds.
-    if (EngineBlownController* blown = GetComponent<EngineBlownController>(); blown && blown->EngineBlown)
-        engine->volume = 0;
     float v = 0;
     if (Rigidbody* rb = m_Rigidbody.Get())
         v = rb->velocity().Magnitude();

@@ -19,6 +19,7 @@ namespace sky
 {
 class AudioSource;
 class AeroplaneController;
+class AiAeroplaneController;
 class Rigidbody;
 
 struct AdvancedSetttings
@@ -65,6 +66,8 @@ public:
     Ref<AudioSource> m_WindSoundSource;
     Ref<AudioSource> DestroySoundSource;
     Ref<AeroplaneController> m_Plane;
+    // A computer's aircraft on the same object: its engine is heard by the computer's rule.
+    Ref<AiAeroplaneController> m_AiPlane;
     Ref<Rigidbody> m_Rigidbody;
     // Whether the last mute request silenced the aircraft.
     bool muted = false;

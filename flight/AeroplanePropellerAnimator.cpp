@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "flight/AeroplaneController.h"
+#include "flight/AiAeroplaneController.h"
 
 namespace sky
 {
@@ -21,6 +22,7 @@ void AeroplanePropellerAnimator::Visit(FieldVisitor& v)
 void AeroplanePropellerAnimator::Awake()
 {
     m_Plane = GetComponent<AeroplaneController>();
+    m_AiPlane = GetComponent<AiAeroplaneController>();
     Transform* blades = m_PropellorModel.Get();
     Transform* blur = m_PropellorBlur.Get();
     if (blur)
@@ -39,7 +41,7 @@ void AeroplanePropellerAnimator::Awake()
 int AeroplanePropellerAnimator::BlurStageFor(float t) const
 {
     int stages = static_cast<int>(m_PropellorBlurTextures.size());
-    if (!m_Plane)
+    if (!m_Plane && !m_AiPlane)
         return std::max(0, stages - 1);
     if (t <= m_ThrottleBlurStart)
         return 0;
@@ -50,8 +52,11 @@ int AeroplanePropellerAnimator::BlurStageFor(float t) const
 
 void AeroplanePropellerAnimator::Update()
 {
-    AeroplaneController* ac = m_Plane.Get();
-    float t = ac ? ac->Throttle : 1.0f;
+    float t = 1;
+    if (AiAeroplaneController* ai = m_AiPlane.Get())
+        t = ai->Throttle;
+    else if (AeroplaneController* ac = m_Plane.Get())
+        t = ac->Throttle;
     if (Transform* blades = m_PropellorModel.Get())
         blades->Rotate(Vector3(0, 0, m_MaxRpm * t * Time::deltaTime() * k_RpmToDps), Space::Self);
 

@@ -3,10 +3,9 @@
 // blurred disc: the disc's texture steps through m_PropellorBlurTextures (slowest first) as
 // the throttle goes from m_ThrottleBlurStart to m_ThrottleBlurEnd. Purely visual.
 //
-// Lifecycle: on the aircraft template's root. On creation it finds the aircraft and the
-// renderers and puts the disc under the blades, so it turns with them; every frame it turns
-// the blades and, when the blur stage changes, switches what is drawn. The renderers are
-// touched only when the stage changes.
+// Lifecycle: on the aircraft template's root (the player's or a computer's aircraft). On creation it finds the aircraft
+// and the renderers and puts the disc under the blades, so it turns with them; every frame it turns the blades and,
+// when the blur stage changes, switches what is drawn. The renderers are touched only when the stage changes.
 
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 namespace sky
 {
 class AeroplaneController;
+class AiAeroplaneController;
 
 class AeroplanePropellerAnimator : public Behaviour
 {
@@ -34,6 +34,7 @@ public:
     float m_ThrottleBlurEnd = 0.5f;
     float m_MaxRpm = 2000;
     Ref<AeroplaneController> m_Plane;
+    Ref<AiAeroplaneController> m_AiPlane;
     int m_PropellorBlurState = -1;
     // The blades' renderers (every one below the blade object that is not the disc's).
     std::vector<Ref<Renderer>> m_PropellorModelRenderer;

@@ -219,6 +219,18 @@ def pickup_spot():
                           segments=40), beacon(90, "#ffd02a")]})
 
 
+def rescue_pad():
+    """A landing pad beside people waiting to be lifted off: the helicopter coming down into its
+    zone starts the rescue film (the mission's end film)."""
+    o = json.loads(json.dumps(json.load(open(os.path.join(root, "missions/markers/Helipad.json")))["object"]))
+    o["name"], o["tag"] = "RescuePad", "Untagged"
+    o["components"] = [c for c in o["components"] if c["type"] != "BoxCollider"]
+    o["children"].append({"name": "RescueZone", "tag": "Rescue", "position": [0, 4, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [24, 8, 24]}]})
+    o["children"].append(beacon(80, "#ff5a3a"))
+    return write("missions/markers/RescuePad", o)
+
+
 def loading_bay():
     """The cargo bay of an airfield: rolling in on the ground starts the loading."""
     return write("missions/markers/LoadingBay", {
@@ -266,6 +278,10 @@ SPEEDS = {  # engine power: the speed it settles at (metres per second)
 }
 
 
+def propellers(model):
+    return [p["name"] for p in model["children"] if p["name"].startswith("Propeller")]
+
+
 def ai_aircraft(kind, yaw, extra_children=()):
     sp = SPEEDS[kind]
     kill_cam = {"name": "KillCam", "active": False, "components": [
@@ -278,8 +294,7 @@ def ai_aircraft(kind, yaw, extra_children=()):
         {"type": "ParticleSystem", "looping": False, "duration": 2, "burstCount": 140, "emissionRate": 0,
          "startLifetime": 2.2, "startSpeed": 22, "startSize": 4, "endSize": 12, "startColor": "#ffb040",
          "endColor": "#30302800", "shape": "sphere", "radius": 2, "gravityModifier": -0.05,
-         "simulationSpace": "world"},
-        sound("sfx/DestroySound", volume=1.0, spatial=0.3)],
+         "simulationSpace": "world"}],
         "children": [particles("Smoke", (0, 0, 0), looping=False, duration=3, emissionRate=30, startLifetime=5,
                                startSpeed=6, startSize=6, endSize=20, startColor="#2a2622c0", endColor="#50484000",
                                shape="sphere", radius=2, simulationSpace="world")]}
@@ -301,7 +316,11 @@ def ai_aircraft(kind, yaw, extra_children=()):
          "m_GroundClearance": 70, "m_GroundLookAhead": 10},
         {"type": "WaypointProgressTracker", "lookAheadForTargetOffset": 160, "lookAheadForTargetFactor": 1.5,
          "lookAheadForSpeedOffset": 200, "lookAheadForSpeedFactor": 1.5},
-        sound("engine/turbine" if kind == "raider" else "engine/piston", loop=True, volume=0.5)],
+        # Its engine and wind by the computer's rule; the blast plays its break-up sound.
+        {"type": "AeroplaneAudio", "m_EngineSound": "engine/turbine" if kind == "raider" else "engine/piston"}] +
+        [{"type": "AeroplanePropellerAnimator", "m_PropellorModel": "./Model/" + p,
+          "m_PropellorBlur": "./Model/%s/PropBlur" % p, "m_PropellorBlurTextures": planes.BLUR,
+          "m_ThrottleBlurStart": 0.25, "m_ThrottleBlurEnd": 0.5, "m_MaxRpm": 40} for p in propellers(children[0])],
         "children": children}
 
 
@@ -357,4 +376,4 @@ def oval(centre, rx, rz, height, n=8, yaw=0, start_angle=0):
 def build_all():
     return dict(crate=crate(), water=water_spray(), pesticide=pesticide_spray(), missile=missile(),
                 swimmer=swimmer(), drop_target=drop_target(), drop_run=drop_run_target(), fire=fire_marker(),
-                field=sprayed_field(), pickup=pickup_spot(), loading=loading_bay())
+                field=sprayed_field(), pickup=pickup_spot(), loading=loading_bay(), rescue_pad=rescue_pad())

@@ -386,10 +386,13 @@ void RenderSystem::Draw()
     m_Impl->Render(false);
     if (s && s->Presents())
     {
-        int w = m_Impl->final.width, h = m_Impl->final.height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Impl->final.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!m_Impl->final.window)
+        {
+            int w = m_Impl->final.width, h = m_Impl->final.height;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Impl->final.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         s->Present();
     }

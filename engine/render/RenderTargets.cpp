@@ -1,5 +1,9 @@
 // The frame's targets: a single-sampled colour texture the finished frame is read from and
 // presented from, and in front of it a multisampled one when the quality level asks for it.
+// A window without anti-aliasing is drawn into directly, when its framebuffer has a depth
+// buffer: no copy of the whole frame each frame (a few milliseconds on a software
+// rasteriser, and the copy's own shaders compiled in the first frame), and no frame-sized
+// colour and depth targets of our own.
 
 #include <algorithm>
 
@@ -18,11 +22,20 @@ void RenderSystem::Impl::EnsureTargets(int w, int h, int samples)
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         samples = std::min(samples, static_cast<int>(maxSamples));
     }
-    if (final.fbo && final.width == w && final.height == h && scene.samples == samples &&
-        (samples == 0) == (scene.fbo == 0))
+    const bool window = samples == 0 && surface && surface->Presents() && WindowHasDepth();
+    if ((final.fbo || final.window) && final.window == window && final.width == w && final.height == h &&
+        scene.samples == samples && (samples == 0) == (scene.fbo == 0))
         return;
     scene.Release();
     final.Release();
+    hasFrame = false;
+    if (window)
+    {
+        final.window = true;
+        final.width = w;
+        final.height = h;
+        return;
+    }
 
     final.width = w;
     final.height = h;
@@ -63,6 +76,23 @@ void RenderSystem::Impl::EnsureTargets(int w, int h, int samples)
             scene.Release();
         }
     }
-    hasFrame = false;
+}
+
+bool RenderSystem::Impl::WindowHasDepth()
+{
+    if (windowDepthBits < 0)
+    {
+        GLint type = GL_NONE, bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                  &bits);
+        // A driver that cannot say is drawn for through our own targets.
+        while (glGetError() != GL_NO_ERROR)
+            bits = 0;
+        windowDepthBits = bits;
+    }
+    return windowDepthBits >= 16;
 }
 } // namespace sky

@@ -66,6 +66,8 @@ public:
     float FromRest() const { return Quaternion::Angle(node->localRotation(), rest); }
 };
 
+// Plain functions rather than pointers to members: GCC's UBSan at -O1 checks a call through a
+// member pointer against the wrong object and stops the test.
 struct Turn
 {
     const char* what;
@@ -96,6 +98,7 @@ TEST_F(Manoeuvres, EachTurnsTheModelSmoothlyAndEndsAtRestOnItsCourse)
             Physics::Init();
             ResetProcessState();
             Fly(aircraft);
+            ASSERT_FALSE(HasFatalFailure());
             ASSERT_NE(node, nullptr);
             float heading = Heading();
             m.activate(ac);

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "flight/AeroplaneAudio.h"
+#include "flight/AiAeroplaneController.h"
 #include "flight/EngineBlownController.h"
 #include "flight/FlightTestSupport.h"
 
@@ -131,6 +132,43 @@ TEST_F(AircraftSound, ACrashPlaysTheBreakUpOrTheSplashAndSilencesEngineAndWind)
     }
 }
 
+// A computer's aircraft is heard by its own rule (power over maximum and master), and its blast
+// plays the break-up and silences its engine.
+TEST_F(AircraftSound, AComputersAircraftIsHeardByItsPowerAndBreaksUpInItsBlast)
+{
+    GameObject* g = GameObject::Create("AiAircraft");
+    g->transform()->SetPosition({0, 500, 0});
+    g->AddComponent<Rigidbody>()->SetUseGravity(false);
+    AiAeroplaneController* ai = g->AddComponent<AiAeroplaneController>();
+    ai->m_MaxEnginePower = 40;
+    AeroplaneAudio* a = g->AddComponent<AeroplaneAudio>();
+    a->OnVolumeUpdated(0.5f);
+    EXPECT_EQ(a->m_AiPlane.Get(), ai);
+    AudioSource* engine = a->m_EngineSoundSource.Get();
+    AudioSource* crash = a->DestroySoundSource.Get();
+    ASSERT_TRUE(engine && crash);
+    EXPECT_EQ(crash->clip.Get(), destroy);
+    EXPECT_TRUE(engine->isPlaying());
+    struct Case
+    {
+        float power, volume, pitch;
+    };
+    for (const Case& c : {Case{5, 0.25f, 0.6f}, Case{10, 0.5f, 0.8f}, Case{40, 1, 2}})
+    {
+        ai->EnginePower = c.power;
+        ai->ForwardSpeed = 0;
+        a->Update();
+        EXPECT_NEAR(engine->volume, c.volume, 1e-5) << "power " << c.power;
+        EXPECT_NEAR(engine->pitch, c.pitch, 1e-5) << "power " << c.power;
+    }
+    ai->TriggerPlaneBlast();
+    EXPECT_TRUE(crash->isPlaying());
+    EXPECT_EQ(crash->clip.Get(), destroy) << "a computer's aircraft never splashes";
+    a->Update();
+    EXPECT_EQ(engine->volume, 0);
+    Time::SetTimeScale(1);
+}
+
 TEST_F(AircraftSound, MutedByTheEffectsPlayerAndBackAfterwards)
 {
     AeroplaneAudio* a = Aircraft();
@@ -181,20 +219,22 @@ TEST_F(AircraftSound, AFailedEngineFallsSilentAndItsSputterGoesWithPauses)
 
 TEST_F(AircraftSound, EveryAircraftTemplateNamesAnEngineClipThatLoads)
 {
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(SKYWARD_CONTENT_DIR) + "/aircraft"))
-    {
-        if (entry.path().extension() != ".json")
-            continue;
-        std::string name = "aircraft/" + entry.path().stem().string();
-        auto loaded = Prefab::Load(name);
-        ASSERT_TRUE(loaded) << loaded.Error();
-        GameObject* g = Instantiate(**loaded);
-        ASSERT_NE(g, nullptr) << name;
-        AeroplaneAudio* a = g->GetComponent<AeroplaneAudio>();
-        ASSERT_NE(a, nullptr) << name << " has no sound";
-        EXPECT_NE(a->m_EngineSound.Get(), nullptr) << name << ": " << a->m_EngineSound.Name();
-        EXPECT_NE(a->m_WindSound.Get(), nullptr) << name;
-        World::DestroyImmediate(g);
-    }
+    // The player's aircraft, and the computer's on their mission routes.
+    for (const char* folder : {"aircraft", "missions/routes"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(SKYWARD_CONTENT_DIR) + "/" + folder))
+        {
+            if (entry.path().extension() != ".json")
+                continue;
+            std::string name = std::string(folder) + "/" + entry.path().stem().string();
+            auto loaded = Prefab::Load(name);
+            ASSERT_TRUE(loaded) << loaded.Error();
+            GameObject* g = Instantiate(**loaded);
+            ASSERT_NE(g, nullptr) << name;
+            AeroplaneAudio* a = g->GetComponentInChildren<AeroplaneAudio>();
+            ASSERT_NE(a, nullptr) << name << " has no sound";
+            EXPECT_NE(a->m_EngineSound.Get(), nullptr) << name << ": " << a->m_EngineSound.Name();
+            EXPECT_NE(a->m_WindSound.Get(), nullptr) << name;
+            World::DestroyImmediate(g);
+        }
 }
 } // namespace sky::test

@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "flight/AeroplaneControlSurfaceAnimator.h"
 #include "flight/AeroplanePropellerAnimator.h"
+#include "flight/AiAeroplaneController.h"
 #include "flight/FlightTestSupport.h"
 #include "flight/HeliRotorsAnimator.h"
 #include "flight/JetParticleEffect.h"
@@ -75,6 +76,31 @@ TEST_F(FlightTest, ThePropellerShowsItsBladesUntilTheBlurStagesTakeOver)
     Steps(1);
     float turned = Mathf::DeltaAngle(before, blades->transform()->localEulerAngles().z);
     EXPECT_NEAR(turned, 1 * 0.5f * 60 * Time::kFixedDeltaTime, 1e-3f);
+}
+
+// A computer's aircraft turns its propeller by its own throttle.
+TEST_F(FlightTest, AComputersPropellerTurnsWithItsThrottle)
+{
+    GameObject* plane = GameObject::Create("AiAircraft");
+    plane->AddComponent<Rigidbody>()->SetUseGravity(false);
+    AiAeroplaneController* ai = plane->AddComponent<AiAeroplaneController>();
+    GameObject* blades = Part(plane, "Propeller");
+    Part(blades, "Blade", true);
+    auto* p = plane->AddComponent<AeroplanePropellerAnimator>();
+    p->m_PropellorModel = blades->transform();
+    p->m_PropellorBlurTextures = {"blur0", "blur1", "blur2", "blur3"};
+    p->m_MaxRpm = 1;
+    p->Awake();
+    Steps(1); // its launch, which opens the throttle
+    for (float throttle : {0.0f, 0.5f, 1.0f})
+    {
+        ai->Throttle = throttle;
+        float before = blades->transform()->localEulerAngles().z;
+        Steps(1);
+        float turned = Mathf::DeltaAngle(before, blades->transform()->localEulerAngles().z);
+        EXPECT_NEAR(turned, throttle * 60 * Time::kFixedDeltaTime, 1e-3f) << throttle;
+        EXPECT_EQ(p->m_PropellorBlurState, throttle < 0.5f ? 0 : 3) << throttle;
+    }
 }
 
 TEST_F(FlightTest, TheRotorPartTurnsWithTheThrottle)

@@ -99,6 +99,34 @@ TEST_F(MissionContent, EveryKindOfThisStepHasAtLeastTwoMissionsAndEachIsOnOneLev
         EXPECT_GE(levels->LevelsOf(mode).size(), 5u) << EnumName(mode);
 }
 
+// The action button shows what the press hands out: a crate, water or pesticide, a missile.
+TEST_F(MissionContent, AMissionWithAnActionShowsItsFaceOnTheActionButton)
+{
+    using Kind = Enums::InteractableObjectType;
+    int actions = 0;
+    for (const Ref<Mission>& r : manager->mission)
+    {
+        Mission* m = r.Get();
+        ASSERT_TRUE(m);
+        for (const Objective& o : m->MissionObjectives)
+        {
+            Kind k = o.InteractableObjectType;
+            if (k == Kind::None || k == Kind::Pick)
+                continue;
+            ++actions;
+            if (k == Kind::MissileFire)
+                EXPECT_EQ(m->DropType, Enums::DropType::Missile) << m->name;
+            else if (k == Kind::ConstantDrop)
+                EXPECT_TRUE(m->DropType == Enums::DropType::SprayWater ||
+                            m->DropType == Enums::DropType::SprayPesticides)
+                    << m->name << ": " << EnumName(m->DropType);
+            else
+                EXPECT_EQ(m->DropType, Enums::DropType::AirDrop) << m->name;
+        }
+    }
+    EXPECT_GT(actions, 10);
+}
+
 TEST_F(MissionContent, SpawnPointsAreOnARunwayAndMarkersClearOfTheGroundOrOnIt)
 {
     for (const Ref<Mission>& r : manager->mission)
@@ -120,9 +148,9 @@ TEST_F(MissionContent, SpawnPointsAreOnARunwayAndMarkersClearOfTheGroundOrOnIt)
                 Instantiate(*prefab, location->transform()->position(), location->transform()->rotation());
             ASSERT_TRUE(marker) << place;
             Vector3 p = location->transform()->position();
-            if (Tagged(marker, "Airport") || Tagged(marker, "AirportParking"))
+            if (Tagged(marker, "Airport") || Tagged(marker, "AirportParking") || Tagged(marker, "Rescue"))
             {
-                EXPECT_NEAR(p.y, SurfaceBelow(p), 1) << place << ": a landing zone lies on the surface";
+                EXPECT_NEAR(p.y, SurfaceBelow(p), 1) << place << ": a landing zone or rescue pad lies on the surface";
                 if (Transform* touchdown = location->transform()->Find("Touchdown"))
                 {
                     EXPECT_NEAR(touchdown->position().y, SurfaceBelow(touchdown->position()), 1) << place;

@@ -157,6 +157,8 @@ struct Target
 {
     GLuint fbo = 0, color = 0, depth = 0;
     bool colorIsTexture = false;
+    // The window's own framebuffer (fbo 0), drawn into directly: nothing of ours to release.
+    bool window = false;
     int width = 0, height = 0, samples = 0;
     void Release()
     {
@@ -228,6 +230,9 @@ struct RenderSystem::Impl
     // A value that changes whenever the next frame would look different (RedrawCheck.cpp).
     uint64_t FrameSignature(int width, int height);
     void EnsureTargets(int w, int h, int samples);
+    // Whether the window's framebuffer has a depth buffer to draw the scene into (asked once).
+    bool WindowHasDepth();
+    int windowDepthBits = -1;
     void UpdateStatic(const std::vector<MeshRenderer*>& renderers);
     void RebuildStatic(const std::vector<MeshRenderer*>& renderers);
     void DrawCamera(Camera& cam, int targetW, int targetH);
