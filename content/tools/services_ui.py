@@ -78,7 +78,7 @@ def rewarded_card():
         obj("Plane", rt((0.5, 0.5), (0.5, 0.5), (-390, 0), (70, 70)), [image(AMBER, "plane", preserveAspect=True)]),
     ])
     return obj("Rewarded", fill_parent(), [], card_art() + [
-        obj("Icon", rt((0.5, 1), (0.5, 1), (0, -150), (150, 150)), [image(WHITE, "plane", preserveAspect=True)]),
+        obj("Icon", rt((0.5, 1), (0.5, 1), (0, -128), (140, 140)), [image(WHITE, "plane", preserveAspect=True)]),
         label("Title", rt((0.5, 0.5), (0.5, 0.5), (0, 110), (1000, 80)), text="", size=56, bold=True, fit=26),
         label("Body", rt((0.5, 0.5), (0.5, 0.5), (0, 40), (980, 60)), text="", size=26, color="#dde7f5", fit=14),
         sky,
@@ -328,9 +328,9 @@ def rate_us(victory):
         label("Title", rt((0.5, 1), (0.5, 1), (0, -54), (560, 50)), key=key("Rate.ReviewTitle"), size=34, bold=True),
         label("Body", rt((0.5, 1), (0.5, 1), (0, -110), (560, 40)), key=key("Rate.ReviewBody"), size=22,
               color=MUTED, fit=13),
-        button("RateLaterButton", rt((0.5, 0), (0.5, 0), (-150, 56), (250, 64)), key=key("Rate.Later"),
+        button("RateLaterButton", rt((0.5, 0), (0.5, 0), (-165, 56), (220, 64)), key=key("Rate.Later"),
                style="secondary", size=22, on_click=[call(r, "RateUsHandler", "Close")]),
-        button("RateStoreButton", rt((0.5, 0), (0.5, 0), (150, 56), (270, 64)), key=key("Rate.Store"),
+        button("RateStoreButton", rt((0.5, 0), (0.5, 0), (125, 56), (320, 64)), key=key("Rate.Store"),
                style="primary", size=22, on_click=[call(r, "RateUsHandler", "OpenStorePage")]),
     ], active=False))
     handler = {"type": "RateUsHandler", "Hand": "./Stars/Hand", "RatePannel": "./Stars", "ReviewObject": "./Review",
