@@ -23,8 +23,9 @@ void AdOnNoTouch::Visit(FieldVisitor& v)
 
 bool AdOnNoTouch::Touched()
 {
+    // On a desktop the keyboard is the player's hand as much as the mouse is.
     return Input::touchCount() > 0 || Input::GetMouseButtonDown(0) || Input::GetMouseButton(0) ||
-           !Input::FramePointerEvents().empty();
+           !Input::FramePointerEvents().empty() || Input::anyKey();
 }
 
 void AdOnNoTouch::Awake() { ClaimInstance(); }

@@ -902,12 +902,20 @@ ScenarioResult RunScenario(const Scenario& scenario, const std::string& tracePat
     Quest::OnMissionStatusChanged.Add(&statusKey, [&mo](std::string status, int) {
         mo.missionStatus = status;
         if (status == "Start")
-            mo.missions.push_back({StaticVariables::currentMissionName, status});
+            mo.missions.push_back({StaticVariables::currentMissionName, status, ""});
         else
         {
             mo.missionEndTime = Time::time();
+            // At the start the game may still hold the last flight's aircraft; by the end it
+            // holds this one's.
+            GameController* gc = GameController::Instance.Get();
+            AeroplaneController* ac = gc ? gc->aeroplaneController.Get() : nullptr;
             if (!mo.missions.empty())
+            {
                 mo.missions.back().status = status;
+                if (ac)
+                    mo.missions.back().aircraft = ac->m_PlaneName;
+            }
         }
     });
     struct Unsubscribe
@@ -1136,7 +1144,7 @@ std::string OutcomeJson(const ScenarioOutcome& o)
     {
         json runs = json::array();
         for (const ScenarioOutcome::MissionRun& r : o.missions)
-            runs.push_back({{"mission", r.name}, {"status", r.status}});
+            runs.push_back({{"mission", r.name}, {"status", r.status}, {"aircraft", r.aircraft}});
         j["missions"] = runs;
         j["interstitials"] = o.interstitials;
     }

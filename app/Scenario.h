@@ -148,7 +148,7 @@ struct ScenarioOutcome
     std::string autopilotPhase;
     // Runs that start at the menus: every screen shown, in order; the result or pause panel
     // showing at the end ("Victory", "Failed", "Pause"; empty: none); each mission started,
-    // with its last status.
+    // with its last status and the aircraft flown in it.
     bool fromMenus = false;
     std::vector<std::string> screens;
     std::string panel;
@@ -156,6 +156,7 @@ struct ScenarioOutcome
     {
         std::string name;
         std::string status;
+        std::string aircraft;
     };
     std::vector<MissionRun> missions;
     std::vector<std::string> interstitials;

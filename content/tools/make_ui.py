@@ -196,10 +196,13 @@ def stat_row(name, k, y):
     ])
 
 
-def modal(name, box_size, children, active=False):
-    """A panel over the screen, the rest shaded and not pressable."""
-    return obj(name, fill_parent(), [image("#000000a0", None, True)], [
-        panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), box_size), NAVY_SOLID, children)], active=active)
+def modal(name, box_size, children, active=False, low=False):
+    """A panel over the screen, the rest shaded and not pressable. low: the panel sits in the
+    lower part of the screen, the rest lightly shaded, so what it is about stays in view."""
+    box = rt((0.5, 0), (0.5, 0), (0, 40 + box_size[1] / 2), box_size) if low else \
+        rt((0.5, 0.5), (0.5, 0.5), (0, 0), box_size)
+    return obj(name, fill_parent(), [image("#00000059" if low else "#000000a0", None, True)], [
+        panel("Box", box, NAVY_SOLID, children)], active=active)
 
 
 def plane_selection():
@@ -242,10 +245,13 @@ def plane_selection():
         button("TrialVideoButton", rt((1, 0), (1, 0), (-150, 184), (240, 80)), key=key("Plane.TryVideo"),
                style="secondary", size=20, icon="play", icon_size=24, fit=11, on_click=act("WatchTrialVideo"),
                active=False),
-        label("UnlockedInst", rt((1, 0), (1, 0), (-150, 160), (300, 44)), key=key("Plane.UnlockedInst"), size=18,
-              color=GREEN, bold=True, fit=11, active=False),
-        label("TrialInst", rt((1, 0), (1, 0), (-150, 160), (300, 44)), key=key("Plane.TrialInst"), size=18,
-              color=GREEN, bold=True, fit=11, active=False),
+        # What to do next, on a plate of its own above the fly button.
+        panel("UnlockedInst", rt((1, 0), (1, 0), (-150, 176), (240, 56)), NAVY, [
+            label("Text", fill_parent(8), key=key("Plane.UnlockedInst"), size=17, color=GREEN, bold=True, fit=10),
+        ], active=False),
+        panel("TrialInst", rt((1, 0), (1, 0), (-150, 176), (240, 56)), NAVY, [
+            label("Text", fill_parent(8), key=key("Plane.TrialInst"), size=17, color=GREEN, bold=True, fit=10),
+        ], active=False),
     ])
     shortage = modal("NotEnoughCash", (560, 280), [
         obj("Icon", rt((0.5, 1), (0.5, 1), (0, -50), (56, 56)), [image(AMBER, "coin")]),
@@ -257,19 +263,20 @@ def plane_selection():
         button("ShortageOkButton", rt((0.5, 0), (0.5, 0), (120, 52), (220, 64)), key=key("Plane.Ok"),
                style="secondary", size=24, on_click=act("CloseNotEnoughCash")),
     ])
-    awarded = modal("Awarded", (560, 320), [
-        obj("Glow", rt((0.5, 1), (0.5, 1), (0, -70), (300, 120)), [image("#f5b83d33", "glow")]),
-        label("TitleUnlock", rt((0, 1), (1, 1), (0, -60), (-40, 48)), key=key("Plane.UnlockedTitle"), size=38,
+    # Low on the screen: the aircraft just won stands in view above it.
+    awarded = modal("Awarded", (560, 240), [
+        obj("Glow", rt((0.5, 1), (0.5, 1), (0, -40), (300, 100)), [image("#f5b83d33", "glow")]),
+        label("TitleUnlock", rt((0, 1), (1, 1), (0, -40), (-40, 46)), key=key("Plane.UnlockedTitle"), size=36,
               bold=True, color=AMBER, active=False),
-        label("TitleTrial", rt((0, 1), (1, 1), (0, -60), (-40, 48)), key=key("Plane.TrialTitle"), size=32,
+        label("TitleTrial", rt((0, 1), (1, 1), (0, -40), (-40, 46)), key=key("Plane.TrialTitle"), size=30,
               bold=True, color=AMBER, fit=16, active=False),
-        panel("Plate", rt((0.5, 0.5), (0.5, 0.5), (0, 10), (400, 80)), NAVY_LIGHT, [
-            obj("Icon", rt((0, 0.5), (0, 0.5), (46, 0), (44, 44)), [image(WHITE, "plane")]),
-            label("Name", rt((0, 0), (1, 1), (30, 0), (-110, 0)), text="", size=30, bold=True, fit=14),
+        panel("Plate", rt((0.5, 0.5), (0.5, 0.5), (0, 8), (400, 64)), NAVY_LIGHT, [
+            obj("Icon", rt((0, 0.5), (0, 0.5), (42, 0), (40, 40)), [image(WHITE, "plane")]),
+            label("Name", rt((0, 0), (1, 1), (30, 0), (-110, 0)), text="", size=28, bold=True, fit=14),
         ], active=False),
-        button("ClaimButton", rt((0.5, 0), (0.5, 0), (0, 54), (260, 70)), key=key("Plane.Claim"), style="primary",
-               size=30, on_click=act("OnCongratsClaim")),
-    ])
+        button("ClaimButton", rt((0.5, 0), (0.5, 0), (0, 44), (240, 62)), key=key("Plane.Claim"), style="primary",
+               size=28, on_click=act("OnCongratsClaim")),
+    ], low=True)
     return obj("PlaneSelection", fill_parent(), [
         {"type": "PlaneSelection", "HandHeldCam": "GarageCamera", "m_PlaneObjectParent": "Garage/PlaneAnchor",
          "Next_Btn": c + "/NextPlaneButton", "Previous_Btn": c + "/PreviousPlaneButton",
@@ -322,8 +329,10 @@ def store():
                             "Menus/PlaneSelection/NotEnoughCash/Box/GetCoinsButton"]}], [
         screen_title("Title", "Store.Title"),
         obj("Offers", fill_parent(), [], [
-            label("Body", rt((0.5, 1), (0.5, 1), (0, -100), (800, 30)), key=key("Store.Body"), size=20, color=MUTED,
-                  fit=12),
+            # On a plate of its own: the sky behind it is too light for the text alone.
+            panel("BodyPlate", rt((0.5, 1), (0.5, 1), (0, -104), (720, 44)), NAVY, [
+                label("Body", fill_parent(10), key=key("Store.Body"), size=20, color=WHITE, fit=12),
+            ], rim=False, sprite="pill"),
         ] + cards),
         panel("Closed", rt((0.5, 0.5), (0.5, 0.5), (0, -20), (620, 240)), NAVY, [
             obj("Icon", rt((0.5, 1), (0.5, 1), (0, -60), (60, 60)), [image(MUTED, "lock")]),
@@ -539,7 +548,7 @@ def mission_hud():
             obj("Fill", fill_parent(5), [image(GREEN, None, imageType="Filled", fillMethod="Vertical", fillOrigin=0,
                                                fillAmount=0)]),
         ], active=False),
-        label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (140, 110), (140, 30)), text="", size=20, bold=True,
+        label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (170, 110), (200, 30)), text="", size=20, bold=True,
               align="MiddleLeft", active=False),
         panel("MidBar", rt((0.5, 1), (0.5, 1), (0, -156), (420, 56)), NAVY, [
             label("Caption", rt((0, 1), (1, 1), (0, -16), (-30, 24)), text="", size=18, color=MUTED),

@@ -27,6 +27,13 @@ PROMOS = [
 CLOSE = "\u00d7"
 
 
+# Every button below it plays "ButtonBasicSound": only those active when it first starts, so each
+# panel or button that starts hidden carries its own.
+def clicks(o):
+    o.setdefault('components', []).append({"type": "ForceAllButtons"})
+    return o
+
+
 def shade(name="Shade", color="#000000b8"):
     return obj(name, fill_parent(), [image(color, None, True)])
 
@@ -38,8 +45,8 @@ def house_tag(pos=(24, -24), pivot=(0, 1), anchor=(0, 1)):
 
 
 def close_button(name="AdCloseButton"):
-    return button(name, rt((1, 1), (1, 1), (-48, -44), (68, 68)), text=CLOSE, style="secondary", size=40,
-                  active=False, fit=None, on_click=[call("Services", "HouseAdScreen", "Close")])
+    return clicks(button(name, rt((1, 1), (1, 1), (-48, -44), (68, 68)), text=CLOSE, style="secondary", size=40,
+                         active=False, fit=None, on_click=[call("Services", "HouseAdScreen", "Close")]))
 
 
 def card_art():
@@ -71,7 +78,7 @@ def rewarded_card():
         obj("Plane", rt((0.5, 0.5), (0.5, 0.5), (-390, 0), (70, 70)), [image(AMBER, "plane", preserveAspect=True)]),
     ])
     return obj("Rewarded", fill_parent(), [], card_art() + [
-        obj("Icon", rt((0.5, 1), (0.5, 1), (0, -150), (150, 150)), [image(WHITE, "plane", preserveAspect=True)]),
+        obj("Icon", rt((0.5, 1), (0.5, 1), (0, -128), (140, 140)), [image(WHITE, "plane", preserveAspect=True)]),
         label("Title", rt((0.5, 0.5), (0.5, 0.5), (0, 110), (1000, 80)), text="", size=56, bold=True, fit=26),
         label("Body", rt((0.5, 0.5), (0.5, 0.5), (0, 40), (980, 60)), text="", size=26, color="#dde7f5", fit=14),
         sky,
@@ -131,7 +138,7 @@ def idle_countdown():
 
 
 def dialog(name, size, children, active=False):
-    return obj(name, fill_parent(), [], [shade(), panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), size), NAVY_SOLID,
+    return obj(name, fill_parent(), [{"type": "ForceAllButtons"}], [shade(), panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), size), NAVY_SOLID,
                                                        children)], active=active)
 
 
@@ -266,7 +273,7 @@ def achievements_panel():
     """The achievements panel over the main menu (a child of the main menu screen)."""
     p = "Menus/MainMenu/Achievements"
     entries = [achievement_entry(i, -272 if i % 2 == 0 else 272, 176 - 100 * (i // 2)) for i in range(10)]
-    delivered = obj("Delivered", fill_parent(), [image("#000000a0", None, True)], [
+    delivered = obj("Delivered", fill_parent(), [image("#000000a0", None, True), {"type": "ForceAllButtons"}], [
         panel("Box", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (460, 280)), NAVY_SOLID, [
             label("Title", rt((0.5, 1), (0.5, 1), (0, -46), (400, 44)), key=key("Achievements.Delivered"), size=28,
                   bold=True, fit=14),
@@ -278,7 +285,7 @@ def achievements_panel():
         ]),
     ], active=False)
     return obj("Achievements", fill_parent(), [
-        {"type": "BannerMakeWay"},
+        {"type": "BannerMakeWay"}, {"type": "ForceAllButtons"},
         {"type": "AchievementController", "RewardDeliveredPanel": p + "/Delivered",
          "RewardDeliveredPanelValueTxt": p + "/Delivered/Box/Value",
          "Achievements": [p + "/Box/Entries/Achievement_%d" % i for i in range(10)]}], [
@@ -307,7 +314,7 @@ def rate_us(victory):
                             on_click=[call(r, "RateUsHandler", "FillImage", "%.1f" % (n / 5.0))], children=[
                                 obj("Off", fill_parent(), [image("#ffffff40", "star")]),
                                 obj("On", fill_parent(), [image(AMBER, "star")], active=False)]))
-    stars_panel = panel("Stars", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (620, 340)), NAVY_SOLID, [
+    stars_panel = clicks(panel("Stars", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (620, 340)), NAVY_SOLID, [
         label("Title", rt((0.5, 1), (0.5, 1), (0, -50), (560, 50)), key=key("Rate.Title"), size=34, bold=True,
               fit=18),
         label("Body", rt((0.5, 1), (0.5, 1), (0, -100), (560, 36)), key=key("Rate.Body"), size=22, color=MUTED,
@@ -316,16 +323,16 @@ def rate_us(victory):
         obj("Hand", rt((0.5, 0.5), (0.5, 0.5), (196, -70), (44, 44)), [image(WHITE, "arrow")]),
         button("RateCloseButton", rt((0.5, 0), (0.5, 0), (0, 40), (200, 52)), key=key("Rate.NotNow"),
                style="secondary", size=20, on_click=[call(r, "RateUsHandler", "Close")]),
-    ])
-    review = panel("Review", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (620, 320)), NAVY_SOLID, [
+    ]))
+    review = clicks(panel("Review", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (620, 320)), NAVY_SOLID, [
         label("Title", rt((0.5, 1), (0.5, 1), (0, -54), (560, 50)), key=key("Rate.ReviewTitle"), size=34, bold=True),
         label("Body", rt((0.5, 1), (0.5, 1), (0, -110), (560, 40)), key=key("Rate.ReviewBody"), size=22,
               color=MUTED, fit=13),
-        button("RateLaterButton", rt((0.5, 0), (0.5, 0), (-150, 56), (250, 64)), key=key("Rate.Later"),
+        button("RateLaterButton", rt((0.5, 0), (0.5, 0), (-165, 56), (220, 64)), key=key("Rate.Later"),
                style="secondary", size=22, on_click=[call(r, "RateUsHandler", "Close")]),
-        button("RateStoreButton", rt((0.5, 0), (0.5, 0), (150, 56), (270, 64)), key=key("Rate.Store"),
+        button("RateStoreButton", rt((0.5, 0), (0.5, 0), (125, 56), (320, 64)), key=key("Rate.Store"),
                style="primary", size=22, on_click=[call(r, "RateUsHandler", "OpenStorePage")]),
-    ], active=False)
+    ], active=False))
     handler = {"type": "RateUsHandler", "Hand": "./Stars/Hand", "RatePannel": "./Stars", "ReviewObject": "./Review",
                "ToHideOnShowObjects": ["../../RewardArea", "../../RestartButton", "../../HomeButton"],
                "AllStars": ["./Stars/Row/Star%d/On" % n for n in range(1, 6)]}
@@ -338,7 +345,7 @@ def rate_us(victory):
 
 def free_coins_button():
     # Under the coin packs: a video for a few coins, the packs' free cousin.
-    b = button("FreeCoinsButton", rt((0.5, 0), (0.5, 0), (0, 70), (380, 64)), key=key("Store.FreeCoins"),
+    b = button("FreeCoinsButton", rt((0.5, 0), (0.5, 0), (0, 70), (470, 64)), key=key("Store.FreeCoins"),
                style="secondary", size=24, icon="play", icon_size=22,
                on_click=[call("Menus/Store/Offers/FreeCoinsButton", "RewardedAdsCaller", "ShowRewardedAd")])
     b["components"].append({"type": "RewardedAdsCaller", "rewardAdType": "CashReward", "CashRewardValue": 100})

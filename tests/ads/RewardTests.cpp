@@ -4,9 +4,13 @@
 #include "ads/RewardedAdsController.h"
 #include "analytics/AnalyticsCall.h"
 #include "analytics/ThirdPartyAssetsController.h"
+#include "audio/SoundsController.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Texts.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "menus/LevelSelectionController.h"
@@ -16,6 +20,7 @@
 #include "menus/SceneController.h"
 #include "missions/Mission.h"
 #include "missions/MissionsManager.h"
+#include "progress/AchievementController.h"
 #include "progress/PersistenGameData.h"
 #include "tests/ads/ServicesTestSupport.h"
 
@@ -323,5 +328,88 @@ TEST_F(RewardTest, EveryKindOfMissionReportsItsStartToTheAnalytics)
         EXPECT_TRUE(body);
         EXPECT_TRUE(progression) << "the quest's Start reaches the level progression";
     }
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+namespace
+{
+// The object at `path` (names from a root down), shown or hidden.
+GameObject* ObjectAt(const std::string& path)
+{
+    for (GameObject* g : World::AllObjects())
+    {
+        std::string p = g->GetName();
+        for (Transform* t = g->transform()->parent(); t; t = t->parent())
+            p = t->gameObject()->GetName() + "/" + p;
+        if (p == path)
+            return g;
+    }
+    return nullptr;
+}
+} // namespace
+
+// The services' panels as a player meets them in the main scene, each button pressed as a tap:
+// every one of them clicks, those of panels that start hidden too.
+TEST_F(RewardTest, EveryButtonOfTheServicesPanelsClicks)
+{
+    ASSERT_EQ(Audio::Init({}), "");
+    WriteSettings(R"({"online": false, "houseAds": {"rewardedSeconds": 10}})");
+    // A plain start: the start-up scene with the services, then the main scene.
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Startup").IsOk());
+    for (int i = 0; i < 500 && SceneManager::GetActiveScene()->name() != "GamePlay"; ++i)
+        Seconds(0.02f);
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "GamePlay");
+    SoundsController* fx = SoundsController::Instance.Get();
+    ASSERT_TRUE(fx);
+    auto tap = [&](const std::string& name) {
+        SCOPED_TRACE(name);
+        fx->StopAudio();
+        std::string why;
+        ASSERT_TRUE(UI::CanPress(name, &why)) << why;
+        ASSERT_TRUE(UI::Press(name));
+        Seconds(0.02f);
+        EXPECT_EQ(fx->CurrentSound(), "ButtonBasicSound");
+        EXPECT_TRUE(fx->m_AudioSource->isPlaying()) << "no click";
+    };
+    Seconds(6); // the watchdog's first check finds no network
+    tap("RetryButton");
+    WriteSettings(R"({"online": true, "houseAds": {"rewardedSeconds": 10}})");
+    tap("RetryButton");
+    Seconds(0.5f);
+    tap("ConsentAcceptButton");
+    AchievementController::MakeAchievementPrefs(AchievementController::kCount);
+    AchievementController::UnlockAchievementNo(0);
+    tap("AchievementsButton");
+    tap("ClaimButton_0");
+    tap("RewardThanksButton");
+    tap("AchievementsCloseButton");
+    RewardedAdsController::Get()->ShowRewardedAd(RewardAdType::CashReward);
+    Seconds(10.5f);
+    tap("AdCloseButton");
+    Seconds(0.3f);
+    tap("RewardCollectButton");
+    // The victory screen's rating panel, on a level that asks for a rating. The flight's
+    // interface takes no taps in the menus, so its buttons are clicked directly.
+    StaticVariables::LevelId = 1;
+    for (const char* path : {"HUD/Results", "HUD/Results/Victory"})
+        if (GameObject* g = ObjectAt(path))
+            g->SetActive(true);
+    Seconds(0.1f);
+    auto click = [&](const std::string& path) {
+        SCOPED_TRACE(path);
+        fx->StopAudio();
+        GameObject* g = ObjectAt("HUD/Results/Victory/RateUs/Panel/" + path);
+        Button* b = g ? g->GetComponent<Button>() : nullptr;
+        ASSERT_TRUE(b && b->Press());
+        EXPECT_EQ(fx->CurrentSound(), "ButtonBasicSound");
+        EXPECT_TRUE(fx->m_AudioSource->isPlaying()) << "no click";
+    };
+    click("Stars/Row/Star5");
+    Seconds(0.5f);
+    click("Review/RateLaterButton");
+    World::Clear();
+    Audio::Shutdown();
 }
 } // namespace sky::test

@@ -267,6 +267,12 @@ TEST_F(PanelsTest, AnIdlePlayerGetsOneCountdownAndOneRequestUntilTheNextTouch)
     EXPECT_TRUE(sink.Has(AnalyticsService::Events, "AdOnNoTouch_Interstitial_Show"));
     Seconds(60);
     EXPECT_EQ(Ads::InterstitialRequests().size(), 1u) << "one, not one every few seconds";
+    // A key held down is a player there.
+    idle->ResetTouchTimer();
+    InputFeed::KeyDown(Key::Space);
+    Seconds(12);
+    EXPECT_FALSE(countdown->activeSelf());
+    InputFeed::KeyUp(Key::Space);
     // A cut scene resets the countdown instead of running it.
     idle->ResetTouchTimer();
     StaticVariables::CutSceneActive = true;

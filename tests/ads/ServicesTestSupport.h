@@ -25,6 +25,7 @@
 #include "app/GameTypes.h"
 #include "engine/content/Content.h"
 #include "engine/core/Core.h"
+#include "engine/input/InputFeed.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progress/StaticVariables.h"
 
@@ -201,12 +202,16 @@ public:
         PlayerPrefs::Open(m_Dir.string());
     }
     void WriteSettings(const std::string& text) { std::ofstream(m_Dir / RemoteSettings::kFileName) << text; }
-    // Frames of 1/50 s.
+    // Frames of 1/50 s, each with a new input frame as the platform's loop starts it (taps
+    // queued for a frame are seen in that frame only).
     static void Seconds(float s)
     {
         int n = static_cast<int>(s / Time::kFixedDeltaTime + 0.5f);
         for (int i = 0; i < n; ++i)
+        {
+            InputFeed::BeginFrame();
             World::Tick(Time::kFixedDeltaTime);
+        }
     }
     static void Consent() { Analytics::SetConsent(true); }
     const std::filesystem::path& Dir() const { return m_Dir; }

@@ -140,6 +140,15 @@ public:
                 out.push_back(b);
         return out;
     }
+    // The display model shown on the garage's anchor ("" none, "several" more than one).
+    static std::string ShownModel()
+    {
+        std::string name;
+        for (Transform* t : At("Garage/PlaneAnchor")->transform()->children())
+            if (t->gameObject()->activeInHierarchy())
+                name = name.empty() ? t->gameObject()->GetName() : "several";
+        return name;
+    }
     static int Cash() { return PlayerPrefs::GetInt("PlayerCash"); }
     static std::vector<std::string> Owned()
     {
@@ -241,6 +250,8 @@ TEST_F(GarageTest, UnlockVideosCountDownThenTheCongratulationPanelHandsItOver)
     EXPECT_EQ(Label(kGarage + "Awarded/Box/Plate/Name"), "Pelican SP");
     EXPECT_FALSE(Shown(kGarage + "Controls")) << "the screen's controls wait behind the panel";
     EXPECT_FALSE(Shown("Menus/TopBar"));
+    Seconds(0.5f);
+    EXPECT_EQ(ShownModel(), "Pelican SP") << "the aircraft won stands behind the panel";
     EXPECT_EQ(Cash(), 0) << "videos cost no coins";
     EXPECT_EQ(Owned(), (Names{"ZI80", "Pelican SP"}));
     Press(kGarage + "Awarded/Box/ClaimButton");

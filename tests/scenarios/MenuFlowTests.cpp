@@ -358,3 +358,55 @@ TEST(MenuFlow, ARewardEarnedBeforeTheGameClosesIsGrantedAtTheNextStartOnce)
         granted += l.value("name", "") == "Rewarded_Done_UnlockLevel";
     EXPECT_EQ(granted, 1);
 }
+
+namespace
+{
+json ListJson(const std::string& flag)
+{
+    return json::parse(RunCommand(std::string(SKYWARD_BINARY) + " " + flag + " 2>/dev/null"), nullptr, false);
+}
+} // namespace
+
+TEST(MenuFlow, CoinsEarnedInMissionsBuyTheSecondAircraftWhichFliesTheNextOne)
+{
+    // The scenario the README names: two missions with the trainer, each reward tripled by a
+    // video, the Kestrel A2 bought with what they paid, the third mission flown in it.
+    std::FILE* file = std::fopen(SKYWARD_SCENARIO_DIR "/buy_second_aircraft.json", "r");
+    ASSERT_TRUE(file);
+    json scenario = json::parse(file);
+    std::fclose(file);
+    MenuRun r = Play("buy-second", scenario);
+    ASSERT_TRUE(r.outcome.is_object() && r.prefs.is_object());
+    EXPECT_TRUE(r.outcome["failedPresses"].empty()) << r.outcome["failedPresses"];
+    const json& runs = r.outcome["missions"];
+    ASSERT_EQ(runs.size(), 3u) << runs;
+    const std::vector<std::string> flown = {"ZI80", "ZI80", "Kestrel A2"};
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        EXPECT_EQ(runs[i]["status"], "Complete") << runs[i];
+        EXPECT_EQ(runs[i]["aircraft"], flown[i]) << runs[i];
+    }
+
+    // The balance is what the missions paid (the first two three times) less the price.
+    json missions = ListJson("--list-missions");
+    json aircraft = ListJson("--list-aircraft");
+    ASSERT_TRUE(missions.is_array() && aircraft.is_array());
+    auto reward = [&](const std::string& name) {
+        for (const json& m : missions)
+            if (m["name"] == name)
+                return m["Reward"].get<int>();
+        ADD_FAILURE() << "no mission " << name;
+        return 0;
+    };
+    int price = -1;
+    for (const json& a : aircraft)
+        if (a["PlaneName"] == "Kestrel A2")
+            price = a["m_Price"].get<int>();
+    ASSERT_GT(price, 0);
+    const int earned = 3 * reward(runs[0]["mission"]) + 3 * reward(runs[1]["mission"]);
+    ASSERT_GE(earned, price) << "the two missions must pay for it";
+    EXPECT_EQ(r.prefs["PlayerCash"]["value"], earned - price + reward(runs[2]["mission"]));
+    EXPECT_EQ(r.prefs["UnlockedVehiclesLength"]["value"], 2);
+    EXPECT_EQ(r.prefs["UnlockedVehicles1"]["value"], "Kestrel A2");
+    EXPECT_EQ(r.prefs["currentSelectedPlane"]["value"], "Kestrel A2");
+}
