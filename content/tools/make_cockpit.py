@@ -164,6 +164,8 @@ def fuel_panels():
 def waypoint():
     """The objective indicator: the marker the guidance moves, with the distance under it."""
     return obj("Waypoint", rt((0, 0), (0, 0), (640, 360), (46, 46)), [image(AMBER, "waypoint")], [
+        # A dark plate under the distance, so it reads over a white aircraft or cloud too.
+        obj("Plate", rt((0.5, 0), (0.5, 0), (0, -16), (84, 24)), [image("#0b1424b0", "pill")]),
         label("Distance", rt((0.5, 0), (0.5, 0), (0, -16), (120, 26)), text="", size=18, bold=True, color=WHITE,
               wrap=False)], active=False)
 
