@@ -248,10 +248,10 @@ TEST_F(DemoCycler, TheCameraLooksAtEachObjectiveInTurnAndTheMarkerMovesThere)
     EXPECT_LT(Degrees(b->transform()->forward(), {-1, 0, 0}), 0.5f);
     EXPECT_LT(Degrees(c->transform()->forward(), {0, 0, -1}), 0.5f);
 
-    GameObject* second = GameObject::Create("Second");
+    Ref<GameObject> second = GameObject::Create("Second");
     second->AddComponent<CurrentMissionController>();
     Seconds(0.1f);
-    EXPECT_FALSE(static_cast<bool>(Ref<GameObject>(second))) << "a second cycler removes itself";
+    EXPECT_FALSE(static_cast<bool>(second)) << "a second cycler removes itself";
     EXPECT_EQ(CurrentMissionController::Instance.Get(), demo);
 
     demo->StartNextObjective();
