@@ -441,7 +441,8 @@ Autopilot::Target Autopilot::Classify(GameObject* marker, Mission* m, int object
         t.touchdown.y = GroundAt(t.touchdown.x, t.touchdown.z);
         return t;
     }
-    if (marker->CompareTag("AirportParking"))
+    // A parking spot, or a rescue pad (come down onto it: its zone starts the film).
+    if (marker->CompareTag("AirportParking") || TaggedInTree(marker, "Rescue"))
     {
         t.kind = Target::Kind::Parking;
         t.halfLength = std::max(10.0f, HalfLengthOf(marker));

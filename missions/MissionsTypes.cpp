@@ -13,6 +13,7 @@
 #include "missions/BulletManager.h"
 #include "missions/CrashQuest.h"
 #include "missions/CutSceneManager.h"
+#include "missions/FilmFlight.h"
 #include "missions/FireRescueQuest.h"
 #include "missions/InteractionManager.h"
 #include "missions/LandingQuest.h"
@@ -67,6 +68,7 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<AnimCamContoller>();
     ComponentTypes::Register<RescueAnimControl>();
     ComponentTypes::Register<Bob>();
+    ComponentTypes::Register<FilmFlight>();
     ComponentTypes::Register<PlaceOnGround>();
     ComponentTypes::Register<BobNew>();
     ComponentTypes::Register<InteractionManager>();

@@ -257,10 +257,11 @@ def helipad(p, text):
 HELI_AT_HOSPITAL = ([HOSPITAL[0], HOSPITAL[1] + 1.35, HOSPITAL[2] - 50], [0, 280, 0])
 HELI_AT_NORTH = ([B[0] - 70, B[1] + 1.35, -500], [0, 270, 0])
 mission("MountainRescue", "Rescue", "Checkpoints",
-        "Climbers are stranded on the western mountain: land by them, then fly them to the hospital's roof.", 500,
-        [helipad((LEDGE[0], LEDGE[1] + 0.05, LEDGE[2]), "Land on the pad by the climbers"),
-         helipad((HOSPITAL[0], HOSPITAL_ROOF + 0.05, HOSPITAL[2]), "Fly them to the hospital: land on its roof")],
-        spawn=HELI_AT_HOSPITAL, planes=[HELICOPTER], group="MountainRescue")
+        "Climbers are stranded on the western mountain: come down by them and lift them off to the hospital.", 500,
+        route([[-950, 230, -560]], start=HELI_AT_HOSPITAL[0]) +
+        [{"marker": "missions/markers/RescuePad", "pos": [LEDGE[0], LEDGE[1] + 0.05, LEDGE[2]], "yaw": 0}],
+        spawn=HELI_AT_HOSPITAL, planes=[HELICOPTER], group="MountainRescue",
+        extra={"HasEndAnim": True, "EndAnim": "MissionObjects/MountainRescue/RescueFilm", "EndAnimTime": 18.3})
 mission("HospitalPad", "Career", "Checkpoints",
         "A patient at the north field: over the ridge and down the valley to the hospital's landing pad.", 450,
         route([[900, 110, -600], [250, 60, -640]], start=(B[0] - 70, 13, -500)) +
@@ -460,6 +461,7 @@ groups = {
                            {"type": "ParticleSystem", "emissionRate": 40, "startLifetime": 4, "startSpeed": 5,
                             "startSize": 2, "endSize": 8, "startColor": "#ff5a3a", "endColor": "#ff5a3a00",
                             "shape": "cone", "angle": 6, "simulationSpace": "world"}]}],
+    "MountainRescue_film": [],
     "NightMail": [box("MailVan", (B[0] - 40, B[1] + 1.5, 300), (2.4, 3, 5.5), "#c23a2e", layer="Default"),
                   box("MailBags", (B[0] - 40, B[1] + 0.6, 294), (2, 1.2, 2), "#8a6a3a", layer="Default")],
     "ShortHop": [box("Parcel", (B[0] - 90, B[1] + 0.8, 100), (1.6, 1.6, 1.6), "#b8864a", layer="Default")],
@@ -481,6 +483,70 @@ groups = {
                      "endSize": 9, "startColor": "#ff5a3a", "endColor": "#ff5a3a00", "shape": "cone", "angle": 6,
                      "simulationSpace": "world"}]}],
 }
+
+# The mountain rescue's film (RescueAnimControl): the helicopter hovers by the ledge and lets
+# its ladder down, a climber climbs aboard; then, with a fade between each, it leaves the
+# mountain, settles on the hospital's roof and the climbers are safe beside it.
+def film_heli(name, pos, yaw, pitch=0, comps=(), kids=()):
+    model, _ = mob.planes.s92()
+    model = [mob.planes.strip_raised(p) for p in model if p["name"] != "MainRotor"]
+    # The turning blades as their blur: a disc.
+    model.append({"name": "RotorDisc", "position": [0, 2.05, 0.4], "components": [
+        {"type": "MeshFilter", "shape": "cylinder", "radius": 8, "height": 0.05, "segments": 32},
+        {"type": "MeshRenderer", "material": {"color": "#30343a50", "transparent": True, "doubleSided": True}}]})
+    return {"name": name, "position": list(pos), "rotation": [pitch, yaw, 0], "components": list(comps),
+            "children": model + list(kids)}
+
+def film_cam(pos, at, fov=50):
+    d = [at[0] - pos[0], at[1] - pos[1], at[2] - pos[2]]
+    return {"name": "Camera", "position": list(pos), "rotation": [
+        math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2]))), math.degrees(math.atan2(d[0], d[2])), 0],
+        "components": [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.5, "farClipPlane": 6000, "depth": 2}]}
+
+def person(name, pos, colour):
+    return box(name, pos, (0.6, 1.8, 0.5), colour, collider=False, layer="Default")
+
+def rescue_film():
+    L = LEDGE
+    hover = (L[0] + 11, L[1] + 21.5, L[2] + 14)
+    door = (1.3, -0.6, 0.6)
+    ladder = {"name": "Ladder", "position": list(door), "children": [
+        box("Rails", (0, -10, 0), (0.5, 20, 0.08), "#d8a040", collider=False, layer="Default")]}
+    marks = [{"name": "ClimbFrom", "position": [door[0], door[1] - 19.1, door[2] + 0.3]},
+             {"name": "ClimbTo", "position": [door[0], door[1] - 0.6, door[2] + 0.3]}]
+    rescue = {"name": "RescueShot", "children": [
+        film_heli("Hover", hover, 0, comps=[{"type": "Bob", "hight": 0.8}], kids=[ladder] + marks),
+        person("Climber", (hover[0] + 1.3, L[1] + 0.9, hover[2] + 0.9), "#e0452c"),
+        film_cam((L[0] - 22, L[1] + 12, L[2] - 14), (hover[0], hover[1] - 9, hover[2]))]}
+    dx, dz = HOSPITAL[0] - L[0], HOSPITAL[2] - L[2]
+    away_yaw = math.degrees(math.atan2(dx, dz))
+    start = (L[0] + 11, L[1] + 30, L[2] + 14)
+    ahead = (start[0] + 60 * dx / math.hypot(dx, dz), start[1] + 8, start[2] + 60 * dz / math.hypot(dx, dz))
+    fly = {"name": "FlyAwayShot", "active": False, "children": [
+        film_heli("Heli", start, away_yaw, pitch=10, comps=[{"type": "FilmFlight", "speed": 32, "climb": 5}]),
+        film_cam((L[0] - 30, L[1] + 18, L[2] - 24), ahead, fov=55)]}
+    roof = (HOSPITAL[0], HOSPITAL_ROOF + 1.62, HOSPITAL[2])
+    land = {"name": "LandShot", "active": False, "children": [
+        film_heli("Heli", (roof[0], roof[1] + 6, roof[2]), 280, comps=[{"type": "FilmFlight", "speed": 0,
+                                                                        "climb": -2}]),
+        film_cam((HOSPITAL[0] - 26, HOSPITAL_ROOF + 22, HOSPITAL[2] - 26), (roof[0], roof[1] + 2, roof[2]), fov=55)]}
+    safe = [person("Climber%d" % i, (roof[0] + 5 + 1.3 * i, HOSPITAL_ROOF + 0.9, roof[2] - 6), c)
+            for i, c in enumerate(["#e0452c", "#2c6be0", "#f0c020"])]
+    safe.append(person("Medic", (roof[0] + 3, HOSPITAL_ROOF + 0.9, roof[2] - 4.5), "#f4f4f2"))
+    celebrate = {"name": "CelebrateShot", "active": False, "children": [
+        film_heli("Heli", roof, 280)] + safe + [
+        film_cam((roof[0] + 16, HOSPITAL_ROOF + 5, roof[2] - 20), (roof[0] + 4, HOSPITAL_ROOF + 1.5, roof[2] - 4))]}
+    return {"name": "RescueFilm", "active": False, "components": [
+        {"type": "RescueAnimControl", "Heli_Rescue_Object": "./RescueShot", "Heli_Rescue_Time": 7,
+         "Ruvo_InDanger": "../Climber0", "Ruvo_InRescue": "./RescueShot/Climber",
+         "RuvoIR_initialPos": "./RescueShot/Hover/ClimbFrom", "RuvoIR_topPos": "./RescueShot/Hover/ClimbTo",
+         "GreenPoleHighLighter": "../RescueFlare", "Ladder": "./RescueShot/Hover/Ladder", "Ladder_Time": 2.5,
+         "Heli_FlyAway_Object": "./FlyAwayShot", "Heli_FlyAway_Time": 3, "Heli_Land_Object": "./LandShot",
+         "Heli_Land_Time": 3, "Heli_Celebrate_Object": "./CelebrateShot", "Heli_Celebrate_Time": 5}],
+        "children": [rescue, fly, land, celebrate]}
+
+groups["MountainRescue"].append(rescue_film())
+del groups["MountainRescue_film"]
 
 # Refuel stations on the long missions' way (a fuller tank for a pilot who takes the scenic
 # route): a green ring the aircraft flies through; it refills the tank over the gauge's

@@ -548,7 +548,7 @@ def mission_hud():
             obj("Fill", fill_parent(5), [image(GREEN, None, imageType="Filled", fillMethod="Vertical", fillOrigin=0,
                                                fillAmount=0)]),
         ], active=False),
-        label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (140, 110), (140, 30)), text="", size=20, bold=True,
+        label("LeftBarCaption", rt((0, 0.5), (0, 0.5), (170, 110), (200, 30)), text="", size=20, bold=True,
               align="MiddleLeft", active=False),
         panel("MidBar", rt((0.5, 1), (0.5, 1), (0, -156), (420, 56)), NAVY, [
             label("Caption", rt((0, 1), (1, 1), (0, -16), (-30, 24)), text="", size=18, color=MUTED),

@@ -219,6 +219,18 @@ def pickup_spot():
                           segments=40), beacon(90, "#ffd02a")]})
 
 
+def rescue_pad():
+    """A landing pad beside people waiting to be lifted off: the helicopter coming down into its
+    zone starts the rescue film (the mission's end film)."""
+    o = json.loads(json.dumps(json.load(open(os.path.join(root, "missions/markers/Helipad.json")))["object"]))
+    o["name"], o["tag"] = "RescuePad", "Untagged"
+    o["components"] = [c for c in o["components"] if c["type"] != "BoxCollider"]
+    o["children"].append({"name": "RescueZone", "tag": "Rescue", "position": [0, 4, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [24, 8, 24]}]})
+    o["children"].append(beacon(80, "#ff5a3a"))
+    return write("missions/markers/RescuePad", o)
+
+
 def loading_bay():
     """The cargo bay of an airfield: rolling in on the ground starts the loading."""
     return write("missions/markers/LoadingBay", {
@@ -364,4 +376,4 @@ def oval(centre, rx, rz, height, n=8, yaw=0, start_angle=0):
 def build_all():
     return dict(crate=crate(), water=water_spray(), pesticide=pesticide_spray(), missile=missile(),
                 swimmer=swimmer(), drop_target=drop_target(), drop_run=drop_run_target(), fire=fire_marker(),
-                field=sprayed_field(), pickup=pickup_spot(), loading=loading_bay())
+                field=sprayed_field(), pickup=pickup_spot(), loading=loading_bay(), rescue_pad=rescue_pad())

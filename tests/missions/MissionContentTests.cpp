@@ -148,9 +148,9 @@ TEST_F(MissionContent, SpawnPointsAreOnARunwayAndMarkersClearOfTheGroundOrOnIt)
                 Instantiate(*prefab, location->transform()->position(), location->transform()->rotation());
             ASSERT_TRUE(marker) << place;
             Vector3 p = location->transform()->position();
-            if (Tagged(marker, "Airport") || Tagged(marker, "AirportParking"))
+            if (Tagged(marker, "Airport") || Tagged(marker, "AirportParking") || Tagged(marker, "Rescue"))
             {
-                EXPECT_NEAR(p.y, SurfaceBelow(p), 1) << place << ": a landing zone lies on the surface";
+                EXPECT_NEAR(p.y, SurfaceBelow(p), 1) << place << ": a landing zone or rescue pad lies on the surface";
                 if (Transform* touchdown = location->transform()->Find("Touchdown"))
                 {
                     EXPECT_NEAR(touchdown->position().y, SurfaceBelow(touchdown->position()), 1) << place;

@@ -12,6 +12,7 @@
 #include "missions/MissionColliderFire.h"
 #include "missions/MissionColliderPesticide.h"
 #include "missions/MissionObjects.h"
+#include "missions/RescueAnimControl.h"
 
 namespace sky::test
 {
@@ -74,6 +75,74 @@ TEST_F(Sequences, ARescueHoldsTheAircraftWhileTheEndAnimationPlaysThenCounts)
     EXPECT_FALSE(endAnim->activeSelf());
     EXPECT_FALSE(StaticVariables::CutSceneActive);
     EXPECT_EQ(Working()->CurrentAmount, 1) << "counted at the end of the sequence";
+}
+
+// The rescue film: the ladder unrolls, the person climbs from the ground to the door, then each
+// shot follows the one before; switched off, the waiting person and the flare are back.
+TEST_F(Sequences, TheRescueFilmLetsTheLadderDownLiftsThePersonAndShowsEachShotInTurn)
+{
+    auto make = [](const char* name, GameObject* parent = nullptr, bool active = true) {
+        GameObject* g = GameObject::Create(name);
+        if (parent)
+            g->transform()->SetParent(parent->transform(), false);
+        g->SetActive(active);
+        return g;
+    };
+    GameObject* waiting = make("Waiting");
+    GameObject* flare = make("Flare");
+    GameObject* film = make("Film", nullptr, false);
+    GameObject* hover = make("Hover", film);
+    GameObject* fly = make("FlyAway", film, false);
+    GameObject* land = make("Land", film, false);
+    GameObject* celebrate = make("Celebrate", film, false);
+    GameObject* ladder = make("Ladder", hover);
+    GameObject* climber = make("Climber", film);
+    GameObject* from = make("From", hover);
+    GameObject* to = make("To", hover);
+    from->transform()->SetPosition({0, 0, 0});
+    to->transform()->SetPosition({0, 20, 0});
+    auto* r = film->AddComponent<RescueAnimControl>();
+    r->Heli_Rescue_Object = hover;
+    r->Heli_Rescue_Time = 6;
+    r->Ladder_Time = 2;
+    r->Ruvo_InDanger = waiting;
+    r->Ruvo_InRescue = climber;
+    r->RuvoIR_initialPos = from->transform();
+    r->RuvoIR_topPos = to->transform();
+    r->GreenPoleHighLighter = flare;
+    r->Ladder = ladder;
+    r->Heli_FlyAway_Object = fly;
+    r->Heli_FlyAway_Time = 3;
+    r->Heli_Land_Object = land;
+    r->Heli_Land_Time = 3;
+    r->Heli_Celebrate_Object = celebrate;
+    r->Heli_Celebrate_Time = 5;
+    film->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(waiting->activeSelf()) << "the film's own person takes the waiting one's place";
+    EXPECT_FALSE(flare->activeSelf());
+    EXPECT_NEAR(ladder->transform()->localScale().y, 0, 0.05f);
+    Seconds(1);
+    EXPECT_NEAR(ladder->transform()->localScale().y, 0.5f, 0.05f) << "half way down after half its time";
+    EXPECT_NEAR(climber->transform()->position().y, 0, 1e-3f) << "waiting at the foot of the ladder";
+    Seconds(3);
+    EXPECT_NEAR(ladder->transform()->localScale().y, 1, 1e-3f);
+    EXPECT_NEAR(climber->transform()->position().y, 10, 0.5f) << "half way up, 2 s into a 4 s climb";
+    Seconds(2.3f);
+    EXPECT_FALSE(hover->activeSelf());
+    EXPECT_TRUE(fly->activeSelf());
+    Seconds(3.25f);
+    EXPECT_FALSE(fly->activeSelf());
+    EXPECT_TRUE(land->activeSelf());
+    Seconds(3.25f);
+    EXPECT_FALSE(land->activeSelf());
+    EXPECT_TRUE(celebrate->activeSelf());
+    film->SetActive(false);
+    EXPECT_TRUE(waiting->activeSelf());
+    EXPECT_TRUE(flare->activeSelf());
+    EXPECT_TRUE(hover->activeSelf()) << "ready for the next time";
+    EXPECT_FALSE(celebrate->activeSelf());
+    EXPECT_NEAR(climber->transform()->position().y, 0, 1e-3f);
 }
 
 TEST_F(Sequences, ACapturePlaysTheCurrentObjectivesAnimationThenCounts)
