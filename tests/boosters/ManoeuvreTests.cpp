@@ -32,6 +32,8 @@ public:
     // The aircraft template flying level at 300 m and 80 m/s, throttle open, stick centred.
     void Fly(const std::string& aircraft = "ZI80")
     {
+        ac = nullptr;
+        node = nullptr;
         auto loaded = Prefab::Load("aircraft/" + aircraft);
         ASSERT_TRUE(loaded.IsOk()) << loaded.Error();
         GameObject* g = Instantiate(**loaded, Vector3(0, 300, 0), Quaternion::Identity());
@@ -64,19 +66,24 @@ public:
     float FromRest() const { return Quaternion::Angle(node->localRotation(), rest); }
 };
 
+// Plain functions rather than pointers to members: GCC's UBSan at -O1 checks a call through a
+// member pointer against the wrong object and stops the test.
 struct Turn
 {
     const char* what;
-    void (AeroplaneController::*activate)(Behaviour*);
-    void (AeroplaneController::*deactivate)(Behaviour*);
+    void (*activate)(AeroplaneController*);
+    void (*deactivate)(AeroplaneController*);
     // The least turn of the model from rest somewhere in the manoeuvre (degrees).
     float least;
 };
 // clang-format off
 const Turn kTurns[] = {
-    {"barrel roll", &AeroplaneController::ActivateBarrelRoll, &AeroplaneController::DeActivateBarrelRoll, 150},
-    {"knife edge", &AeroplaneController::ActivateKnifeEdge, &AeroplaneController::DeActivateKnifeEdge, 85},
-    {"cobra", &AeroplaneController::ActivatePugachevsCobra, &AeroplaneController::DeActivatePugachevsCobra, 75},
+    {"barrel roll", [](AeroplaneController* a) { a->ActivateBarrelRoll(nullptr); },
+                    [](AeroplaneController* a) { a->DeActivateBarrelRoll(nullptr); }, 150},
+    {"knife edge",  [](AeroplaneController* a) { a->ActivateKnifeEdge(nullptr); },
+                    [](AeroplaneController* a) { a->DeActivateKnifeEdge(nullptr); }, 85},
+    {"cobra",       [](AeroplaneController* a) { a->ActivatePugachevsCobra(nullptr); },
+                    [](AeroplaneController* a) { a->DeActivatePugachevsCobra(nullptr); }, 75},
 };
 // clang-format on
 } // namespace
@@ -91,9 +98,10 @@ TEST_F(Manoeuvres, EachTurnsTheModelSmoothlyAndEndsAtRestOnItsCourse)
             Physics::Init();
             ResetProcessState();
             Fly(aircraft);
+            ASSERT_FALSE(HasFatalFailure());
             ASSERT_NE(node, nullptr);
             float heading = Heading();
-            (ac->*m.activate)(nullptr);
+            m.activate(ac);
             Quaternion last = node->localRotation();
             float most = 0, biggestStep = 0;
             // The booster runs 4 s of real time (its content duration is at least the
@@ -110,7 +118,7 @@ TEST_F(Manoeuvres, EachTurnsTheModelSmoothlyAndEndsAtRestOnItsCourse)
             EXPECT_GT(most, m.least);
             EXPECT_LT(biggestStep, 8.0f) << "degrees in one frame: no snapping";
             EXPECT_LT(FromRest(), 0.5f) << "back at rest before the booster ends";
-            (ac->*m.deactivate)(nullptr);
+            m.deactivate(ac);
             EXPECT_LT(FromRest(), 0.5f);
             EXPECT_LT(std::abs(Mathf::DeltaAngle(heading, Heading())), 5.0f) << "on its course";
             EXPECT_TRUE(std::isfinite(ac->transform()->position().y));
