@@ -76,6 +76,5 @@ private:
     Vector3 m_HeldAngularVelocity;
     bool m_Frozen = false;
     bool m_Running = false;
-    int m_ReachKey = 0;
 };
 } // namespace sky
