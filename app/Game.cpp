@@ -190,7 +190,8 @@ std::string ExecutableIdentity()
         auto size = fs::file_size(exe, ec);
         auto time = static_cast<long long>(fs::last_write_time(exe, ec).time_since_epoch().count());
         if (!ec)
-            id += " " + exe.string() + " " + std::to_string(size) + " " + std::to_string(time);
+            id += " " + exe.string() + " " + std::to_string(static_cast<unsigned long long>(size)) + " " +
+                  std::to_string(static_cast<long long>(time));
     }
     return id;
 }

@@ -110,9 +110,34 @@ const char* BoostersController::ActiveBoosterName() const
     return NameOf(PurposeOf(currentBooster.Get()));
 }
 
+AeroplaneController* BoostersController::Flown() const
+{
+    // The aircraft just announced, before the game controller may have taken it.
+    if (AeroplaneController* ac = m_Announced.Get())
+        return ac;
+    return Aircraft();
+}
+
+void BoostersController::OnEnable()
+{
+    AeroplaneController::PlaneInstantiated.Add(this, &BoostersController::OnPlaneInstantiated);
+}
+
+void BoostersController::OnDisable()
+{
+    AeroplaneController::PlaneInstantiated.Remove(this, &BoostersController::OnPlaneInstantiated);
+}
+
+void BoostersController::OnPlaneInstantiated(AeroplaneController* ac)
+{
+    m_Announced = ac;
+    if (!isBoosterActive)
+        SetBoostersBtns();
+}
+
 bool BoostersController::Available(const Booster* b) const
 {
-    AeroplaneController* ac = Aircraft();
+    AeroplaneController* ac = Flown();
     if (!b || !ac)
         return b != nullptr;
     switch (PurposeOf(b))

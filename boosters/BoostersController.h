@@ -39,6 +39,8 @@ public:
 
     void Visit(FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     // The use buttons.
@@ -110,6 +112,11 @@ private:
     void Activate(AeroplaneController* ac, Booster* booster);
     void Deactivate(AeroplaneController* ac, Booster* booster);
     RewardAdType PurposeOf(const Booster* booster) const;
+    // The row is laid out again for each aircraft that announces itself: a helicopter's has
+    // no manoeuvres.
+    void OnPlaneInstantiated(AeroplaneController* ac);
+    AeroplaneController* Flown() const;
     float m_Elapsed = 0;
+    Ref<AeroplaneController> m_Announced;
 };
 } // namespace sky

@@ -1,6 +1,7 @@
 #include "cameras/AutoCam.h"
 #include "progress/Screens.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cameras/AlternateCam.h"
@@ -151,6 +152,19 @@ void AutoCam::FollowTarget(float deltaTime)
 
     rig->SetPosition(target->position());
 
+    if (Transform* objective = m_CurrentObjective.Get(); objective && m_LookTimer > 0)
+    {
+        // A look at the objective: level, from the aircraft towards it, turning at full rate.
+        m_LookTimer = std::max(0.0f, m_LookTimer - deltaTime);
+        Vector3 toObjective = objective->position() - target->position();
+        if (toObjective.SqrMagnitude() > 1)
+        {
+            targetForward = toObjective.Normalized();
+            targetUp = Vector3::Up();
+            m_CurrentTurnAmount = 1;
+        }
+    }
+
     if (!m_FollowTilt)
     {
         targetForward.y = 0;
@@ -162,6 +176,15 @@ void AutoCam::FollowTarget(float deltaTime)
     rig->SetRotation(
         Quaternion::Lerp(rig->rotation(), rollRotation, Mathf::Clamp01(m_TurnSpeed * m_CurrentTurnAmount * deltaTime)));
 }
+
+void AutoCam::AssignObjective(Transform* objective, float durationOfLook)
+{
+    m_CurrentObjective = objective;
+    m_LookDuration = std::max(0.0f, durationOfLook);
+    StartLookingAtTarget();
+}
+
+void AutoCam::StartLookingAtTarget() { m_LookTimer = m_CurrentObjective ? m_LookDuration : 0; }
 
 void AutoCam::PlaceAt(const Vector3& position, const Quaternion& rotation)
 {

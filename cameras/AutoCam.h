@@ -46,6 +46,11 @@ public:
     float orbitXSpeed = 7.5f;
     float orbitYSpeed = 5;
     float orbitResetTimer = 0;
+    // The objective the demonstration cycler points out. For the look's duration after
+    // StartLookingAtTarget the rig turns from the aircraft towards it, then follows again.
+    Ref<Transform> m_CurrentObjective;
+    float m_LookDuration = 5;
+    float m_LookTimer = 0;
 
     void Visit(FieldVisitor& v) override;
     void Start() override;
@@ -58,6 +63,11 @@ public:
     void OnDrag(Vector2 delta);
     void OnEndDrag();
     void ResetOrbits();
+    // Makes `objective` the one to look at and looks at it for `durationOfLook` seconds.
+    void AssignObjective(Transform* objective, float durationOfLook);
+    // Looks at the current objective for the look's duration (nothing without one).
+    void StartLookingAtTarget();
+    bool LookingAtTarget() const { return m_LookTimer > 0 && m_CurrentObjective; }
     void SetTransformsForCrashCam() override;
     void SetPlayerVehicle(AeroplaneController* aircraft) override;
     void SetWindEffect(bool on) override;

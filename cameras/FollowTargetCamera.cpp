@@ -1,5 +1,6 @@
 #include "cameras/FollowTargetCamera.h"
 
+#include "cameras/AlternateCam.h"
 #include "cameras/AutoCam.h"
 
 #include "engine/core/Time.h"
@@ -104,7 +105,9 @@ void FollowTargetCamera::ChangeCam()
 
 void FollowTargetCamera::FixedUpdate()
 {
-    if (m_Following)
+    // A viewpoint of the camera button holds the rig while it is on; the chase resumes after.
+    AlternateCam* viewpoint = GetComponent<AlternateCam>();
+    if (m_Following && !(viewpoint && viewpoint->enabled()))
         Follow(Time::deltaTime());
 }
 

@@ -8,7 +8,7 @@
 // helicopter announces itself it puts the rig's AutoCam aside and follows, keeping the rig's
 // root on the helicopter (where the rig's ground sensor measures from) and moving the
 // camera's pivot to the anchor; when an aeroplane announces itself it hands the rig back as
-// it was.
+// it was. While the camera button's viewpoint (AlternateCam) holds the rig it waits.
 //
 // Lifecycle: on the MainPlaneCam rig's root, next to AutoCam; subscribed to the aircraft
 // announcement while active. The anchors are gathered from the helicopter's "CamPositions"

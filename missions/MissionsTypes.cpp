@@ -12,6 +12,7 @@
 #include "missions/Bullet.h"
 #include "missions/BulletManager.h"
 #include "missions/CrashQuest.h"
+#include "missions/CurrentMissionController.h"
 #include "missions/CutSceneManager.h"
 #include "missions/FilmFlight.h"
 #include "missions/FireRescueQuest.h"
@@ -73,6 +74,7 @@ void RegisterMissionsTypes()
     ComponentTypes::Register<BobNew>();
     ComponentTypes::Register<InteractionManager>();
     ComponentTypes::Register<MissionWaypoint>();
+    ComponentTypes::Register<CurrentMissionController>();
     ComponentTypes::Register<WaypointController>();
     ComponentTypes::Register<MissionObject>();
     ComponentTypes::Register<MissionObjects>();

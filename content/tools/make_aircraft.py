@@ -278,6 +278,7 @@ AIRCRAFT = [
          halfspan=3.7, wing_y=0.4, nose=2.9, tail=-3.0, cockpit=[0, 0.8, -0.2], shield=5.0,
          wheels=[("Left", [-0.95, -0.72, 0.9], 0.28), ("Right", [0.95, -0.72, 0.9], 0.28),
                  ("Nose", [0, -0.78, 2.0], 0.2)],
+         views=dict(wing=[-4.9, 1.3, -2.0], tail=[0, 2.6, -4.8]),
          cam=dict(height=2.8, distance=-11, hangar=-8.5), brake=6),
     dict(name="Vortex X1", id=3, model=vortex, kind="jet",
          data=dict(m_MaxSpeed=630, m_Handling=41,
@@ -291,6 +292,7 @@ AIRCRAFT = [
          halfspan=4.1, wing_y=-0.1, nose=6.2, tail=-5.8, cockpit=[0, 1.0, 2.4], shield=8.0,
          wheels=[("Left", [-1.3, -1.2, -0.4], 0.32), ("Right", [1.3, -1.2, -0.4], 0.32),
                  ("Nose", [0, -1.2, 3.2], 0.25)],
+         views=dict(wing=[-5.4, 0.9, -4.0], tail=[0, 3.4, -8.8]),
          cam=dict(height=3.6, distance=-17, hangar=-13), brake=10, gear=True),
     dict(name="Pelican SP", id=4, model=pelican, kind="prop", water=True,
          data=dict(m_MaxSpeed=350, m_Handling=37,
@@ -304,6 +306,7 @@ AIRCRAFT = [
          halfspan=5.5, wing_y=0.95, nose=3.9, tail=-3.9, cockpit=[0, 0.9, 1.6], shield=6.5,
          wheels=[("Left", [-1.35, -1.45, 0.2], 0.3), ("Right", [1.35, -1.45, 0.2], 0.3),
                  ("Nose", [0, -1.5, 2.6], 0.25)],
+         views=dict(wing=[-6.8, 1.9, -1.6], tail=[0, 3.4, -6.2]),
          cam=dict(height=3.4, distance=-14, hangar=-11), brake=7),
     dict(name="Atlas C4", id=5, model=atlas, kind="prop", engine_sound="engine/turbine",
          data=dict(m_MaxSpeed=365, m_Handling=19,
@@ -319,6 +322,7 @@ AIRCRAFT = [
          halfspan=12.0, wing_y=1.45, nose=9.0, tail=-9.2, cockpit=[0, 1.2, 6.9], shield=14.0,
          wheels=[("Left", [-1.55, -1.65, 0.5], 0.55), ("Right", [1.55, -1.65, 0.5], 0.55),
                  ("Nose", [0, -1.65, 6.4], 0.45)],
+         views=dict(wing=[-14.5, 3.4, -3.5], tail=[0, 11.5, -21.0]),
          cam=dict(height=7.0, distance=-34, hangar=-26), brake=22, gear=True),
     dict(name="S92 Helicopter Ambulance", id=6, model=s92, kind="heli",
          data=dict(m_MaxSpeed=160, m_Handling=24,
@@ -330,9 +334,10 @@ AIRCRAFT = [
                    turnTiltForcePercent=1.5, turnForcePercent=1.3, StationayRotorSpeed=2, StationaySoundPitch=0.3,
                    MaxEngineForce=22),
          collider=dict(center=[0, 0, 0.4], size=[2.3, 2.4, 8.6]), wing=dict(pos=[0, 0.5, -8.0], size=[2.6, 0.2, 0.6]),
-         halfspan=1.3, wing_y=0.5, nose=4.8, tail=-8.6, cockpit=[0, 0.6, 3.2], shield=10.0,
+         halfspan=1.3, wing_y=0.5, nose=4.8, tail=-8.6, cockpit=[0, 1.05, 4.0], shield=10.0,
          wheels=[("Left", [-1.45, -1.0, 0.2], 0.32), ("Right", [1.45, -1.0, 0.2], 0.32),
                  ("Nose", [0, -1.0, 2.9], 0.26)],
+         views=dict(wing=[-3.0, 1.1, -1.2], tail=[0, 4.4, -12.0]),
          cam=dict(height=4.0, distance=-20, hangar=-17), brake=6),
 ]
 
@@ -494,6 +499,9 @@ def build(a):
     find(o, "NightLight")["position"] = [0, -0.3, a["nose"]]
     find(o, "MissileDropPos")["position"] = [0, low + 0.2, 0.4]
     find(o, "CockpitView")["position"] = a["cockpit"]
+    # The camera button's other viewpoints: off the left wing looking ahead, and over the tail.
+    find(o, "WingView")["position"] = a["views"]["wing"]
+    find(o, "TailView")["position"] = a["views"]["tail"]
     sh = comp(find(o, "Shield"), "MeshFilter")
     sh["radius"] = a["shield"]
 

@@ -154,10 +154,16 @@ def route(points, start=(0, 13, -500), angle_at=()):
     return out
 
 # The aircraft each mission offers (none: every aircraft but the helicopter). The lessons are
-# the trainer's; the jet is too fast for the coins strung close together round the bridge;
-# the patient for the hospital may go by helicopter too.
+# the trainer's; the patient for the hospital may go by helicopter too.
 TRAINER = ["ZI80"]
-NO_JET = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4"]
+FIXED_WING = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4", "Vortex X1"]
+
+
+def offered(*first, leave_out=()):
+    """The aircraft a mission is made for first (the garage opens on the first of them), then
+    every other aeroplane that flies it too, but those left out."""
+    return list(first) + [a for a in FIXED_WING if a not in first and a not in leave_out]
+
 EVERY = ["ZI80", "Kestrel A2", "Pelican SP", "Atlas C4", "Vortex X1", HELICOPTER]
 
 M = []
@@ -236,7 +242,7 @@ mission("Medevac", "Rescue", "FirstLanding",
 # Free flight: play.
 mission("CoinHunt", "FreeFlight", "BonusCoins", "Coins over the lake and the bridge: collect them all.", 150,
         [coin([-200, 40, 1300]), coin([-100, 40, 1500]), coin([0, 35, 1690]), coin([100, 40, 1500]),
-         coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False}, planes=NO_JET)
+         coin([200, 40, 1300])], extra={"NeedCoinsCounter": True, "NeedCheckpointsCounter": False})
 mission("FreeRings", "FreeFlight", "MultipleCheckpoints", "Any three of the four rings, in any order.", 150,
         [ring([0, 60, 700], 0), ring([-150, 60, 1400], 330), ring([150, 60, 1400], 30), ring([0, 70, 1800], 0)],
         required=3)
@@ -329,20 +335,22 @@ mission("CargoLoading", "Cargo", "Checkpoints",
           "touchdown": {"pos": [B[0], 12.1, 390], "yaw": 180}},
          {"marker": "missions/markers/RunwayZone", "pos": [0, 12.1, -250], "yaw": 0}],
         extra={"Landing": True, "HasEndAnim": True, "EndAnim": "MissionObjects/CargoLoading/Loading",
-                              "EndAnimTime": 3}, group="CargoLoading", planes=CARGO)
+                              "EndAnimTime": 3}, group="CargoLoading", planes=offered(*CARGO))
 mission("SupplyDrop", "Cargo", "Checkpoints",
         "Two villages up the valley are cut off: drop a crate of supplies onto each marked field.", 500,
         [drop_target((-330, 8.5, 330)), drop_target((200, 52.6, 2300))], extra={"InteractionRange": 900},
-        planes=CARGO + ["ZI80"])
+        planes=offered(*CARGO, "ZI80"))
 mission("CropDuster", "Cargo", "MultipleCheckpoints",
         "Spray the three fields west of the south field: switch the spray on over each field and keep it on it.",
         400, [crop_field((-330, 9.5, -620)), crop_field((-330, 9, -320)), crop_field((-330, 11, -20))],
-        extra={"HasConstantDrop": True, "InteractionRange": 170, "NeedCheckpointsCounter": True},
-        planes=["ZI80", "Kestrel A2"])
+        extra={"HasConstantDrop": True, "InteractionRange": 170, "NeedCheckpointsCounter": True,
+               # Spraying is flown low on purpose: no PULL UP.
+               "NoAltitudeWarn": True},
+        planes=offered("ZI80", "Kestrel A2"))
 mission("DropRun", "Cargo", "Checkpoints",
         "A filmed drop: fly into the drop zone over the marked field and let the crate go on the run-in.", 550,
         [dict(drop_target((-620, 28.9, 820), run=True), objective=film("DropRun", 0, (-620, 28.9, 820), (-70, 30, -60)))],
-        planes=CARGO, group="DropRun")
+        planes=offered(*CARGO), group="DropRun")
 
 # Rescue: fires on the western hills put out with water, a pick-up from the lake, a drop to the
 # stranded climbers and an escorted air ambulance.
@@ -372,66 +380,66 @@ mission("LakeRescue", "Rescue", "Checkpoints",
 mission("MedicalDrop", "Rescue", "Checkpoints",
         "The climbers on the western mountain need a medical kit: drop it onto the marked field by their tents.", 450,
         [drop_target(LEDGE)], extra={"InteractionRange": 900},
-        planes=["ZI80", "Atlas C4"])
+        planes=offered("ZI80", "Atlas C4"))
 fire_mission("HillsideFire", "A grass fire on the western hillside: fly into its drop zone and pour water on it until "
-             "it is out.", 450, [(-1400, 600)], ["ZI80", "Pelican SP"])
+             "it is out.", 450, [(-1400, 600)], offered("ZI80", "Pelican SP"))
 fire_mission("ForestFire", "Two fires in the woods on the western hills: put out each one with water.", 600,
-             [(-1300, 900), (-1550, 800)], ["Pelican SP"])
+             [(-1300, 900), (-1550, 800)], offered("Pelican SP"))
 fire_mission("RidgeFire", "The ridge is burning in three places: water on every fire before it spreads.", 750,
-             [(-1250, 1100), (-1600, 300), (-1400, 600)], ["ZI80"])
+             [(-1250, 1100), (-1600, 300), (-1400, 600)], offered("ZI80", leave_out=("Kestrel A2", "Atlas C4")))
 mission("ConvoyEscort", "Rescue", "Escort",
         "The air ambulance is crossing the hills: catch up and keep within 1000 m of it for a minute.", 500,
         [ai_route("ConvoyEscort", 0, "transport", mob.oval((-300, 0, 600), 1100, 1300, 260, 10, 0, 180))],
-        planes=["ZI80"])
+        planes=offered("ZI80"))
 
 # Career: shadowing, escorting and shooting down.
 mission("ShadowRun", "Career", "Secrets",
         "A courier aircraft carries secret plans: follow it between 500 and 1500 m to download them. Too close and "
         "you are seen.", 500,
         [ai_route("ShadowRun", 0, "spy", mob.oval((500, 0, 900), 650, 950, 270, 10, 0, 180))],
-        planes=["ZI80", "Vortex X1"])
+        planes=offered("ZI80", "Vortex X1"))
 mission("Intercept", "Career", "AttackPlanes",
         "An intruder over the lake: close in, lock on and bring it down with a missile.", 550,
-        [raider("Intercept", 0, mob.oval((0, 0, 1500), 900, 700, 320, 10, 0, 200))], planes=["Vortex X1", "ZI80"])
+        [raider("Intercept", 0, mob.oval((0, 0, 1500), 900, 700, 320, 10, 0, 200))], planes=offered("Vortex X1", "ZI80"))
 mission("EscortDuty", "Career", "Escort",
         "Escort the transport: catch up and stay within 1000 m of it for a minute.", 550,
         [ai_route("EscortDuty", 0, "transport", mob.oval((700, 0, 500), 1100, 1400, 250, 10, 0, 200))],
-        planes=["ZI80", "Kestrel A2"])
+        planes=offered("ZI80", "Kestrel A2", leave_out=("Vortex X1",)))
 mission("SpyFlight", "Career", "Secrets",
         "The spy plane is back over the western hills: shadow it at a safe distance until the download is done.", 600,
         [ai_route("SpyFlight", 0, "spy", mob.oval((-700, 0, 600), 900, 1200, 300, 10, 15, 160))],
-        planes=["ZI80", "Kestrel A2"])
+        planes=offered("ZI80", "Kestrel A2"))
 mission("DoubleTrouble", "Career", "AttackPlanes",
         "Two raiders are heading for the airfields: shoot down one, then the other.", 700,
         [raider("DoubleTrouble", 0, mob.oval((-400, 0, 1000), 800, 900, 320, 10, 0, 200)),
-         raider("DoubleTrouble", 1, mob.oval((800, 0, 1700), 800, 700, 360, 10, 0, 90))], planes=["Vortex X1"])
+         raider("DoubleTrouble", 1, mob.oval((800, 0, 1700), 800, 700, 360, 10, 0, 90))], planes=offered("Vortex X1"))
 mission("Squadron", "Career", "AttackPlanes",
         "A squadron of three raiders: hunt them down one by one.", 900,
         [raider("Squadron", 0, mob.oval((0, 0, 1200), 900, 800, 320, 10, 0, 200)),
          raider("Squadron", 1, mob.oval((-900, 0, 900), 800, 1000, 360, 10, 0, 60)),
-         raider("Squadron", 2, mob.oval((900, 0, 600), 800, 1000, 340, 10, 0, 300))], planes=["Vortex X1", "ZI80"])
+         raider("Squadron", 2, mob.oval((900, 0, 600), 800, 1000, 340, 10, 0, 300))], planes=offered("Vortex X1", "ZI80"))
 
 # Free flight: refuelling behind the tanker, formation flying and a long shadowing.
 mission("TankerLink", "FreeFlight", "RefuelingQuest",
         "Meet the tanker and fly in the green zone behind it until your tank is full.", 400,
         [ai_route("TankerLink", 0, "tanker", mob.oval((300, 0, 900), 1100, 1400, 300, 10, 0, 180))],
-        planes=["ZI80"])
+        planes=offered("ZI80"))
 mission("FormationFlight", "FreeFlight", "Escort",
         "Fly alongside the transport: keep within 1000 m of it for a minute.", 350,
         [ai_route("FormationFlight", 0, "transport", mob.oval((-500, 0, 400), 1000, 1200, 240, 10, 0, 180))],
-        planes=["Kestrel A2"])
+        planes=offered("Kestrel A2"))
 mission("HighTanker", "FreeFlight", "RefuelingQuest",
         "The tanker waits high over the western hills: climb to it and refuel in its green zone.", 450,
         [ai_route("HighTanker", 0, "tanker", mob.oval((-400, 0, 500), 1000, 1300, 480, 10, 20, 160))],
-        planes=["ZI80", "Kestrel A2"])
+        planes=offered("ZI80", "Kestrel A2"))
 mission("LongShadow", "FreeFlight", "Secrets",
         "A long shadowing over the whole island: keep between 500 and 1500 m of the courier until the download ends.",
         500, [ai_route("LongShadow", 0, "spy", mob.oval((0, 0, 500), 1700, 1900, 320, 12, 0, 180))],
-        planes=["Vortex X1"])
+        planes=offered("Vortex X1"))
 mission("TankerCircuit", "FreeFlight", "RefuelingQuest",
         "The tanker circles east of the north field: join it and take on fuel in the green zone.", 450,
         [ai_route("TankerCircuit", 0, "tanker", mob.oval((1300, 0, 700), 900, 1300, 330, 10, 0, 180))],
-        planes=["ZI80"])
+        planes=offered("ZI80"))
 
 # The order of each mode's levels, easiest first (a level not named keeps its place after these).
 ORDER = {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -567,10 +570,29 @@ float Envelope(const Layer& l, float t, float total)
     return e;
 }
 
+// The clip being mixed: interleaved floats in one block from calloc, so that the finished
+// clip can be packed to 16 bits in place and the block shrunk (realloc) before it is copied out:
+// the music's mix never needs room for a second copy of itself.
+struct Bus
+{
+    explicit Bus(size_t count) : data(static_cast<float*>(std::calloc(count ? count : 1, sizeof(float)))), n(count)
+    {
+        if (!data)
+            throw std::bad_alloc();
+    }
+    ~Bus() { std::free(data); }
+    Bus(const Bus&) = delete;
+    Bus& operator=(const Bus&) = delete;
+    size_t size() const { return n; }
+    float& operator[](size_t i) { return data[i]; }
+    float* data;
+    size_t n;
+};
+
 // Renders one layer into `out` (interleaved, `channels`) from sample `first` for `count`
 // samples, at base frequency `freq` (glide to `to` if > 0).
 void RenderLayer(const Layer& l, float freq, float to, float velocity, float pan, float clipLength, int rate,
-                 int channels, size_t first, size_t count, uint32_t seed, std::vector<float>& out)
+                 int channels, size_t first, size_t count, uint32_t seed, Bus& out)
 {
     Rng rng(seed);
     float total = count / static_cast<float>(rate);
@@ -701,57 +723,63 @@ void RenderLayer(const Layer& l, float freq, float to, float velocity, float pan
 }
 
 // A small room: four damped combs and two all-passes per channel. The combs read only their
-// own channel, so one channel's wet signal at a time is enough, mixed back in place.
-void Reverb(std::vector<float>& buf, int channels, int rate, float time, float mix)
+// own channel, so each channel is run through them sample by sample and mixed back in place.
+void Reverb(Bus& buf, int channels, int rate, float time, float mix)
 {
     static const float combMs[] = {29.7f, 37.1f, 41.1f, 43.7f};
     static const float allMs[] = {5.0f, 1.7f};
     size_t frames = buf.size() / channels;
-    std::vector<float> wet(frames);
     for (int c = 0; c < channels; ++c)
     {
-        std::fill(wet.begin(), wet.end(), 0.0f);
         float spread = c == 0 ? 1.0f : 1.037f;
-        for (float ms : combMs)
+        struct Comb
         {
-            size_t d = std::max<size_t>(1, static_cast<size_t>(ms * spread * rate / 1000));
-            float g = std::pow(10.0f, -3.0f * (d / static_cast<float>(rate)) / time);
-            std::vector<float> line(d, 0.0f);
-            float damp = 0;
+            std::vector<float> line;
+            float g = 0, damp = 0;
             size_t k = 0;
-            for (size_t i = 0; i < frames; ++i)
-            {
-                float y = line[k];
-                damp = y * 0.7f + damp * 0.3f;
-                line[k] = buf[i * channels + c] + damp * g;
-                wet[i] += y * 0.25f;
-                if (++k == d)
-                    k = 0;
-            }
-        }
-        for (float ms : allMs)
+        } combs[4];
+        for (int j = 0; j < 4; ++j)
         {
-            size_t d = std::max<size_t>(1, static_cast<size_t>(ms * spread * rate / 1000));
-            std::vector<float> line(d, 0.0f);
-            size_t k = 0;
-            for (size_t i = 0; i < frames; ++i)
-            {
-                float x = wet[i];
-                float y = line[k] - 0.5f * x;
-                line[k] = x + 0.5f * y;
-                wet[i] = y;
-                if (++k == d)
-                    k = 0;
-            }
+            size_t d = std::max<size_t>(1, static_cast<size_t>(combMs[j] * spread * rate / 1000));
+            combs[j].g = std::pow(10.0f, -3.0f * (d / static_cast<float>(rate)) / time);
+            combs[j].line.assign(d, 0.0f);
         }
+        struct AllPass
+        {
+            std::vector<float> line;
+            size_t k = 0;
+        } passes[2];
+        for (int j = 0; j < 2; ++j)
+            passes[j].line.assign(std::max<size_t>(1, static_cast<size_t>(allMs[j] * spread * rate / 1000)), 0.0f);
         for (size_t i = 0; i < frames; ++i)
-            buf[i * channels + c] = buf[i * channels + c] * (1 - mix * 0.5f) + wet[i] * mix;
+        {
+            float dry = buf[i * channels + c];
+            float wet = 0;
+            for (Comb& cb : combs)
+            {
+                float y = cb.line[cb.k];
+                cb.damp = y * 0.7f + cb.damp * 0.3f;
+                cb.line[cb.k] = dry + cb.damp * cb.g;
+                wet += y * 0.25f;
+                if (++cb.k == cb.line.size())
+                    cb.k = 0;
+            }
+            for (AllPass& ap : passes)
+            {
+                float y = ap.line[ap.k] - 0.5f * wet;
+                ap.line[ap.k] = wet + 0.5f * y;
+                wet = y;
+                if (++ap.k == ap.line.size())
+                    ap.k = 0;
+            }
+            buf[i * channels + c] = dry * (1 - mix * 0.5f) + wet * mix;
+        }
     }
 }
 
 // The echo looks back d samples (one more or less across sides): rings of that length hold the
 // dry and the wet signal, so the clip is mixed in place.
-void Echo(std::vector<float>& buf, int channels, int rate, float delay, float feedback, float mix)
+void Echo(Bus& buf, int channels, int rate, float delay, float feedback, float mix)
 {
     size_t d = static_cast<size_t>(delay * rate) * channels;
     if (d == 0 || d >= buf.size())
@@ -788,7 +816,7 @@ ClipData Render(const Recipe& R, const std::atomic<bool>* cancel)
     else if (R.crossfade > 0)
         tailSeconds = R.crossfade;
     size_t tail = static_cast<size_t>(tailSeconds * rate);
-    std::vector<float> buf((frames + tail) * ch, 0.0f);
+    Bus buf((frames + tail) * ch);
     float clipLen = static_cast<float>(frames + tail) / rate;
     uint32_t seed = 1;
     for (const Layer& l : R.layers)
@@ -854,18 +882,27 @@ ClipData Render(const Recipe& R, const std::atomic<bool>* cancel)
         if (peak > 0)
             gain *= R.normalize / peak;
     }
-    ClipData d;
-    d.channels = ch;
-    d.frequency = rate;
-    d.samples.resize(used);
+    // Packed to 16 bits in place: sample i goes to bytes 2i..2i+1, which only samples already
+    // read occupied.
+    auto* bytes = reinterpret_cast<unsigned char*>(buf.data);
     for (size_t i = 0; i < used; ++i)
     {
         float v = buf[i] * gain;
         // A soft knee above 0.9 keeps an over-bright recipe from clipping hard.
         if (std::fabs(v) > 0.9f)
             v = std::copysign(0.9f + 0.1f * std::tanh((std::fabs(v) - 0.9f) * 10.0f), v);
-        d.samples[i] = static_cast<int16_t>(std::lround(v * 32000.0f));
+        auto packed = static_cast<int16_t>(std::lround(v * 32000.0f));
+        std::memcpy(bytes + i * sizeof(int16_t), &packed, sizeof packed);
     }
+    if (used > 0)
+        if (void* shrunk = std::realloc(buf.data, used * sizeof(int16_t)))
+            buf.data = static_cast<float*>(shrunk);
+    ClipData d;
+    d.channels = ch;
+    d.frequency = rate;
+    d.samples.resize(used);
+    if (used > 0)
+        std::memcpy(d.samples.data(), buf.data, used * sizeof(int16_t));
     return d;
 }
 } // namespace sky::Synth

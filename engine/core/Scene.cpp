@@ -150,6 +150,14 @@ void SceneManager::Update()
         fn(name);
 }
 
+std::vector<GameObject*> SceneManager::WaitingRoots()
+{
+    const State& s = S();
+    if (!s.pending || !s.pending->built || !s.pending->op || s.pending->op->allowSceneActivation || !s.pending->build)
+        return {};
+    return s.pending->build->Roots();
+}
+
 void SceneManager::Reset()
 {
     State& s = S();

@@ -81,6 +81,9 @@ public:
     static Status LoadSceneNow(const std::string& name);
     // Called by the frame loop once per frame, after destruction.
     static void Update();
+    // The roots of a scene built in the background and held back from activation (dormant),
+    // else none: what is about to appear, for work that can be done before it does.
+    static std::vector<GameObject*> WaitingRoots();
     // Error of the last failed load (empty if none).
     static const std::string& LastError();
     // Raised after a scene was activated, with its name.

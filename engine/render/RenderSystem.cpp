@@ -272,6 +272,7 @@ const Program* RenderSystem::Impl::Variant(uint32_t kind, uint32_t options)
         failedVariants.push_back(key);
         return nullptr;
     }
+    ++programsBuilt;
     return &variants.emplace(key, p).first->second;
 }
 
@@ -367,6 +368,7 @@ void RenderSystem::Draw()
 {
     Impl& m = *m_Impl;
     RenderSurface* s = m.surface;
+    m.WarmWaitingScene();
     if (SkipsUnchangedFrames())
     {
         int w = std::max(1, s ? s->Width() : Screen::width()), h = std::max(1, s ? s->Height() : Screen::height());
@@ -421,6 +423,7 @@ bool RenderSystem::SkipsUnchangedFrames() const
 
 uint64_t RenderSystem::FramesDrawn() const { return m_Impl->framesDrawn; }
 uint64_t RenderSystem::FramesSkipped() const { return m_Impl->framesSkipped; }
+uint64_t RenderSystem::ProgramsBuilt() const { return m_Impl->programsBuilt; }
 
 void RenderSystem::WaitForGpu() { glFinish(); }
 

@@ -71,6 +71,9 @@ public:
     // Frames Draw has drawn, and left out as unchanged, since the renderer started.
     uint64_t FramesDrawn() const;
     uint64_t FramesSkipped() const;
+    // Programs built since the renderer started (each set of surface options is one, built
+    // when first needed: a scene waiting to be shown has its own built before it is).
+    uint64_t ProgramsBuilt() const;
 
     // Blocks until the GPU has carried out every frame issued so far (benchmarks, timing).
     void WaitForGpu();

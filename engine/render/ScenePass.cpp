@@ -2,10 +2,12 @@
 // the sky where nothing covers it, then the transparent surfaces far to near.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -386,5 +388,72 @@ void RenderSystem::Impl::DrawCamera(Camera& cam, int W, int H)
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+void RenderSystem::Impl::WarmWaitingScene()
+{
+    std::vector<GameObject*> roots = SceneManager::WaitingRoots();
+    if (roots.empty() || (!final.fbo && !final.window))
+    {
+        warmRoots.clear();
+        warmQueue.clear();
+        return;
+    }
+    if (roots != warmRoots)
+    {
+        warmRoots = roots;
+        warmQueue.clear();
+        warmedMaterials.clear();
+        warmNext = 0;
+        for (GameObject* root : roots)
+            for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true))
+                warmQueue.push_back(r);
+    }
+    if (warmNext >= warmQueue.size())
+        return;
+    // Idle frames of a loading screen have this to spare; a frame that draws has it too.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(6);
+    static const Matrix4x4 identity;
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo ? scene.fbo : final.fbo);
+    glViewport(0, 0, final.width, final.height);
+    // One pixel, drawn over before the next frame is shown.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, 64, identity.Data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    while (warmNext < warmQueue.size() && std::chrono::steady_clock::now() < until)
+    {
+        MeshRenderer* r = warmQueue[warmNext++];
+        MeshFilter* f = r->meshFilter();
+        GpuMesh* gm = f ? cache.Mesh(f->GetMeshData()) : nullptr;
+        if (!gm || !gm->vao || gm->indexCount == 0)
+            continue;
+        std::vector<const Material*> materials = {&r->sharedMaterial()};
+        for (const Material& extra : r->sharedMaterials())
+            materials.push_back(&extra);
+        for (const Material* m : materials)
+        {
+            size_t hash = HashMaterial(*m);
+            if (std::find(warmedMaterials.begin(), warmedMaterials.end(), hash) != warmedMaterials.end())
+                continue;
+            warmedMaterials.push_back(hash);
+            const Program* current = nullptr;
+            BindMaterial(*m, current);
+            if (!current)
+                continue;
+            glBindVertexArray(gm->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer);
+            for (GLuint a = 0; a < 4; ++a)
+                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(a * 16u));
+            glDrawElementsInstanced(GL_TRIANGLES, std::min<GLsizei>(3, gm->indexCount), GL_UNSIGNED_INT, nullptr, 1);
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 } // namespace sky

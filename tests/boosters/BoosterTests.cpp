@@ -157,6 +157,32 @@ TEST_F(Boosters, AnAircraftWithoutManoeuvresShowsOnlyTheThreeEffects)
     EXPECT_EQ(Saved(bc->BarrelRoll.Get()), 1);
 }
 
+TEST_F(Boosters, TheRowIsLaidOutAgainForEachAircraftThatArrives)
+{
+    // In the game the row is there before the aircraft: the helicopter that arrives takes the
+    // manoeuvres away, the aeroplane after it brings them back.
+    Build();
+    auto manoeuvresShown = [&] {
+        int n = 0;
+        for (Booster* b :
+             {bc->BarrelRoll.Get(), bc->KnifeEdgeFlight.Get(), bc->PugachevsCobra.Get(), bc->LoopTheLoop.Get()})
+            n += Shown(b->Booster_Btn) || Shown(b->Booster_Ad_Btn);
+        return n;
+    };
+    ASSERT_EQ(manoeuvresShown(), 4);
+    for (auto [path, shown] : {std::pair{"aircraft/S92 Helicopter Ambulance", 0}, std::pair{"aircraft/ZI80", 4}})
+    {
+        SCOPED_TRACE(path);
+        auto prefab = Prefab::Load(path);
+        ASSERT_TRUE(prefab.IsOk()) << prefab.Error();
+        GameObject* made = Instantiate(**prefab, Vector3(0, 300, 0), Quaternion::Identity());
+        Steps(1);
+        EXPECT_EQ(manoeuvresShown(), shown);
+        World::Destroy(made);
+        Steps(1);
+    }
+}
+
 TEST_F(Boosters, ASavedCountThatIsNoCountReadsAsZeroWithALogLine)
 {
     struct Row

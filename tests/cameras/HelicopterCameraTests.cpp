@@ -1,9 +1,12 @@
 // The helicopter's chase camera on the flying world's rig: it takes the rig from the aeroplanes'
 // follow camera when a helicopter announces itself, sits level on the helicopter's anchor
-// facing its heading however the body tilts, switches anchors, and hands the rig back to
+// facing its heading however the body tilts, switches anchors, waits while a viewpoint of the
+// camera button holds the rig, and hands the rig back to
 // the next aeroplane.
+#include "cameras/AlternateCam.h"
 #include "cameras/AutoCam.h"
 #include "cameras/FollowTargetCamera.h"
+#include "flight/CameraConfig.h"
 #include "flight/FlightTestSupport.h"
 #include "flight/HelicopterController.h"
 
@@ -68,6 +71,23 @@ TEST_F(FlightTest, TheHelicopterCameraTakesTheRigAndGivesItBack)
     EXPECT_EQ(heliCam->Target.Get(), heliCam->CamPositions[1].Get());
     heliCam->ChangeCam();
     EXPECT_EQ(heliCam->Target.Get(), anchor);
+
+    // The camera button's viewpoints: while one holds the rig the chase waits, so the view is
+    // the mount's own; back in the main view the chase goes on.
+    auto* views = heli->GetComponent<CameraConfig>();
+    auto* viewpoint = rig->GetComponent<AlternateCam>();
+    ASSERT_TRUE(views && viewpoint);
+    Transform* mount = views->ToggleCam();
+    ASSERT_NE(mount, nullptr);
+    viewpoint->SetTarget(mount);
+    Seconds(1);
+    EXPECT_LT((pivot->position() - mount->position()).Magnitude(), speed * Time::kFixedDeltaTime + 0.05f);
+    EXPECT_GT(Vector3::Dot(pivot->forward(), mount->forward()), 0.999f) << "looking where the mount looks";
+    viewpoint->SetTarget(nullptr);
+    Seconds(2);
+    speed = h->GetComponent<Rigidbody>()->velocity().Magnitude();
+    EXPECT_LT((cam->position() - anchor->position()).Magnitude(), speed / heliCam->PositionFolowForce + 1)
+        << "chasing again";
 
     // An aeroplane next: the rig as it was.
     World::Destroy(heli);

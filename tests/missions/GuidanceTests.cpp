@@ -1,17 +1,22 @@
 // The objective indicator: where the marker goes for an objective on screen, off to a side and
 // behind; its distance label; the nearby and gone-far events; and in the game's own flight
-// screen, the marker over the first ring once it is the current objective.
+// screen, the marker over the first ring once it is the current objective; and the
+// demonstration cycler that has the follow camera point out one objective after another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "cameras/AutoCam.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flight/AeroplaneController.h"
 #include "flight/GameController.h"
+#include "missions/CurrentMissionController.h"
 #include "missions/Mission.h"
 #include "missions/MissionWaypoint.h"
 #include "support/GameScene.h"
@@ -190,5 +195,88 @@ TEST_F(Indicator, AtExactlyTheRangeNeitherEventIsRaised)
     EXPECT_EQ(events, 0);
     MissionWaypoint::PlaneNearby.Remove(&events);
     MissionWaypoint::PlaneGoneFar.Remove(&events);
+}
+} // namespace sky::test
+
+namespace sky::test
+{
+namespace
+{
+class DemoCycler : public GameScene
+{
+public:
+    GameObject* Objective(const char* name, Vector3 at)
+    {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetPosition(at);
+        return g;
+    }
+    static float Degrees(Vector3 a, Vector3 b)
+    {
+        float c = Vector3::Dot(a.Normalized(), b.Normalized());
+        return std::acos(std::clamp(c, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    }
+    static void Seconds(float s)
+    {
+        for (int i = 0, n = static_cast<int>(s / Time::kFixedDeltaTime + 0.5f); i < n; ++i)
+            World::Tick(Time::kFixedDeltaTime);
+    }
+};
+} // namespace
+
+TEST_F(DemoCycler, TheCameraLooksAtEachObjectiveInTurnAndTheMarkerMovesThere)
+{
+    GameObject* aircraft = GameObject::Create("Aircraft"); // at the origin, facing +z
+    AutoCam* cam = GameObject::Create("Rig")->AddComponent<AutoCam>();
+    cam->m_AutoTargetPlayer = false;
+    cam->m_Target = aircraft->transform();
+    GameObject* a = Objective("A", {0, 0, 100});
+    GameObject* b = Objective("B", {100, 0, 100});
+    GameObject* c = Objective("C", {100, 50, 300});
+    GameObject* particles = GameObject::Create("Particles");
+    CurrentMissionController* demo = GameObject::Create("Demo")->AddComponent<CurrentMissionController>();
+    demo->m_CurrentMission.m_Objectives = {a, b, c};
+    demo->m_CurrentMission.m_particles = particles;
+    Seconds(0.1f);
+
+    EXPECT_EQ(CurrentMissionController::Instance.Get(), demo);
+    EXPECT_EQ(demo->m_autoCam.Get(), cam) << "found in the scene";
+    EXPECT_EQ(cam->m_CurrentObjective.Get(), a->transform());
+    EXPECT_FALSE(cam->LookingAtTarget()) << "no look before the take-off or the next objective";
+    EXPECT_LT(Vector3::Distance(particles->transform()->position(), a->transform()->position()), 0.01f);
+    // Each objective from the second on faces the one before it, level.
+    EXPECT_LT(Degrees(b->transform()->forward(), {-1, 0, 0}), 0.5f);
+    EXPECT_LT(Degrees(c->transform()->forward(), {0, 0, -1}), 0.5f);
+
+    GameObject* second = GameObject::Create("Second");
+    second->AddComponent<CurrentMissionController>();
+    Seconds(0.1f);
+    EXPECT_FALSE(static_cast<bool>(Ref<GameObject>(second))) << "a second cycler removes itself";
+    EXPECT_EQ(CurrentMissionController::Instance.Get(), demo);
+
+    demo->StartNextObjective();
+    EXPECT_EQ(demo->m_CurrentMission.m_CurrentObjective, 1);
+    EXPECT_EQ(cam->m_CurrentObjective.Get(), b->transform());
+    EXPECT_TRUE(cam->LookingAtTarget());
+    EXPECT_LT(Vector3::Distance(particles->transform()->position(), b->transform()->position()), 0.01f);
+    Seconds(3);
+    EXPECT_LT(Degrees(cam->transform()->forward(), {1, 0, 1}), 10.0f) << "turned towards the objective";
+    Seconds(2.5f);
+    EXPECT_FALSE(cam->LookingAtTarget()) << "the look lasts 5 s";
+    Seconds(4);
+    EXPECT_LT(Degrees(cam->transform()->forward(), {0, 0, 1}), 5.0f) << "following the aircraft again";
+
+    demo->StartNextObjective();
+    demo->StartNextObjective();
+    EXPECT_EQ(demo->m_CurrentMission.m_CurrentObjective, 0) << "wraps after the last";
+    EXPECT_EQ(cam->m_CurrentObjective.Get(), a->transform());
+    Seconds(6);
+    ASSERT_FALSE(cam->LookingAtTarget());
+    AeroplaneController::OnPlaneHasTakenFlight.Invoke();
+    EXPECT_TRUE(cam->LookingAtTarget()) << "the take-off starts a look";
+    demo->gameObject()->SetActive(false);
+    Seconds(6);
+    AeroplaneController::OnPlaneHasTakenFlight.Invoke();
+    EXPECT_FALSE(cam->LookingAtTarget()) << "a disabled cycler hears no take-off";
 }
 } // namespace sky::test

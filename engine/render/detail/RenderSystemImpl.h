@@ -206,7 +206,7 @@ struct RenderSystem::Impl
     // Leaving out unchanged frames: -1 follows the surface (on when it presents), 0 off, 1 on.
     int skipUnchanged = -1;
     uint64_t lastSignature = 0;
-    uint64_t framesDrawn = 0, framesSkipped = 0;
+    uint64_t framesDrawn = 0, framesSkipped = 0, programsBuilt = 0;
     std::vector<GLenum> reportedErrors;
     // A CPU rasteriser (Mesa's llvmpipe in headless runs) spends a second a frame on
     // anisotropic filtering; it gets it only for single frames drawn for screenshots.
@@ -243,6 +243,15 @@ struct RenderSystem::Impl
     const render::Program* Variant(uint32_t kind, uint32_t options);
     void DrawEffects(const Camera& cam);
     void DrawOverlays(const std::vector<DrawList2D>& lists, int w, int h);
+    // While a scene built in the background waits to be shown, a few milliseconds a frame of
+    // what its first frame would otherwise do (ScenePass.cpp): its meshes built and uploaded,
+    // its textures uploaded, and each of its materials drawn once into a single pixel, so
+    // that the programs and the driver's own variants for them are compiled.
+    void WarmWaitingScene();
+    std::vector<GameObject*> warmRoots;
+    std::vector<MeshRenderer*> warmQueue;
+    size_t warmNext = 0;
+    std::vector<size_t> warmedMaterials;
     std::shared_ptr<Texture> Read();
     void CheckErrors();
     // Pipeline statistics around a part of the frame, added to `building` (counting contexts).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Scene.h"
 #include "tests/engine/render/DemoScene.h"
 
 using namespace sky;
@@ -424,4 +425,79 @@ TEST_F(RenderTest, ATrailFadesTowardsTheCamera)
         for (int x = kWidth * 3 / 4; x < kWidth; ++x)
             corner += lit(faded->GetPixel(x, y)) ? 1 : 0;
     EXPECT_EQ(corner, 0);
+}
+
+namespace
+{
+// A renderer of its own, so that no other test has built the programs this one counts.
+class WaitingSceneTest : public RenderTest
+{
+protected:
+    void TearDown() override
+    {
+        SceneManager::SetBuilder(nullptr);
+        RenderTest::TearDown();
+    }
+};
+
+// A scene of a camera and a red lit box, built dormant in one step.
+struct HeldBuild : SceneBuild
+{
+    explicit HeldBuild(Scene* s) : into(s) {}
+    float Step() override
+    {
+        if (roots.empty())
+        {
+            GameObject* cam = World::CreateDormant("Camera", into);
+            cam->transform()->SetPosition({0, 0, -5});
+            auto* c = cam->AddComponent<Camera>();
+            c->clearFlags = CameraClearFlags::color;
+            c->backgroundColor = Color::Black();
+            GameObject* box = World::CreateDormant("Box", into);
+            auto* f = box->AddComponent<MeshFilter>();
+            f->shape = MeshShape::box;
+            f->Rebuild();
+            box->AddComponent<MeshRenderer>(Material::Lit(Color::Red()));
+            roots = {cam, box};
+        }
+        return 1.0f;
+    }
+    const std::string& Error() const override { return err; }
+    std::vector<GameObject*> Roots() const override { return roots; }
+    Scene* into;
+    std::vector<GameObject*> roots;
+    std::string err;
+};
+} // namespace
+
+// While a scene loaded in the background is held back from activation (a loading screen's
+// last moments), its surfaces' programs are built, so that its first frame builds none; the
+// frames drawn meanwhile keep their own picture.
+TEST_F(WaitingSceneTest, ItsProgramsAreBuiltBeforeItIsShown)
+{
+    RenderSystem* r = Platform::Renderer();
+    RenderSettings::SetFog(false);
+    MakeCamera({0, 0, -5}, {0, 0, 0}, CameraClearFlags::color, Color::Blue());
+    Frame();
+    const uint64_t before = r->ProgramsBuilt();
+    SceneManager::SetBuilder([](const std::string&, Scene* s) { return std::make_unique<HeldBuild>(s); });
+    std::shared_ptr<AsyncOperation> op = SceneManager::LoadSceneAsync("Held");
+    op->allowSceneActivation = false;
+    std::shared_ptr<Texture> waiting;
+    for (int i = 0; i < 4; ++i)
+        waiting = Frame();
+    const uint64_t warmed = r->ProgramsBuilt();
+    EXPECT_GT(warmed, before) << "the waiting scene's lit surface has its program";
+    // The old scene is still what is shown, the corner pixel included.
+    EXPECT_COLOR_NEAR(waiting->GetPixel(0, kHeight - 1), Color::Blue(), 0.02f);
+    EXPECT_COLOR_NEAR(waiting->GetPixel(kWidth / 2, kHeight / 2), Color::Blue(), 0.02f);
+
+    op->allowSceneActivation = true;
+    Frame(); // activates at the end of the frame
+    ASSERT_EQ(SceneManager::GetActiveScene()->name(), "Held");
+    auto shown = Frame();
+    EXPECT_EQ(r->ProgramsBuilt(), warmed) << "the first frame of the scene built no program";
+    Color mid = shown->GetPixel(kWidth / 2, kHeight / 2);
+    EXPECT_GT(mid.r, 0.3f);
+    EXPECT_LT(mid.b, 0.1f);
 }
