@@ -97,7 +97,10 @@ Routine AdOnNoTouch::Countdown()
         co_return;
     }
     m_Counting = true;
-    SetActiveIf(showingAdPanel, true);
+    // The countdown promises an advert: while the pacing gate would let none through (a new
+    // player, one shown moments ago) it runs unseen, and its request is refused as usual.
+    AdsManager* ads = AdsManager::Instance();
+    SetActiveIf(showingAdPanel, !ads || ads->PacingAllows());
     if (Text* t = countdownText.Get())
         t->SetText(std::to_string(counterTime));
     while (counterTime >= 0)

@@ -4,6 +4,8 @@
 
 #include "ads/AdPlacements.h"
 #include "ads/RewardedAdsController.h"
+#include "analytics/AnalyticsCall.h"
+#include "analytics/GameAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -169,7 +171,8 @@ void FuelController::FixedUpdate()
 void FuelController::RunOutOfFuelSequence()
 {
     StartCoroutine("ShowOutOfFuelPanelRoutine", ShowOutOfFuelPanelRoutine());
-    Debug::Log("analytics: Fuel_Empty_Panel_Shown");
+    AnalyticsCall::Send("Fuel_Empty_Panel_Shown");
+    GameAnalytics::Design("Fuel_Empty_Panel_Shown");
 }
 
 void FuelController::SetFuelScreen(bool on)

@@ -15,6 +15,8 @@ void MultipleCheckpointsMission::CheckpointReached(GameObject* /*point*/) { Sing
 void MultipleCheckpointsMission::SingleTaskCompleted()
 {
     ++CurrentAmount;
+    // The HUD's counter and its chime follow every report, as for rings flown in order.
+    OnSingleTaskCompleted.Invoke(this);
     if (CurrentAmount >= RequiredAmount)
         Complete();
     SetupNextObjective();

@@ -343,7 +343,9 @@ mission("SupplyDrop", "Cargo", "Checkpoints",
 mission("CropDuster", "Cargo", "MultipleCheckpoints",
         "Spray the three fields west of the south field: switch the spray on over each field and keep it on it.",
         400, [crop_field((-330, 9.5, -620)), crop_field((-330, 9, -320)), crop_field((-330, 11, -20))],
-        extra={"HasConstantDrop": True, "InteractionRange": 170, "NeedCheckpointsCounter": True},
+        extra={"HasConstantDrop": True, "InteractionRange": 170, "NeedCheckpointsCounter": True,
+               # Spraying is flown low on purpose: no PULL UP.
+               "NoAltitudeWarn": True},
         planes=offered("ZI80", "Kestrel A2"))
 mission("DropRun", "Cargo", "Checkpoints",
         "A filmed drop: fly into the drop zone over the marked field and let the crate go on the run-in.", 550,

@@ -2,6 +2,7 @@
 // running flight, the load retries and their cap, the order in which a rewarded video is looked
 // for, one video per request, the consent step and the app-open advert.
 #include "ads/AdGuards.h"
+#include "ads/AdOnNoTouch.h"
 #include "ads/Toast.h"
 #include "analytics/AnalyticsCall.h"
 #include "analytics/GameAnalytics.h"
@@ -141,6 +142,31 @@ TEST_F(AdsManagerTest, ThePacingGateWaitsForLevelsPlayedAndForTimeSinceTheLastIn
         RealSeconds(1);
         EXPECT_EQ(Count(mediation->shows, AdFormat::Interstitial), 1) << c.what << ": not again so soon";
     }
+}
+
+// The idle countdown promises an advert, so it shows only while the pacing gate would let one
+// through; otherwise it runs unseen and its request is refused as any other.
+TEST_F(AdsManagerTest, TheIdleCountdownShowsOnlyWhenItsAdvertMayCome)
+{
+    AdsManager* m = Launch();
+    mediation->ready[AdFormat::Interstitial] = true;
+    GameObject* countdown = GameObject::Create("Countdown");
+    countdown->SetActive(false);
+    AdOnNoTouch* idle = GameObject::Create("Idle")->AddComponent<AdOnNoTouch>();
+    idle->showingAdPanel = countdown;
+    idle->idleTimeThreshold = 10;
+    Seconds(11);
+    EXPECT_FALSE(countdown->activeSelf()) << "a new player: the gate lets nothing through";
+    Seconds(6);
+    EXPECT_EQ(Ads::InterstitialRequests(), std::vector<std::string>{"AdOnNoTouch"});
+    EXPECT_TRUE(mediation->shows.empty());
+    PlayerPrefs::SetInt(StaticVariables::StartAdsAfterLevel, 3);
+    m->TimeDuration = 60;
+    idle->ResetTouchTimer();
+    Seconds(11);
+    EXPECT_TRUE(countdown->activeSelf());
+    Seconds(7);
+    EXPECT_EQ(Count(mediation->shows, AdFormat::Interstitial), 1);
 }
 
 TEST_F(AdsManagerTest, TheClockCountsGameTimeAndStandsStillWhileTheGameDoes)

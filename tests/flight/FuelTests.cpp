@@ -1,7 +1,14 @@
 // The fuel: when it burns, the gauge, the one-time warning, the empty tank and the refill.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "ads/AdPlacements.h"
 #include "ads/RewardedAdsController.h"
+#include "analytics/Analytics.h"
+#include "analytics/AnalyticsCall.h"
 #include "boosters/BoostersController.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -166,6 +173,41 @@ TEST_F(Fuel, NeverBelowEmptyAndTheEmptyTankHoldsTheAircraftBehindTheOffer)
     Seconds(5);
     EXPECT_EQ(fuel->currentFuelValue, 0);
     EXPECT_TRUE(ac->m_Immobilized) << "without a refill the aircraft stays held";
+}
+
+// The out-of-fuel panel is reported to the event and the game analytics, once per empty tank.
+TEST_F(Fuel, TheEmptyTankIsReportedWhenItsPanelShows)
+{
+    struct Recorder : AnalyticsSink
+    {
+        std::vector<std::pair<AnalyticsService, std::string>> seen;
+        void Write(const AnalyticsEvent& e) override
+        {
+            for (const AnalyticsParam& p : e.params)
+                if (auto* s = std::get_if<std::string>(&p.value))
+                    seen.emplace_back(e.service, e.name == "design" ? *s : e.name);
+            if (e.params.empty())
+                seen.emplace_back(e.service, e.name);
+        }
+    } recorder;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("skyward-fuel-analytics-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    PlayerPrefs::Open(dir.string()); // where the consent is kept
+    Analytics::SetSink(&recorder);
+    Analytics::SetConsent(true);
+    GameObject::Create("Services")->AddComponent<AnalyticsCall>();
+    Seconds(0.1f); // the reporter's start-up
+    fuel->SetFuelValueTo(3);
+    ac->ThrottleInput = 0.5f;
+    Seconds(3);
+    const std::vector<std::pair<AnalyticsService, std::string>> expected = {
+        {AnalyticsService::Events, "Fuel_Empty_Panel_Shown"},
+        {AnalyticsService::GameAnalytics, "Fuel_Empty_Panel_Shown"}};
+    EXPECT_EQ(recorder.seen, expected);
+    Analytics::Reset();
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Fuel, TheRefillFillsTheTankOverTheFillTimeAndFlightResumes)

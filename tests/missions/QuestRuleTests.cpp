@@ -219,7 +219,9 @@ TEST_F(QuestRules, TheAnyOrderKindsCountEveryReportAndCoinsPayAtOnce)
         Report(unrelated);
         EXPECT_TRUE(Working()->IsCompleted) << EnumName(r.kind);
         EXPECT_EQ(coinsShown, r.kind == MT::BonusCoins ? 3 : 0) << EnumName(r.kind);
-        EXPECT_EQ(tasksShown, 0) << EnumName(r.kind) << ": neither raises the single-task event";
+        // Rings in any order are counted on the HUD's counter (the single-task event); coins on
+        // the coin counter instead.
+        EXPECT_EQ(tasksShown, r.kind == MT::MultipleCheckpoints ? 3 : 0) << EnumName(r.kind);
         EXPECT_EQ(Marker(0)->activeSelf(), r.markersStay) << EnumName(r.kind);
     }
 }
