@@ -276,9 +276,10 @@ Routine MissionCollider::CaptureSequence(Ref<GameObject> volume)
     CutSceneBorder(true);
     if (GamePlayHud* hud = Hud())
         hud->SetPanelActive(GamePlayHud::Panel::CamRecordOverlay, true);
-    // The animation of the objective the catalogue mission stands at.
-    Mission* catalogue = currentMission.Get();
-    Objective* o = catalogue ? catalogue->ObjectiveAt(catalogue->CurrentAmount) : nullptr;
+    // The animation of the objective being flown: the running mission's count (the catalogue
+    // mission's stays at 0, which would film every capture with the first objective's camera).
+    Mission* running = Running();
+    Objective* o = running ? running->ObjectiveAt(running->CurrentAmount) : nullptr;
     currentAnim = o ? o->CheckPointAnim : Ref<GameObject>();
     animtime = o ? o->CPAnimLifetime : 0;
     SetActiveIf(currentAnim, true);

@@ -231,7 +231,10 @@ mission("Delivery", "Cargo", "Checkpoints", "Pass the rings over the ridge and p
 # Rescue: searching low, getting down with a failing engine, carrying a patient.
 mission("LowPass", "Rescue", "StayLow",
         "Search the lake for the missing boat: keep below 80 m over the water and pass the marker rings.", 300,
-        route([[0, 40, 600], [-200, 30, 1400], [150, 30, 1700]]), quest={"type": "StealthCheckpointQuest",
+        route([[0, 40, 600]]) +
+        [{"marker": "missions/markers/CaptureZone", "pos": [-180, 30, 1490], "yaw": -11,
+          "objective": {"CheckPointAnim": "MissionObjects/LowPass/BoatFilm", "CPAnimLifetime": 3}}] +
+        route([[150, 30, 1700]], start=(-180, 30, 1490)), quest={"type": "StealthCheckpointQuest",
         "maxMissionHeight": 80}, extra={"NoAltitudeWarn": True}, group="LowPass")
 mission("DeadStick", "Rescue", "Crash", "Engine trouble after the ring: fly the circuit and land on the runway.", 350,
         [ring([B[0], 90, 900], 0), runway_zone()], spawn=B_SPAWN, extra={"Landing": True})
@@ -485,7 +488,10 @@ groups = {
                          "rotation": [14, 140, 0],
                          "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5,
                                          "farClipPlane": 6000}]}]}],
-    "LowPass": [box("Boat", (-180, 0.6, 1520), (3, 1.2, 8), "#f2f2f2", layer="Default"),
+    "LowPass": [{"name": "BoatFilm", "active": False, "position": [-150, 9, 1500], "rotation": [14, -60, 0],
+                 "components": [{"type": "Camera", "fieldOfView": 40, "nearClipPlane": 0.5, "farClipPlane": 6000,
+                                 "depth": 2}]},
+                box("Boat", (-180, 0.6, 1520), (3, 1.2, 8), "#f2f2f2", layer="Default"),
                 {"name": "Flare", "position": [-180, 3, 1520], "components": [
                     {"type": "ParticleSystem", "emissionRate": 40, "startLifetime": 4, "startSpeed": 6, "startSize": 2,
                      "endSize": 9, "startColor": "#ff5a3a", "endColor": "#ff5a3a00", "shape": "cone", "angle": 6,

@@ -569,6 +569,22 @@ def mission_hud():
     ])
 
 
+def cam_record_overlay():
+    """The camera's frame while a capture is filmed: white corner brackets and a red REC."""
+    arm, thick, inset = 70, 6, 36
+    kids = []
+    for name, ax, ay in (("TL", 0, 1), ("TR", 1, 1), ("BL", 0, 0), ("BR", 1, 0)):
+        sx, sy = (1 if ax == 0 else -1), (1 if ay == 0 else -1)
+        kids.append(obj(name + "H", rt((ax, ay), (ax, ay), (sx * (inset + arm / 2), sy * inset), (arm, thick)),
+                        [image(WHITE)]))
+        kids.append(obj(name + "V", rt((ax, ay), (ax, ay), (sx * inset, sy * (inset + arm / 2)), (thick, arm)),
+                        [image(WHITE)]))
+    kids.append(obj("Dot", rt((0, 1), (0, 1), (78, -78), (22, 22)), [image("#ff3030", "circle")]))
+    kids.append(label("Rec", rt((0, 1), (0, 1), (140, -78), (90, 30)), key=key("Hud.Rec"), size=24, bold=True,
+                      color="#ff3030", align="MiddleLeft"))
+    return obj("CamRecordOverlay", fill_parent(), [], kids, active=False)
+
+
 def mission_successful():
     return panel("MissionSuccessful", rt((0.5, 0.5), (0.5, 0.5), (0, 60), (560, 90)), "#0f3d27e8", [
         label("Text", fill_parent(), key=key("Hud.MissionSuccessful"), size=40, bold=True, color=WHITE, fit=20)],
@@ -659,6 +675,7 @@ def patch_hud():
     put(ingame, icon_button("PauseButton", rt((1, 1), (1, 1), (-48, -44), (64, 56)), "pause",
                             on_click=[call("HUD", "GamePlayUIController", "PausePressed")]))
     put(hud, mission_successful())
+    put(hud, cam_record_overlay())
     put(hud, results_node)
     # The pause button takes the top-right corner; the control toggle moves beside it.
     toggle = child(ingame, 'ControlToggle')
@@ -743,6 +760,7 @@ def patch_hud():
         "m_NumberCounter": v + "Coins/Amount", "m_MissionVictoryScreen": "./Results/Victory",
         "ThreeXRewardValueTxt": v + "RewardArea/TripleRewardButton/Value", "m_MissionFailedScreen": "./Results/Failed",
         "m_MidScreenBar": m + "MidBar", "m_WarningPanel": m + "Warning", "m_MissionSuccessfulPanel": "./MissionSuccessful",
+        "m_camRecordOverlay": "./CamRecordOverlay",
         "m_Controls": "./JoyStickControls/Inner",
         "m_RemainingCheckpoints": m + "Checkpoints", "m_RemainingCoins": m + "Coins",
         "m_CoinsPickedInd": m + "CoinsPicked", "SecretsBar": m + "MidBar/SecretsBar", "EscortBar": m + "MidBar/EscortBar",

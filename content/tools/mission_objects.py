@@ -231,6 +231,16 @@ def rescue_pad():
     return write("missions/markers/RescuePad", o)
 
 
+def capture_zone():
+    """A place to film in passing: flying through its zone holds the aircraft while the
+    objective's camera films what is there, through the camera's frame."""
+    return write("missions/markers/CaptureZone", {
+        "name": "CaptureZone", "components": [{"type": "MissionObject"}], "children": [
+            mesh("Frame", "torus", (0, 0, 0), "#40d8ff", emission="#1a6a80", radius=16, tubeRadius=0.7, segments=40),
+            {"name": "Zone", "tag": "Capture", "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": [40, 40, 40]}]}]})
+
+
 def loading_bay():
     """The cargo bay of an airfield: rolling in on the ground starts the loading."""
     return write("missions/markers/LoadingBay", {
@@ -376,4 +386,5 @@ def oval(centre, rx, rz, height, n=8, yaw=0, start_angle=0):
 def build_all():
     return dict(crate=crate(), water=water_spray(), pesticide=pesticide_spray(), missile=missile(),
                 swimmer=swimmer(), drop_target=drop_target(), drop_run=drop_run_target(), fire=fire_marker(),
-                field=sprayed_field(), pickup=pickup_spot(), loading=loading_bay(), rescue_pad=rescue_pad())
+                field=sprayed_field(), pickup=pickup_spot(), loading=loading_bay(), rescue_pad=rescue_pad(),
+                capture=capture_zone())

@@ -183,7 +183,8 @@ TEST_F(MissionContent, SpawnPointsAreOnARunwayAndMarkersClearOfTheGroundOrOnIt)
             }
             else
             {
-                ASSERT_TRUE(Tagged(marker, "Mission") || Tagged(marker, "Coin")) << place << ": a ring or a coin";
+                ASSERT_TRUE(Tagged(marker, "Mission") || Tagged(marker, "Coin") || Tagged(marker, "Capture"))
+                    << place << ": a ring, a coin or a place to film";
                 EXPECT_GE(p.y - SurfaceBelow(p), 25) << place << ": clear of the ground";
             }
             World::DestroyImmediate(marker);

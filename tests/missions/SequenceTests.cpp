@@ -164,6 +164,19 @@ TEST_F(Sequences, ACapturePlaysTheCurrentObjectivesAnimationThenCounts)
     EXPECT_FALSE(film->activeSelf());
     EXPECT_FALSE(aircraft->m_Immobilized);
     EXPECT_EQ(Working()->CurrentAmount, 1);
+    // The second capture films with the second objective's camera.
+    GameObject* second = GameObject::Create("SecondFilm");
+    second->SetActive(false);
+    m->MissionObjectives[1].CheckPointAnim = second;
+    m->MissionObjectives[1].CPAnimLifetime = 1;
+    GameObject* volume = GameObject::Create("Volume");
+    volume->SetTag("Capture");
+    volume->transform()->SetParent(Marker(1)->transform(), false);
+    sensor->EnterVolume(volume);
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_FALSE(film->activeSelf());
+    Seconds(1.1f);
+    EXPECT_EQ(Working()->CurrentAmount, 2);
 }
 
 TEST_F(Sequences, CargoLoadingPutsTheAircraftOnItsStandAndWaitsForTheNextTakeOff)
