@@ -188,7 +188,7 @@ std::string ExecutableIdentity()
     if (!ec)
     {
         auto size = fs::file_size(exe, ec);
-        auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
+        auto time = static_cast<long long>(fs::last_write_time(exe, ec).time_since_epoch().count());
         if (!ec)
             id += " " + exe.string() + " " + std::to_string(static_cast<unsigned long long>(size)) + " " +
                   std::to_string(static_cast<long long>(time));

@@ -65,14 +65,17 @@ void IgnoreTimescaleAudio::Update()
 
 void ForceAllButtons::Start()
 {
-    // One listener shared by every button: it looks the player up at the click, so a player
-    // made after this start still clicks.
-    auto click = [] {
+    for (Button* b : GetComponentsInChildren<Button>(false))
+        AddClick(*b);
+}
+
+void ForceAllButtons::AddClick(Button& button)
+{
+    // The player is looked up at the click, so a player made after this still clicks.
+    button.onClick.AddListener([] {
         if (SoundsController* sc = FindObjectOfType<SoundsController>())
             sc->PlaySound("ButtonBasicSound");
-    };
-    for (Button* b : GetComponentsInChildren<Button>(false))
-        b->onClick.AddListener(click);
+    });
 }
 
 void RegisterAudioGameTypes()

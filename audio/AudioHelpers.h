@@ -12,6 +12,7 @@
 namespace sky
 {
 class AudioSource;
+class Button;
 class SoundBase;
 
 class VolumeCopy : public Behaviour
@@ -49,6 +50,9 @@ class ForceAllButtons : public Behaviour
 public:
     SKY_COMPONENT(ForceAllButtons)
     void Start() override;
+    // The click for one button: code that rewires a button's listeners (RemoveAllListeners
+    // takes the click with the rest) gives it back with this.
+    static void AddClick(Button& button);
 };
 
 // Registers the audio folder's component types and the methods content may bind to.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/RewardedAdsController.h"
+#include "audio/AudioHelpers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texts.h"
 #include "engine/core/Time.h"
@@ -160,14 +161,20 @@ void LevelSelectionController::BuildScreen()
         if (i <= currentUnlockedLevel)
         {
             if (button)
+            {
+                ForceAllButtons::AddClick(*button);
                 button->onClick.AddListener([this, i] { SelectLevel(i); });
+            }
         }
         else if (i == currentUnlockedLevel + 1)
         {
             SetActiveIf(card->LevelLock, true);
             SetActiveIf(card->UnlockLevelBtn, true);
             if (button)
+            {
+                ForceAllButtons::AddClick(*button);
                 button->onClick.AddListener([this, i] { Show_UnlockLevel_RewardedAd(i); });
+            }
         }
         else
         {
@@ -179,12 +186,14 @@ void LevelSelectionController::BuildScreen()
             if (Button* b = g->GetComponent<Button>())
             {
                 b->onClick.RemoveAllListeners();
+                ForceAllButtons::AddClick(*b);
                 b->onClick.AddListener([this, i] { Show_UnlockLevel_RewardedAd(i); });
             }
         if (GameObject* g = card->PlayLevelOnceBtn.Get())
             if (Button* b = g->GetComponent<Button>())
             {
                 b->onClick.RemoveAllListeners();
+                ForceAllButtons::AddClick(*b);
                 b->onClick.AddListener([this, i] { Show_PlayLevelOnce_RewardedAd(i); });
             }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/RewardedAdsController.h"
+#include "audio/AudioHelpers.h"
 #include "engine/core/Texts.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -112,13 +113,16 @@ void ModesController::BuildScreen()
         if (Button* b = m->ModeBtn.Get())
         {
             b->onClick.RemoveAllListeners();
+            ForceAllButtons::AddClick(*b);
             int id = m->ModeId;
             b->onClick.AddListener([this, id] { SelectMode(id); });
         }
+        // The lock over a locked card, and its UNLOCK button, ask for the mode's video.
         if (GameObject* lock = m->Lock.Get())
-            if (Button* lb = lock->GetComponent<Button>())
+            for (Button* lb : lock->GetComponentsInChildren<Button>(true))
             {
                 lb->onClick.RemoveAllListeners();
+                ForceAllButtons::AddClick(*lb);
                 int id = m->ModeId;
                 lb->onClick.AddListener([this, id] { ShowUnlockModeVideo(id); });
             }

@@ -48,8 +48,9 @@ def booster(i, b):
         obj("Rim", fill_parent(), [image(RIM, "roundedOutline")]), icon_img, caption,
         panel("Count", rt((1, 1), (1, 1), (-6, -6), (34, 26)), AMBER, rim=False, sprite="pill", children=[
             label("Text", fill_parent(), text="0", size=16, bold=True, color=INK)])])
+    # Hidden while the booster has a count, so it carries its own clicks.
     video = obj("Booster_%s_Video" % name, rt((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), [
-        image(NAVY_LIGHT, "rounded", True),
+        image(NAVY_LIGHT, "rounded", True), {"type": "ForceAllButtons"},
         {"type": "Button", "onClick": [call("HUD/Cockpit", "BoostersController", "WatchBoosterVideo",
                                             purpose)]}], [
         obj("Rim", fill_parent(), [image(AMBER, "roundedOutline")]),

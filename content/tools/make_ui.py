@@ -30,8 +30,9 @@ def screen_title(name, k):
 def top_bar():
     # Its group fades with the garage's while the player drags the view round.
     return obj("TopBar", rt((0, 1), (1, 1), (0, 0), (0, 96), (0.5, 1)), [{"type": "CanvasGroup"}], [
-        icon_button("BackButton", rt((0, 1), (0, 1), (58, -48), (76, 60)), "back",
-                    on_click=[call("SceneController", "SceneController", "PreviousScreen")]),
+        # Hidden on the main menu, where the bar first starts: it carries its own clicks.
+        clicks(icon_button("BackButton", rt((0, 1), (0, 1), (58, -48), (76, 60)), "back",
+                           on_click=[call("SceneController", "SceneController", "PreviousScreen")])),
         panel("Coins", rt((1, 1), (1, 1), (-118, -48), (190, 56)), NAVY, rim=False, children=[
             obj("Icon", rt((0, 0.5), (0, 0.5), (32, 0), (36, 36)), [image(AMBER, "coin")]),
             label("Amount", rt((0, 0), (1, 1), (20, 0), (-64, 0)), text="0", size=28, bold=True,
@@ -151,10 +152,12 @@ def level_selection(levels):
             image("#00000000", None, True),
             {"type": "ScrollSnap", "m_Content": "./Content", "m_ItemSpacing": 250}], [
             obj("Content", rt((0.5, 0.5), (0.5, 0.5), (0, 0), (230, 230)), [], cards),
-            icon_button("PreviousLevelsButton", rt((0, 0.5), (0, 0.5), (46, 0), (64, 96)), "chevronLeft",
-                        on_click=[call(lp, "ScrollSnap", "Previous")]),
-            icon_button("NextLevelsButton", rt((1, 0.5), (1, 0.5), (-46, 0), (64, 96)), "chevronRight",
-                        on_click=[call(lp, "ScrollSnap", "Next")]),
+            # The list starts hidden until its mode is chosen: its arrows carry their own clicks
+            # (the controller gives the cards theirs as it wires them).
+            clicks(icon_button("PreviousLevelsButton", rt((0, 0.5), (0, 0.5), (46, 0), (64, 96)), "chevronLeft",
+                               on_click=[call(lp, "ScrollSnap", "Previous")])),
+            clicks(icon_button("NextLevelsButton", rt((1, 0.5), (1, 0.5), (-46, 0), (64, 96)), "chevronRight",
+                               on_click=[call(lp, "ScrollSnap", "Next")])),
         ], active=False))
     c = {"type": "LevelSelectionController", "SwipeInstPanel": "Menus/LevelSelection/SwipeHint",
          "PlayBtn": "Menus/LevelSelection/PlayLevelButton", "m_MissionDescriptionPanel": "Menus/LevelSelection/Description",

@@ -210,6 +210,25 @@ TEST_F(RewardTest, EachPurposeGrantsWhatItIsForOnce)
     }
 }
 
+// A locked mode's card: its UNLOCK button asks for the mode's video, which opens the mode.
+TEST_F(RewardTest, ALockedModesUnlockButtonAsksForItsVideo)
+{
+    Consent();
+    PlayerPrefs::SetInt("MakeModePrefs", 1); // the mode screen's first-run keys are written
+    PlayerPrefs::SetInt("isModeLock3", 1);
+    MainScene();
+    SceneController::Existing()->ToggleScreenEditor("ModeSelection");
+    Seconds(0.1f);
+    std::string why;
+    ASSERT_TRUE(UI::CanPress("UnlockModeButton", &why)) << why;
+    ASSERT_TRUE(UI::Press("UnlockModeButton"));
+    Seconds(0.1f);
+    EXPECT_EQ(RewardedAdsController::Get()->rewardAdType, RewardAdType::UnlockMode);
+    EXPECT_EQ(StaticVariables::ModeId, 3);
+    Watched();
+    EXPECT_EQ(Int("isModeLock3"), 0);
+}
+
 TEST_F(RewardTest, OnlyTheLatestRequestIsPaid)
 {
     Consent();
@@ -350,8 +369,8 @@ GameObject* ObjectAt(const std::string& path)
 }
 } // namespace
 
-// The services' panels as a player meets them in the main scene, each button pressed as a tap:
-// every one of them clicks, those of panels that start hidden too.
+// The services' panels and a level's video button as a player meets them in the main scene,
+// each button pressed as a tap: every one of them clicks, those that start hidden too.
 TEST_F(RewardTest, EveryButtonOfTheServicesPanelsClicks)
 {
     ASSERT_EQ(Audio::Init({}), "");
@@ -390,6 +409,17 @@ TEST_F(RewardTest, EveryButtonOfTheServicesPanelsClicks)
     tap("AdCloseButton");
     Seconds(0.3f);
     tap("RewardCollectButton");
+    // A locked level's video button, on a level list that was hidden until its mode was chosen.
+    tap("PlayButton");
+    Seconds(4); // the screens' loading cover
+    tap("Mode_Cargo");
+    Seconds(4);
+    tap("BackButton");
+    Seconds(4);
+    tap("Mode_Career");
+    Seconds(4);
+    tap("UnlockButton");
+    EXPECT_EQ(RewardedAdsController::Get()->rewardAdType, RewardAdType::UnlockLevel);
     // The victory screen's rating panel, on a level that asks for a rating. The flight's
     // interface takes no taps in the menus, so its buttons are clicked directly.
     StaticVariables::LevelId = 1;

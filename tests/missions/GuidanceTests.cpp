@@ -250,8 +250,10 @@ TEST_F(DemoCycler, TheCameraLooksAtEachObjectiveInTurnAndTheMarkerMovesThere)
 
     GameObject* second = GameObject::Create("Second");
     second->AddComponent<CurrentMissionController>();
+    // A handle taken while it lives: the object itself is freed once it removes itself.
+    Ref<GameObject> secondHandle = second;
     Seconds(0.1f);
-    EXPECT_FALSE(static_cast<bool>(Ref<GameObject>(second))) << "a second cycler removes itself";
+    EXPECT_FALSE(static_cast<bool>(secondHandle)) << "a second cycler removes itself";
     EXPECT_EQ(CurrentMissionController::Instance.Get(), demo);
 
     demo->StartNextObjective();
