@@ -386,6 +386,10 @@ void AeroplaneController::OnCollisionEnter(const Collision& collision)
     GameObject* other = collision.gameObject;
     if (other && other->CompareTag("Missile"))
         return;
+    // The pieces of an aircraft shot down ahead are flown through, not crashed into.
+    const int debris = Layers::NameToLayer("Debris");
+    if (other && debris >= 0 && other->layer() == debris)
+        return;
     if (LoopTheLoopActive)
         CrashMethodsCall(other);
     if (m_Immobilized || collision.contacts.empty())

@@ -277,9 +277,15 @@ void AiAeroplaneController::TriggerPlaneBlast()
     Invoke("ObjectiveCompleted", kAiReportDelay, [this] { ObjectiveCompleted(); });
     if (AeroplaneAudio* audio = GetComponent<AeroplaneAudio>())
         audio->Crashed();
+    // Its pieces are debris: the player flying on through them is not brought down.
+    int debris = Layers::NameToLayer("Debris");
     for (const Ref<GameObject>* part : {&thisPlane, &thisPlaneBody})
         if (GameObject* g = part->Get())
+        {
+            if (debris >= 0)
+                g->SetLayer(debris);
             MeshShatter::Shatter(g);
+        }
     SetActiveIf(explosionParticles, true);
     // What is left of the aircraft stops where it was hit.
     if (Rigidbody* rb = m_Rigidbody.Get())

@@ -342,12 +342,30 @@ def target_marker():
                   simulationSpace="local")]}
 
 
+def zone_edges(size, color):
+    """The twelve edges of a box zone, so it reads from inside as well as from outside without
+    tinting the whole view."""
+    x, y, z = (v / 2 for v in size)
+    t = 0.35
+    bars = []
+    for sy in (-y, y):
+        for sx in (-x, x):
+            bars.append(((sx, sy, 0), (t, t, size[2])))
+        for sz in (-z, z):
+            bars.append(((0, sy, sz), (size[0], t, t)))
+    for sx in (-x, x):
+        for sz in (-z, z):
+            bars.append(((sx, 0, sz), (t, size[1], t)))
+    return [mesh("Edge%d" % i, "box", p, color + "c0", emission=color, transparent=True, size=list(sz))
+            for i, (p, sz) in enumerate(bars)]
+
+
 def green_zone():
     """The refuelling zone trailing a tanker: the aircraft counts fuel while inside it."""
     return {"name": "GreenZone", "tag": "MissionCubeArea", "position": [0, -4, -150], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [70, 45, 170]}],
-        "children": [mesh("Box", "box", (0, 0, 0), "#30ff6028", emission="#104020", transparent=True,
-                          size=[70, 45, 170]),
+        "children": [mesh("Box", "box", (0, 0, 0), "#30ff6010", emission="#104020", transparent=True,
+                          size=[70, 45, 170])] + zone_edges((70, 45, 170), "#40ff70") + [
                      {"name": "Hose", "position": [0, 2, 70], "children": [
                          mesh("Line", "cylinder", (0, 0, 0), "#303030", rot=[90, 0, 0], radius=0.15, height=24,
                               segments=6),

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
 #include "flight/AiAeroplaneController.h"
 #include "flight/GameController.h"
 #include "flight/WaypointCircuit.h"
@@ -361,6 +363,40 @@ TEST_F(Combat, AMissileCatchesATurningTargetAndMissesOneOutOfReach)
             EXPECT_EQ(Working()->CurrentAmount, 1) << c.name;
         }
     }
+}
+
+// The pieces of a target shot down are debris: the player flying on through them is not
+// brought down, while the same blow from the ground is a crash.
+TEST_F(Combat, FlyingThroughTheDebrisOfAKillIsNoCrash)
+{
+    Mission* m =
+        MissionWith("Attack", Enums::MissionType::AttackPlanes, {"missions/routes/Intercept0"}, {{0, 320, 0}}, 1);
+    Begin(m);
+    MakeAircraft({0, 320, -3000});
+    TakeOff();
+    Seconds(2);
+    AiAeroplaneController* target = Target(0);
+    ASSERT_TRUE(target);
+    target->TriggerPlaneBlast();
+    Frames(1);
+    aircraft->Mobilize();
+    GameObject* piece = nullptr;
+    for (MeshFilter* f : FindObjectsOfType<MeshFilter>())
+        if (f->gameObject()->GetName().find("(fragment)") != std::string::npos)
+            piece = f->gameObject();
+    ASSERT_TRUE(piece) << "the target broke up";
+    EXPECT_EQ(piece->layer(), Layers::NameToLayer("Debris"));
+    Collision hit;
+    hit.gameObject = piece;
+    hit.contacts.push_back(ContactPoint{});
+    hit.contacts.back().normal = Vector3(0, 0, -1);
+    hit.relativeVelocity = Vector3(0, 0, -90);
+    aircraft->OnCollisionEnter(hit);
+    EXPECT_FALSE(aircraft->PlaneCrashed);
+    hit.gameObject = GameObject::Find("Ground");
+    aircraft->OnCollisionEnter(hit);
+    EXPECT_TRUE(aircraft->PlaneCrashed) << "the same blow from anything else is a crash";
+    Time::SetTimeScale(1);
 }
 
 // A mission that lacks what its kind needs is refused when the catalogue is built, by name.

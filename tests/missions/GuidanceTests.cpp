@@ -248,10 +248,12 @@ TEST_F(DemoCycler, TheCameraLooksAtEachObjectiveInTurnAndTheMarkerMovesThere)
     EXPECT_LT(Degrees(b->transform()->forward(), {-1, 0, 0}), 0.5f);
     EXPECT_LT(Degrees(c->transform()->forward(), {0, 0, -1}), 0.5f);
 
-    Ref<GameObject> second = GameObject::Create("Second");
+    GameObject* second = GameObject::Create("Second");
     second->AddComponent<CurrentMissionController>();
+    // A handle taken while it lives: the object itself is freed once it removes itself.
+    Ref<GameObject> secondHandle = second;
     Seconds(0.1f);
-    EXPECT_FALSE(static_cast<bool>(second)) << "a second cycler removes itself";
+    EXPECT_FALSE(static_cast<bool>(secondHandle)) << "a second cycler removes itself";
     EXPECT_EQ(CurrentMissionController::Instance.Get(), demo);
 
     demo->StartNextObjective();
