@@ -15,7 +15,8 @@ target=()
 case "${1:-}" in
   --sanitize)
     dir="$root/build-asan"
-    args=(-DCMAKE_BUILD_TYPE=Debug -DSKYWARD_SANITIZE=ON -DSKYWARD_WERROR=ON)
+    # The benchmarks measure the normal build; under the sanitizers they would only cost time.
+    args=(-DCMAKE_BUILD_TYPE=Debug -DSKYWARD_SANITIZE=ON -DSKYWARD_WERROR=ON -DSKYWARD_BUILD_BENCH=OFF)
     ;;
   --game) target=(--target skyward) ;;
 esac
