@@ -601,7 +601,9 @@ void AudioMixer::UpdateSource(AudioSource* src, Transform* listener, const Vecto
     alGetSourcei(v->source, AL_SOURCE_STATE, &state);
     if (restart || fresh || src->m_SeekPending)
     {
-        alSourceStop(v->source);
+        // Rewound, not stopped, before the seek: the browser's OpenAL reads past the end of a
+        // stopped source's queue when its offset is set, and stops the page.
+        alSourceRewind(v->source);
         alSourcef(v->source, AL_SEC_OFFSET, src->m_Time);
         src->m_SeekPending = false;
         state = AL_STOPPED;

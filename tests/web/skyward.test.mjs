@@ -57,7 +57,10 @@ test('the page shows a progress bar while it loads, then the game', async () => 
   assert.ok(seen.size >= 3, `the bar moved through several steps (${[...seen]})`);
   await web.waitForFrame(page);
   await page.waitForFunction(() => document.getElementById('loading').hidden);
-  assert.equal((await web.state(page)).scene, 'Startup', 'the start-up scene is the first frame');
+  // The scenes shown so far, in order: on a fast start the main menu may already be up by the
+  // time the cover is seen gone, so the first one shown is what counts.
+  const shown = await page.evaluate(() => Module.skyward.scenes.map((e) => e.name));
+  assert.equal(shown[0], 'Startup', `the start-up scene is the first frame (${shown})`);
   const menu = await web.waitFor(page, 'the main menu', (s) => s.screen === 'MainMenu');
   assert.equal(menu.scene, 'GamePlay');
   await page.close();
