@@ -1,4 +1,5 @@
 #include "flight/AiAeroplaneController.h"
+#include "flight/Aerodynamics.h"
 #include "progress/Screens.h"
 
 #include <cmath>
@@ -180,50 +181,28 @@ void AiAeroplaneController::AutoLevel()
 
 void AiAeroplaneController::CalculateDrag()
 {
-    Rigidbody* rb = m_Rigidbody.Get();
-    float extraDrag = rb->velocity().Magnitude() * m_DragIncreaseFactor;
-    rb->SetDrag(AirBrakes ? (m_OriginalDrag + extraDrag) * m_AirBrakesEffect : m_OriginalDrag + extraDrag);
-    rb->SetAngularDrag(m_OriginalAngularDrag * ForwardSpeed);
+    Aerodynamics::ApplyDrag(*m_Rigidbody.Get(), ForwardSpeed, AirBrakes, m_OriginalDrag, m_OriginalAngularDrag,
+                            m_DragIncreaseFactor, m_AirBrakesEffect);
 }
 
 void AiAeroplaneController::CaluclateAerodynamicEffect()
 {
-    Rigidbody* rb = m_Rigidbody.Get();
-    Vector3 v = rb->velocity();
-    if (v.Magnitude() <= 0)
-        return;
-    Transform* t = transform();
-    float alignment = Vector3::Dot(t->forward(), v.Normalized());
-    m_AeroFactor = alignment * alignment;
-    Vector3 newVelocity = Vector3::Lerp(v, t->forward() * ForwardSpeed,
-                                        ForwardSpeed * m_AeroFactor * Time::deltaTime() * m_AerodynamicEffect);
-    rb->SetVelocity(newVelocity);
-    if (newVelocity.Magnitude() >= kAiWeathervaneMinSpeed)
-    {
-        Quaternion target = Quaternion::LookRotation(newVelocity, t->up());
-        rb->SetRotation(Quaternion::Slerp(rb->rotation(), target, m_AerodynamicEffect * Time::deltaTime()));
-    }
+    Aerodynamics::ApplyAerodynamicEffect(*m_Rigidbody.Get(), *transform(), ForwardSpeed, m_AerodynamicEffect,
+                                         kAiWeathervaneMinSpeed, m_AeroFactor);
 }
 
 void AiAeroplaneController::CalculateLinearForces()
 {
-    Rigidbody* rb = m_Rigidbody.Get();
-    Transform* t = transform();
-    Vector3 forces = t->forward() * EnginePower;
-    Vector3 liftDirection = Vector3::Cross(rb->velocity(), t->right().Normalized()).Normalized();
-    float zeroLiftFactor =
-        m_ZeroLiftSpeed == 0 ? 0.0f : Mathf::Clamp01((ForwardSpeed - m_ZeroLiftSpeed) / (0.0f - m_ZeroLiftSpeed));
-    float liftPower = ForwardSpeed * ForwardSpeed * m_Lift * zeroLiftFactor * m_AeroFactor;
-    forces += liftDirection * liftPower;
-    rb->AddForce(forces, ForceMode::Force);
+    Aerodynamics::ApplyLinearForces(*m_Rigidbody.Get(), *transform(), ForwardSpeed, EnginePower, m_Lift,
+                                    m_ZeroLiftSpeed, m_AeroFactor);
 }
 
 void AiAeroplaneController::CalculateTorque()
 {
-    Transform* t = transform();
-    Vector3 torque = t->right() * (PitchInput * m_PitchEffect) + t->up() * (YawInput * m_YawEffect) +
-                     t->forward() * (-RollInput * m_RollEffect) + t->up() * (m_BankedTurnAmount * m_BankedTurnEffect);
-    m_Rigidbody->AddTorque(torque * (ForwardSpeed * m_AeroFactor), ForceMode::Force);
+    Aerodynamics::ApplyTorque(*m_Rigidbody.Get(), *transform(),
+                              {PitchInput, YawInput, RollInput, m_BankedTurnAmount, m_PitchEffect, m_YawEffect,
+                               m_RollEffect, m_BankedTurnEffect},
+                              ForwardSpeed, m_AeroFactor);
 }
 
 void AiAeroplaneController::CalculateAltitude()

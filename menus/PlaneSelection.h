@@ -61,7 +61,7 @@ public:
     Ref<GameObject> Title_Unlock;
     Ref<GameObject> FreeTrialInst;
     Ref<GameObject> UnlockedInst;
-    // Switched off while the congratulation panel shows (the canvases of the spec).
+    // Switched off while the congratulation panel shows, with the top bar.
     Ref<GameObject> PlaneSelectionCanvas;
     Ref<GameObject> TopBarCanvas;
     Ref<Text> m_PlaneNameText;

@@ -256,25 +256,6 @@ def patch():
     doc = json.load(open(path))
     hud = doc['object']
 
-    def child(o, name):
-        for c in o.get('children', []):
-            if c['name'] == name:
-                return c
-        return None
-
-    def put(parent, node, before=None):
-        kids = parent.setdefault('children', [])
-        for i, c in enumerate(kids):
-            if c['name'] == node['name']:
-                kids[i] = node
-                return
-        at = len(kids)
-        if before:
-            for i, c in enumerate(kids):
-                if c['name'] == before:
-                    at = i
-        kids.insert(at, node)
-
     def comp(o, t):
         for c in o['components']:
             if c['type'] == t:

@@ -651,20 +651,6 @@ def patch_hud():
     doc = json.load(open(path))
     hud = doc['object']
 
-    def child(o, name):
-        for c in o.get('children', []):
-            if c['name'] == name:
-                return c
-        return None
-
-    def put(parent, node, after=None):
-        kids = parent.setdefault('children', [])
-        for i, c in enumerate(kids):
-            if c['name'] == node['name']:
-                kids[i] = node
-                return
-        kids.append(node)
-
     def comp(o, t):
         for c in o['components']:
             if c['type'] == t:

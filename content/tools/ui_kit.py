@@ -162,3 +162,26 @@ def canvas(sorting=0, match=0.5):
 
 def template(root):
     return {"object": root}
+
+
+# Editing a generated document in place, by the children's names.
+def child(o, name):
+    for c in o.get('children', []):
+        if c['name'] == name:
+            return c
+    return None
+
+
+def put(parent, node, before=None):
+    """Replaces the child of the same name, or inserts the node before `before` (else last)."""
+    kids = parent.setdefault('children', [])
+    for i, c in enumerate(kids):
+        if c['name'] == node['name']:
+            kids[i] = node
+            return
+    at = len(kids)
+    if before:
+        for i, c in enumerate(kids):
+            if c['name'] == before:
+                at = i
+    kids.insert(at, node)

@@ -268,8 +268,8 @@ const char* const kWaterFS =
     "  vec3 h = normalize(u_SunDir.xyz + V);\n"
     "  float ndh = max(dot(ns, h), 0.0);\n"
     "  float sharp = mix(200.0, 700.0, near);\n"
-    "  float spec = pow(ndh, sharp) * mix(0.8, 1.8, near) + pow(ndh, 40.0) * 0.16;\n"
-    "  c += u_SunColor.rgb * spec * u_SunDir.w;\n"
+    "  float glint = pow(ndh, sharp) * mix(0.8, 1.8, near) + pow(ndh, 40.0) * 0.16;\n"
+    "  c += u_SunColor.rgb * glint * u_SunDir.w;\n"
     "  c = mix(c, vec3(0.82) + 0.18 * (1.0 - exp(-(c - 0.82) * 4.0)), step(vec3(0.82), c));\n"
     "  o_Color = vec4(Fogged(c, v_WorldPos, v_Fog), mix(u_Color.a, 1.0, fres));\n"
     "}\n";

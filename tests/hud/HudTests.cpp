@@ -3,9 +3,6 @@
 // to a wide desktop.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,52 +31,20 @@
 #include "missions/Quest.h"
 #include "progress/PersistenGameData.h"
 #include "progress/StaticVariables.h"
+#include "support/GameScene.h"
 
 namespace sky::test
 {
 namespace
 {
-class HudTest : public ::testing::Test
+class HudTest : public GameScene
 {
 public:
     void SetUp() override
     {
-        Log::SetStderr(false);
-        RegisterGameTypes();
-        Content::SetRoot(SKYWARD_CONTENT_DIR);
-        ASSERT_TRUE(Content::Install().IsOk());
-        m_Dir =
-            std::filesystem::temp_directory_path() / ("skyward-hud-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        PlayerPrefs::Open(m_Dir.string());
-        World::Clear();
-        StaticVariables::ResetStatics();
+        GameScene::SetUp();
         StaticVariables::RestartedFromGamePlay = false;
-        Time::SetTimeScale(1);
-        Physics::Init();
-        InputFeed::WindowSize(1280, 720);
-        UI::Init();
     }
-    void TearDown() override
-    {
-        UI::Shutdown();
-        World::Clear();
-        Quest::OnMissionStatusChanged.Clear();
-        Time::SetTimeScale(1);
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(m_Dir);
-        Log::SetStderr(true);
-    }
-
-    static void Seconds(float s)
-    {
-        int n = static_cast<int>(s / Time::kFixedDeltaTime + 0.5f);
-        for (int i = 0; i < n; ++i)
-            World::Tick(Time::kFixedDeltaTime);
-    }
-
     // The main scene, showing the flight screen as it is after a mission's intro.
     GamePlayUIController* FlightScreen()
     {
@@ -89,9 +54,6 @@ public:
             sc->ToggleScreenEditor("GamePlay");
         return GamePlayUIController::Existing();
     }
-
-private:
-    std::filesystem::path m_Dir;
 };
 
 // Screen-pixel box of a label's glyphs (origin bottom-left, y up).

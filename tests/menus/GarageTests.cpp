@@ -5,9 +5,6 @@
 // switched off; the main menu's showcase.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +30,7 @@
 #include "missions/CutSceneManager.h"
 #include "progress/PersistenGameData.h"
 #include "progress/StaticVariables.h"
+#include "support/GameScene.h"
 #include "support/LogCapture.h"
 
 namespace sky::test
@@ -42,46 +40,19 @@ namespace
 const std::string kGarage = "Menus/PlaneSelection/";
 const std::string kControls = kGarage + "Controls/";
 
-class GarageTest : public ::testing::Test
+class GarageTest : public GameScene
 {
 public:
     void SetUp() override
     {
-        Log::SetStderr(false);
-        RegisterGameTypes();
-        Content::SetRoot(SKYWARD_CONTENT_DIR);
-        ASSERT_TRUE(Content::Install().IsOk());
-        m_Dir =
-            std::filesystem::temp_directory_path() / ("skyward-garage-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        PlayerPrefs::Open(m_Dir.string());
-        World::Clear();
-        StaticVariables::ResetStatics();
+        GameScene::SetUp();
         StaticVariables::RewardedAdInProcess = false;
         RewardedAdsController::ClearRequests();
-        Time::SetTimeScale(1);
-        Physics::Init();
-        InputFeed::WindowSize(1280, 720);
-        UI::Init();
     }
     void TearDown() override
     {
-        UI::Shutdown();
-        World::Clear();
         LevelSelectionController::RequiredPlanes.clear();
-        Time::SetTimeScale(1);
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(m_Dir);
-        Log::SetStderr(true);
-    }
-
-    static void Seconds(float s)
-    {
-        int n = static_cast<int>(s / Time::kFixedDeltaTime + 0.5f);
-        for (int i = 0; i < n; ++i)
-            World::Tick(Time::kFixedDeltaTime);
+        GameScene::TearDown();
     }
 
     // The main scene with `coins`, showing the garage for a mission that offers `offered`
@@ -157,9 +128,6 @@ public:
             out.push_back(PlayerPrefs::GetString("UnlockedVehicles" + std::to_string(i)));
         return out;
     }
-
-private:
-    std::filesystem::path m_Dir;
 };
 
 using Names = std::vector<std::string>;

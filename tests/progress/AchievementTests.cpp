@@ -3,7 +3,7 @@
 // record that is kept but never raised.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -13,6 +13,7 @@
 #include "progress/AchievementController.h"
 #include "progress/PersistenGameData.h"
 #include "progress/StaticVariables.h"
+#include "support/FreshStore.h"
 
 namespace sky::test
 {
@@ -24,18 +25,12 @@ public:
     void SetUp() override
     {
         World::Clear();
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("skyward-achievements-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        PlayerPrefs::Open(m_Dir.string());
+        m_Store.emplace("skyward-achievements");
     }
     void TearDown() override
     {
         World::Clear();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(m_Dir);
+        m_Store.reset();
     }
     // The panel with ten entries as the main menu has it (switched off), and each entry's parts.
     AchievementController* Panel()
@@ -83,7 +78,7 @@ public:
     GameObject* delivered = nullptr;
 
 private:
-    std::filesystem::path m_Dir;
+    std::optional<FreshStore> m_Store;
 };
 } // namespace
 

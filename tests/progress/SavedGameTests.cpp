@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Core.h"
@@ -12,6 +13,7 @@
 #include "flight/ControlsController.h"
 #include "progress/GraphicsQuality.h"
 #include "progress/PersistenGameData.h"
+#include "support/FreshStore.h"
 #include "support/LogCapture.h"
 
 namespace sky::test
@@ -24,18 +26,12 @@ public:
     void SetUp() override
     {
         World::Clear();
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("skyward-saved-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-        PlayerPrefs::Open(m_Dir.string());
+        m_Store.emplace("skyward-saved");
     }
     void TearDown() override
     {
         World::Clear();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(m_Dir);
+        m_Store.reset();
     }
     // A keeper as the gameplay scene has it, started (its Start loads everything).
     PersistenGameData* NewKeeper()
@@ -51,9 +47,9 @@ public:
     {
         World::Clear();
         PlayerPrefs::Close();
-        PlayerPrefs::Open(m_Dir.string());
+        PlayerPrefs::Open(m_Store->dir.string());
     }
-    std::filesystem::path m_Dir;
+    std::optional<FreshStore> m_Store;
 };
 } // namespace
 

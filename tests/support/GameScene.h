@@ -77,6 +77,7 @@ public:
         for (int i = 0; i < n; ++i)
             World::Tick(0.02f);
     }
+    static void Seconds(float s) { Frames(static_cast<int>(s / Time::kFixedDeltaTime + 0.5f)); }
 
 private:
     std::filesystem::path m_Dir;
